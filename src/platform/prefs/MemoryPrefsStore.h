@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace gx {
+
+// Preference store that lives only as long as the object: for tests and for a run whose profile
+// file cannot be opened.
+class MemoryPrefsStore final : public PrefsStore {
+public:
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    float GetFloat(const std::string& key, float defaultValue = 0.f) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    std::size_t Size() const { return values_.size(); }
+
+private:
+    template <typename T>
+    T Get(const std::string& key, const T& defaultValue) const;
+
+    std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+};
+
+}  // namespace gx
