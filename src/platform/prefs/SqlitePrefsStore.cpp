@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -178,6 +179,21 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
+// True for a non-empty file that cannot be an SQLite database. Such a file is never handed to
+// SQLite, which would otherwise take a leftover WAL for its own and delete it on close.
+bool IsPlainlyNotSqlite(const std::string& path) {
+    constexpr std::size_t kMinDatabaseSize = 512;  // one page of the smallest page size
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size == 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    char header[sizeof kMagic] = {};
+    if (!in.read(header, sizeof header)) return true;
+    return size < kMinDatabaseSize || std::memcmp(header, kMagic, sizeof kMagic) != 0;
+}
+
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
@@ -278,7 +294,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         return nullptr;
     }
 
-    Opened first = TryOpen(path);
+    Opened first;
+    if (IsPlainlyNotSqlite(path)) {
+        first.problem = Unusable("it is not a preference database");
+    } else {
+        first = TryOpen(path);
+    }
     if (first.store) return std::move(first.store);
 
     const std::string reason = first.problem.text;
