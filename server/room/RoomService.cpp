@@ -1,0 +1,730 @@
+#include "room/RoomService.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/net/EnetUtil.h"
+
+namespace gx {
+
+namespace {
+
+uint64_t SteadyNanos() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+bool Matches(const Properties& have, const Properties& expected) {
+    for (const auto& [key, value] : expected) {
+        auto it = have.find(key);
+        if (it == have.end() || it->second != value) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RoomService::RoomService(RoomServiceSettings settings, LogSink log)
+    : settings_(std::move(settings)), log_(log ? std::move(log) : StderrLogSink()) {
+    limits_.maxString = settings_.maxStringValueLength;
+    limits_.maxKey = settings_.maxPropertyKeyLength;
+    limits_.maxProperties = settings_.maxProperties;
+    limits_.maxValues = settings_.maxRpcArguments;
+    limits_.maxArray = 256;
+    startTicks_ = SteadyNanos();
+}
+
+RoomService::~RoomService() {
+    Shutdown();
+    if (host_ != nullptr) enet_host_destroy(host_);
+}
+
+double RoomService::Now() const { return static_cast<double>(SteadyNanos() - startTicks_) * 1e-9; }
+
+bool RoomService::Start(std::string* error) {
+    if (!EnsureEnetInitialized()) {
+        if (error) *error = "ENet could not be initialised";
+        return false;
+    }
+    ENetAddress address{};
+    if (!ResolveAddress(settings_.bindAddress, settings_.port, address, error)) return false;
+    size_t peers = std::min<size_t>(std::max<size_t>(settings_.maxClients, 1), ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    host_ = enet_host_create(&address, peers, kRoomChannelCount, 0, 0);
+    if (host_ == nullptr) {
+        if (error) *error = "cannot bind room service to " + AddressToString(address);
+        return false;
+    }
+    // Bounds what ENet reassembles from fragments; our own size check comes after.
+    host_->maximumPacketSize = std::max<size_t>(settings_.maxMessageSize, 1 << 20);
+    ENetAddress bound{};
+    enet_socket_get_address(host_->socket, &bound);
+    port_ = bound.port;
+    Log("room service listening on " + AddressToString(bound) + " app " + Quote(settings_.appId) + " version " +
+        Quote(settings_.appVersion));
+    return true;
+}
+
+void RoomService::Service(uint32_t timeoutMs) {
+    if (host_ == nullptr) return;
+    ENetEvent event;
+    int rc = enet_host_service(host_, &event, timeoutMs);
+    while (rc > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: HandleConnect(event.peer); break;
+            case ENET_EVENT_TYPE_DISCONNECT: HandleDisconnect(event.peer); break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                HandleReceive(event.peer, event.packet, event.channelID);
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+        rc = enet_host_check_events(host_, &event);
+    }
+    FlushLobbyUpdates();
+    CheckHandshakes();
+    enet_host_flush(host_);
+}
+
+void RoomService::Shutdown() {
+    if (host_ == nullptr || clients_.empty()) return;
+    msg::Refused refused{DisconnectReason::ServerShutdown, "the server is shutting down"};
+    auto bytes = EncodeMessage(refused);
+    for (auto& [id, c] : clients_) {
+        if (c->closing) continue;
+        Send(*c, bytes);
+        enet_peer_disconnect_later(c->peer, static_cast<uint32_t>(DisconnectReason::ServerShutdown));
+        c->closing = true;
+    }
+    enet_host_flush(host_);
+    // Give the goodbyes a moment to leave; peers that do not answer are simply dropped.
+    double until = Now() + 0.2;
+    ENetEvent event;
+    while (!clients_.empty() && Now() < until) {
+        if (enet_host_service(host_, &event, 10) > 0) {
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) HandleDisconnect(event.peer);
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+    }
+    for (auto& [id, c] : clients_) enet_peer_reset(c->peer);
+    clients_.clear();
+    rooms_.clear();
+    lobby_.clear();
+    stats_.clients = 0;
+    stats_.rooms = 0;
+    Log("room service stopped");
+}
+
+void RoomService::HandleConnect(ENetPeer* peer) {
+    auto c = std::make_unique<Client>();
+    c->id = nextClientId_++;
+    c->peer = peer;
+    c->address = AddressToString(peer->address);
+    c->connectedAt = Now();
+    c->bucket = TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond, c->connectedAt);
+    peer->data = c.get();
+    clients_.emplace(c->id, std::move(c));
+    stats_.clients = clients_.size();
+}
+
+void RoomService::HandleDisconnect(ENetPeer* peer) {
+    auto* c = static_cast<Client*>(peer->data);
+    if (c == nullptr) return;
+    if (c->welcomed && !c->closing) Log("disconnect #" + std::to_string(c->id) + " " + Quote(c->nickname));
+    LeaveRoom(*c, LeaveReason::Requested, false);
+    lobby_.erase(c);
+    peer->data = nullptr;
+    clients_.erase(c->id);
+    stats_.clients = clients_.size();
+}
+
+void RoomService::HandleReceive(ENetPeer* peer, ENetPacket* packet, uint8_t /*channel*/) {
+    auto* c = static_cast<Client*>(peer->data);
+    if (c == nullptr || c->closing) return;
+    stats_.messagesIn++;
+    if (packet->dataLength > settings_.maxMessageSize) {
+        Drop(*c, DisconnectReason::MessageTooLarge, std::to_string(packet->dataLength) + " bytes");
+        return;
+    }
+    if (!c->bucket.TryTake(Now())) {
+        Drop(*c, DisconnectReason::RateLimited, "over " + std::to_string(settings_.maxMessagesPerSecond) + "/s");
+        return;
+    }
+    std::span<const uint8_t> bytes(packet->data, packet->dataLength);
+    ByteReader r(bytes);
+    uint8_t type = 0;
+    if (!r.ReadU8(type)) {
+        Drop(*c, DisconnectReason::MalformedMessage, "empty packet");
+        return;
+    }
+    if (!c->welcomed && type != static_cast<uint8_t>(RoomMsg::Hello)) {
+        Drop(*c, DisconnectReason::MalformedMessage, "message before hello");
+        return;
+    }
+    bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+    if (!Dispatch(*c, static_cast<RoomMsg>(type), r, bytes, reliable) && !c->closing) {
+        Drop(*c, DisconnectReason::MalformedMessage, "bad message of type " + std::to_string(type));
+    }
+}
+
+// Returns false when the message is malformed or breaks a limit; the caller drops the sender.
+bool RoomService::Dispatch(Client& c, RoomMsg type, ByteReader& r, std::span<const uint8_t> packet,
+                           bool reliable) {
+    auto decode = [&](auto& m) { return DecodeBody(r, m, limits_); };
+    switch (type) {
+        case RoomMsg::Stream: OnStream(c, packet, reliable); return true;
+        case RoomMsg::Hello: {
+            msg::Hello m;
+            if (c.welcomed || !decode(m)) return false;
+            OnHello(c, m);
+            return true;
+        }
+        case RoomMsg::JoinLobby: {
+            msg::JoinLobby m;
+            if (!decode(m)) return false;
+            OnJoinLobby(c);
+            return true;
+        }
+        case RoomMsg::LeaveLobby: {
+            msg::LeaveLobby m;
+            if (!decode(m)) return false;
+            OnLeaveLobby(c);
+            return true;
+        }
+        case RoomMsg::CreateRoom: {
+            msg::CreateRoom m;
+            if (!decode(m)) return false;
+            OnCreateRoom(c, m);
+            return true;
+        }
+        case RoomMsg::JoinRoom: {
+            msg::JoinRoom m;
+            if (!decode(m)) return false;
+            OnJoinRoom(c, m);
+            return true;
+        }
+        case RoomMsg::JoinRandomRoom: {
+            msg::JoinRandomRoom m;
+            if (!decode(m)) return false;
+            OnJoinRandomRoom(c, m);
+            return true;
+        }
+        case RoomMsg::LeaveRoom: {
+            msg::LeaveRoom m;
+            if (!decode(m)) return false;
+            if (c.room == nullptr) {
+                Fail(c, type, ErrorCode::InvalidOperation, "not in a room");
+            } else {
+                LeaveRoom(c, LeaveReason::Requested, true);
+            }
+            return true;
+        }
+        case RoomMsg::SetNickname: {
+            msg::SetNickname m;
+            if (!decode(m)) return false;
+            OnSetNickname(c, m);
+            return true;
+        }
+        case RoomMsg::SetPlayerProps: {
+            msg::SetPlayerProps m;
+            return decode(m) && OnSetPlayerProps(c, m);
+        }
+        case RoomMsg::SetRoomProps: {
+            msg::SetRoomProps m;
+            return decode(m) && OnSetRoomProps(c, m);
+        }
+        case RoomMsg::SetMaster: {
+            msg::SetMaster m;
+            if (!decode(m)) return false;
+            OnSetMaster(c, m);
+            return true;
+        }
+        case RoomMsg::KickPlayer: {
+            msg::KickPlayer m;
+            if (!decode(m)) return false;
+            OnKick(c, m);
+            return true;
+        }
+        case RoomMsg::Rpc: {
+            msg::Rpc m;
+            return decode(m) && OnRpc(c, m);
+        }
+        case RoomMsg::Instantiate: {
+            msg::Instantiate m;
+            return decode(m) && OnInstantiate(c, m);
+        }
+        case RoomMsg::Destroy: {
+            msg::Destroy m;
+            if (!decode(m)) return false;
+            OnDestroy(c, m);
+            return true;
+        }
+        case RoomMsg::LoadLevel: {
+            msg::LoadLevel m;
+            if (!decode(m)) return false;
+            OnLoadLevel(c, m);
+            return true;
+        }
+        case RoomMsg::Ping: {
+            msg::Ping m;
+            if (!decode(m)) return false;
+            Send(c, EncodeMessage(msg::Pong{m.clientTime, Now()}), false);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void RoomService::OnHello(Client& c, const msg::Hello& m) {
+    DisconnectReason reason = DisconnectReason::None;
+    std::string detail;
+    if (m.protocolVersion != kRoomProtocolVersion) {
+        reason = DisconnectReason::WrongProtocol;
+        detail = "protocol " + std::to_string(m.protocolVersion) + ", server speaks " +
+                 std::to_string(kRoomProtocolVersion);
+    } else if (m.appId != settings_.appId) {
+        reason = DisconnectReason::WrongAppId;
+        detail = "application " + Quote(m.appId) + " is not served here";
+    } else if (m.appVersion != settings_.appVersion) {
+        reason = DisconnectReason::WrongVersion;
+        detail = "version " + Quote(m.appVersion) + ", server expects " + Quote(settings_.appVersion);
+    } else if (m.nickname.size() > settings_.maxNicknameLength) {
+        reason = DisconnectReason::InvalidNickname;
+        detail = "nickname longer than " + std::to_string(settings_.maxNicknameLength) + " characters";
+    }
+    if (reason != DisconnectReason::None) {
+        Drop(c, reason, detail);
+        return;
+    }
+    c.welcomed = true;
+    c.nickname = m.nickname;
+    msg::Welcome w;
+    w.serverTime = Now();
+    w.limits.maxNickname = static_cast<uint16_t>(settings_.maxNicknameLength);
+    w.limits.maxRoomName = static_cast<uint16_t>(settings_.maxRoomNameLength);
+    w.limits.maxPlayersPerRoom = settings_.maxPlayersPerRoom;
+    w.limits.maxMessageSize = static_cast<uint32_t>(settings_.maxMessageSize);
+    w.limits.maxMessagesPerSecond = settings_.maxMessagesPerSecond;
+    Send(c, EncodeMessage(w));
+    Log("connect #" + std::to_string(c.id) + " " + Quote(c.nickname) + " from " + c.address);
+}
+
+void RoomService::OnJoinLobby(Client& c) {
+    if (c.room != nullptr) {
+        Fail(c, RoomMsg::JoinLobby, ErrorCode::InvalidOperation, "already in a room");
+        return;
+    }
+    c.inLobby = true;
+    lobby_.insert(&c);
+    Send(c, EncodeMessage(msg::JoinedLobby{}));
+    msg::RoomListUpdate list;
+    list.fullList = true;
+    for (const auto& [name, room] : rooms_) {
+        if (room->options.isVisible) list.rooms.push_back(ListingOf(*room));
+    }
+    Send(c, EncodeMessage(list));
+}
+
+void RoomService::OnLeaveLobby(Client& c) {
+    if (!c.inLobby) {
+        Fail(c, RoomMsg::LeaveLobby, ErrorCode::InvalidOperation, "not in the lobby");
+        return;
+    }
+    c.inLobby = false;
+    lobby_.erase(&c);
+    Send(c, EncodeMessage(msg::LeftLobby{}));
+}
+
+void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
+    const RoomMsg op = RoomMsg::CreateRoom;
+    if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
+    if (m.name.empty()) {
+        do {
+            m.name = "room-" + std::to_string(nextRoomSequence_++);
+        } while (rooms_.count(m.name) != 0);
+    }
+    if (m.name.size() > settings_.maxRoomNameLength) {
+        return Fail(c, op, ErrorCode::InvalidName,
+                    "room name longer than " + std::to_string(settings_.maxRoomNameLength) + " characters");
+    }
+    if (rooms_.count(m.name) != 0) return Fail(c, op, ErrorCode::RoomNameTaken, "a room named " + Quote(m.name) + " exists");
+    if (rooms_.size() >= settings_.maxRooms) return Fail(c, op, ErrorCode::TooManyRooms, "the server holds its maximum of rooms");
+
+    auto room = std::make_unique<Room>();
+    room->name = m.name;
+    room->sequence = nextRoomSequence_++;
+    room->options = std::move(m.options);
+    // Null values have no meaning at creation; drop them so the room holds only real values.
+    std::erase_if(room->options.customProperties, [](const auto& kv) { return IsNull(kv.second); });
+    uint8_t cap = settings_.maxPlayersPerRoom;
+    if (room->options.maxPlayers == 0 || room->options.maxPlayers > cap) room->options.maxPlayers = cap;
+    Room& ref = *room;
+    rooms_.emplace(ref.name, std::move(room));
+    stats_.rooms = rooms_.size();
+    Log("create room " + Quote(ref.name) + " by #" + std::to_string(c.id) + " max " +
+        std::to_string(ref.options.maxPlayers));
+    EnterRoom(c, ref, std::move(m.playerProperties), true);
+}
+
+void RoomService::OnJoinRoom(Client& c, msg::JoinRoom& m) {
+    const RoomMsg op = RoomMsg::JoinRoom;
+    if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
+    auto it = rooms_.find(m.name);
+    if (it == rooms_.end()) return Fail(c, op, ErrorCode::RoomMissing, "no room named " + Quote(m.name));
+    Room& room = *it->second;
+    if (!room.options.isOpen) return Fail(c, op, ErrorCode::RoomClosed, "room " + Quote(m.name) + " is closed");
+    if (room.players.size() >= room.options.maxPlayers) {
+        return Fail(c, op, ErrorCode::RoomFull, "room " + Quote(m.name) + " is full");
+    }
+    EnterRoom(c, room, std::move(m.playerProperties), false);
+}
+
+void RoomService::OnJoinRandomRoom(Client& c, msg::JoinRandomRoom& m) {
+    const RoomMsg op = RoomMsg::JoinRandomRoom;
+    if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
+    Room* best = nullptr;
+    for (auto& [name, room] : rooms_) {
+        const RoomOptions& o = room->options;
+        if (!o.isOpen || !o.isVisible || room->players.size() >= o.maxPlayers) continue;
+        if (m.expectedMaxPlayers != 0 && o.maxPlayers != m.expectedMaxPlayers) continue;
+        if (!Matches(ListingOf(*room).customProperties, m.expectedProperties)) continue;
+        if (best == nullptr || room->sequence < best->sequence) best = room.get();
+    }
+    if (best == nullptr) return Fail(c, op, ErrorCode::NoMatchingRoom, "no open room matches");
+    EnterRoom(c, *best, std::move(m.playerProperties), false);
+}
+
+void RoomService::EnterRoom(Client& c, Room& room, Properties playerProps, bool created) {
+    if (c.inLobby) {
+        c.inLobby = false;
+        lobby_.erase(&c);
+    }
+    std::erase_if(playerProps, [](const auto& kv) { return IsNull(kv.second); });
+    c.room = &room;
+    c.actor = room.nextActor++;
+    c.properties = std::move(playerProps);
+    PlayerInfo info{c.actor, c.nickname, c.properties};
+    SendToRoom(room, EncodeMessage(msg::PlayerJoined{info}), 0);
+    room.players.emplace(c.actor, &c);
+    if (room.master == 0) room.master = c.actor;
+
+    msg::JoinedRoom joined;
+    joined.name = room.name;
+    joined.created = created;
+    joined.isOpen = room.options.isOpen;
+    joined.isVisible = room.options.isVisible;
+    joined.cleanupCacheOnLeave = room.options.cleanupCacheOnLeave;
+    joined.maxPlayers = room.options.maxPlayers;
+    joined.customProperties = room.options.customProperties;
+    joined.lobbyProperties = room.options.lobbyProperties;
+    joined.masterActor = room.master;
+    joined.localActor = c.actor;
+    for (const auto& [actor, p] : room.players) joined.players.push_back({actor, p->nickname, p->properties});
+    joined.loadedLevel = room.loadedLevel;
+    Send(c, EncodeMessage(joined));
+    // Live objects and buffered calls, in the order they were first sent.
+    for (const auto& e : room.cache) Send(c, e.packet);
+    MarkListed(room);
+    Log("join room " + Quote(room.name) + " #" + std::to_string(c.id) + " " + Quote(c.nickname) + " as actor " +
+        std::to_string(c.actor));
+}
+
+void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
+    Room* roomPtr = c.room;
+    if (roomPtr == nullptr) return;
+    Room& room = *roomPtr;
+    const int32_t actor = c.actor;
+    room.players.erase(actor);
+    c.room = nullptr;
+    c.actor = 0;
+    c.properties.clear();
+    if (notify) Send(c, EncodeMessage(msg::LeftRoom{reason}));
+    Log(std::string(reason == LeaveReason::Kicked ? "kicked from room " : "leave room ") + Quote(room.name) + " #" +
+        std::to_string(c.id) + " actor " + std::to_string(actor));
+
+    if (room.players.empty()) {
+        pendingListings_[room.name] = RoomInfo{room.name, room.options.isOpen, room.options.isVisible, true, 0,
+                                               room.options.maxPlayers, {}};
+        std::string name = room.name;
+        Log("close room " + Quote(name));
+        rooms_.erase(name);
+        stats_.rooms = rooms_.size();
+        return;
+    }
+    SendToRoom(room, EncodeMessage(msg::PlayerLeft{actor}), 0);
+    if (room.options.cleanupCacheOnLeave) {
+        std::vector<int32_t> owned;
+        for (const auto& [viewId, owner] : room.objects) {
+            if (owner == actor) owned.push_back(viewId);
+        }
+        std::sort(owned.begin(), owned.end());
+        for (int32_t viewId : owned) {
+            RemoveObject(room, viewId);
+            SendToRoom(room, EncodeMessage(msg::DestroyEvent{viewId}), 0);
+        }
+        std::erase_if(room.cache, [actor](const CachedEvent& e) { return e.sender == actor; });
+    } else {
+        // Without cleanup the objects stay; they pass to the room, so the master drives them.
+        for (auto& [viewId, owner] : room.objects) {
+            if (owner == actor) owner = 0;
+        }
+    }
+    if (room.master == actor) SetMaster(room, room.players.begin()->first);
+    MarkListed(room);
+}
+
+void RoomService::RemoveObject(Room& room, int32_t viewId) {
+    room.objects.erase(viewId);
+    std::erase_if(room.cache, [viewId](const CachedEvent& e) { return e.viewId == viewId; });
+}
+
+void RoomService::SetMaster(Room& room, int32_t actor) {
+    room.master = actor;
+    SendToRoom(room, EncodeMessage(msg::MasterChanged{actor}), 0);
+    Log("master of room " + Quote(room.name) + " is actor " + std::to_string(actor));
+}
+
+void RoomService::OnSetNickname(Client& c, const msg::SetNickname& m) {
+    if (m.nickname.size() > settings_.maxNicknameLength) {
+        return Fail(c, RoomMsg::SetNickname, ErrorCode::InvalidName,
+                    "nickname longer than " + std::to_string(settings_.maxNicknameLength) + " characters");
+    }
+    c.nickname = m.nickname;
+    if (c.room != nullptr) SendToRoom(*c.room, EncodeMessage(msg::NicknameChanged{c.actor, c.nickname}), 0);
+}
+
+bool RoomService::OnSetPlayerProps(Client& c, const msg::SetPlayerProps& m) {
+    if (c.room == nullptr) {
+        Fail(c, RoomMsg::SetPlayerProps, ErrorCode::InvalidOperation, "not in a room");
+        return true;
+    }
+    auto it = c.room->players.find(m.actorNumber);
+    if (it == c.room->players.end()) {
+        Fail(c, RoomMsg::SetPlayerProps, ErrorCode::InvalidTarget, "no actor " + std::to_string(m.actorNumber));
+        return true;
+    }
+    Properties merged = it->second->properties;
+    MergeProperties(merged, m.properties);
+    if (merged.size() > settings_.maxProperties) return false;
+    it->second->properties = std::move(merged);
+    SendToRoom(*c.room, EncodeMessage(msg::PlayerPropsChanged{m.actorNumber, m.properties}), 0);
+    return true;
+}
+
+bool RoomService::OnSetRoomProps(Client& c, const msg::SetRoomProps& m) {
+    if (c.room == nullptr) {
+        Fail(c, RoomMsg::SetRoomProps, ErrorCode::InvalidOperation, "not in a room");
+        return true;
+    }
+    Room& room = *c.room;
+    Properties merged = room.options.customProperties;
+    MergeProperties(merged, m.properties);
+    if (merged.size() > settings_.maxProperties) return false;
+    room.options.customProperties = std::move(merged);
+    if (m.setOpen) room.options.isOpen = m.isOpen;
+    if (m.setVisible) room.options.isVisible = m.isVisible;
+    SendToRoom(room, EncodeMessage(msg::RoomPropsChanged{m.properties, room.options.isOpen, room.options.isVisible}), 0);
+    MarkListed(room);
+    return true;
+}
+
+void RoomService::OnSetMaster(Client& c, const msg::SetMaster& m) {
+    if (c.room == nullptr || c.room->master != c.actor) {
+        return Fail(c, RoomMsg::SetMaster, ErrorCode::NotMaster, "only the master client may hand over");
+    }
+    if (c.room->players.count(m.actorNumber) == 0) {
+        return Fail(c, RoomMsg::SetMaster, ErrorCode::InvalidTarget, "no actor " + std::to_string(m.actorNumber));
+    }
+    if (m.actorNumber != c.actor) SetMaster(*c.room, m.actorNumber);
+}
+
+void RoomService::OnKick(Client& c, const msg::KickPlayer& m) {
+    if (c.room == nullptr || c.room->master != c.actor) {
+        Log("kick refused: #" + std::to_string(c.id) + " is not the master client");
+        return Fail(c, RoomMsg::KickPlayer, ErrorCode::NotMaster, "only the master client may kick");
+    }
+    auto it = c.room->players.find(m.actorNumber);
+    if (it == c.room->players.end() || m.actorNumber == c.actor) {
+        return Fail(c, RoomMsg::KickPlayer, ErrorCode::InvalidTarget, "no other actor " + std::to_string(m.actorNumber));
+    }
+    LeaveRoom(*it->second, LeaveReason::Kicked, true);
+}
+
+bool RoomService::OnRpc(Client& c, msg::Rpc& m) {
+    if (m.viewId <= 0 || m.method.empty()) return false;
+    if (c.room == nullptr) {
+        Fail(c, RoomMsg::Rpc, ErrorCode::InvalidOperation, "not in a room");
+        return true;
+    }
+    Room& room = *c.room;
+    msg::RpcEvent event{c.actor, m.viewId, std::move(m.method), std::move(m.args)};
+    auto bytes = EncodeMessage(event);
+    if (IsBuffered(m.target)) {
+        if (room.cache.size() >= settings_.maxCachedEventsPerRoom) return false;
+        room.cache.push_back({c.actor, m.viewId, false, bytes});
+    }
+    // The sender runs its own share of All/AllBuffered locally; the service serves the others.
+    if (m.target == RpcTarget::MasterClient) {
+        if (room.master != c.actor) Send(*room.players.at(room.master), bytes);
+    } else {
+        SendToRoom(room, bytes, c.actor);
+    }
+    return true;
+}
+
+bool RoomService::OnInstantiate(Client& c, msg::Instantiate& m) {
+    if (c.room == nullptr) {
+        Fail(c, RoomMsg::Instantiate, ErrorCode::InvalidOperation, "not in a room");
+        return true;
+    }
+    Room& room = *c.room;
+    // Ids come from the creator's own range, so clients never need to wait for one.
+    if (m.viewId <= 0 || OwnerOfViewId(m.viewId) != c.actor || m.viewId % kViewIdsPerActor == 0) return false;
+    if (room.objects.count(m.viewId) != 0 || m.prefabPath.empty()) return false;
+    if (room.cache.size() >= settings_.maxCachedEventsPerRoom) return false;
+    const int32_t viewId = m.viewId;
+    auto bytes = EncodeMessage(msg::InstantiateEvent{c.actor, std::move(m)});
+    room.objects.emplace(viewId, c.actor);
+    room.cache.push_back({c.actor, viewId, true, bytes});
+    SendToRoom(room, bytes, c.actor);
+    return true;
+}
+
+void RoomService::OnDestroy(Client& c, const msg::Destroy& m) {
+    if (c.room == nullptr) return Fail(c, RoomMsg::Destroy, ErrorCode::InvalidOperation, "not in a room");
+    Room& room = *c.room;
+    auto it = room.objects.find(m.viewId);
+    if (it == room.objects.end()) return Fail(c, RoomMsg::Destroy, ErrorCode::InvalidTarget, "no such object");
+    if (it->second != c.actor && room.master != c.actor) {
+        return Fail(c, RoomMsg::Destroy, ErrorCode::NotMaster, "only the owner or the master may destroy");
+    }
+    RemoveObject(room, m.viewId);
+    SendToRoom(room, EncodeMessage(msg::DestroyEvent{m.viewId}), c.actor);
+}
+
+void RoomService::OnStream(Client& c, std::span<const uint8_t> packet, bool reliable) {
+    int32_t viewId = 0;
+    std::span<const uint8_t> payload;
+    if (!DecodeStream(packet, viewId, payload)) {
+        Drop(c, DisconnectReason::MalformedMessage, "bad stream");
+        return;
+    }
+    if (c.room == nullptr) return;
+    Room& room = *c.room;
+    int32_t owner = 0;
+    if (OwnerOfViewId(viewId) != 0) {
+        auto it = room.objects.find(viewId);
+        if (it == room.objects.end()) {
+            stats_.streamsDropped++;
+            return;
+        }
+        owner = it->second;
+    }
+    // Scene objects and orphaned ones are written by the master client only.
+    bool allowed = owner == 0 ? room.master == c.actor : owner == c.actor;
+    if (!allowed) {
+        stats_.streamsDropped++;
+        return;
+    }
+    ByteWriter w;
+    w.WriteU8(static_cast<uint8_t>(RoomMsg::StreamEvent));
+    w.WriteVarU32(static_cast<uint32_t>(c.actor));
+    w.WriteVarU32(static_cast<uint32_t>(viewId));
+    w.WriteRaw(payload);
+    SendToRoom(room, w.Bytes(), c.actor, reliable);
+    stats_.streamsRelayed += room.players.size() - 1;
+}
+
+void RoomService::OnLoadLevel(Client& c, const msg::LoadLevel& m) {
+    if (c.room == nullptr || c.room->master != c.actor) {
+        return Fail(c, RoomMsg::LoadLevel, ErrorCode::NotMaster, "only the master client loads levels");
+    }
+    c.room->loadedLevel = m.level;
+    SendToRoom(*c.room, EncodeMessage(msg::LoadLevelEvent{m.level}), c.actor);
+    Log("load level " + std::to_string(m.level) + " in room " + Quote(c.room->name));
+}
+
+void RoomService::Drop(Client& c, DisconnectReason reason, const std::string& detail) {
+    if (c.closing) return;
+    bool refusal = !c.welcomed;
+    Log(std::string(refusal ? "refuse #" : "drop #") + std::to_string(c.id) + " " + c.address + ": " +
+        ToString(reason) + (detail.empty() ? "" : " (" + detail + ")"));
+    if (!refusal) stats_.violations++;
+    std::string message = ToString(reason);
+    if (!detail.empty()) message += ": " + detail;
+    Send(c, EncodeMessage(msg::Refused{reason, message}));
+    LeaveRoom(c, LeaveReason::Requested, false);
+    lobby_.erase(&c);
+    c.inLobby = false;
+    c.closing = true;
+    enet_peer_disconnect_later(c.peer, static_cast<uint32_t>(reason));
+}
+
+void RoomService::Fail(Client& c, RoomMsg op, ErrorCode code, const std::string& message) {
+    Send(c, EncodeMessage(msg::OpFailed{op, code, message}));
+}
+
+void RoomService::Send(Client& c, std::span<const uint8_t> bytes, bool reliable) {
+    SendBytes(c.peer, bytes, reliable);
+}
+
+void RoomService::SendToRoom(Room& room, std::span<const uint8_t> bytes, int32_t exceptActor, bool reliable) {
+    // One packet shared by every receiver; ENet counts the references.
+    ENetPacket* packet = MakePacket(bytes, reliable);
+    if (packet == nullptr) return;
+    uint8_t channel = reliable ? kReliableChannel : kUnreliableChannel;
+    for (const auto& [actor, p] : room.players) {
+        if (actor != exceptActor) enet_peer_send(p->peer, channel, packet);
+    }
+    ReleaseIfUnsent(packet);
+}
+
+RoomInfo RoomService::ListingOf(const Room& room) const {
+    RoomInfo info;
+    info.name = room.name;
+    info.isOpen = room.options.isOpen;
+    info.isVisible = room.options.isVisible;
+    info.playerCount = static_cast<uint8_t>(room.players.size());
+    info.maxPlayers = room.options.maxPlayers;
+    for (const auto& key : room.options.lobbyProperties) {
+        auto it = room.options.customProperties.find(key);
+        if (it != room.options.customProperties.end()) info.customProperties.emplace(key, it->second);
+    }
+    return info;
+}
+
+void RoomService::MarkListed(const Room& room) {
+    RoomInfo info = ListingOf(room);
+    // A hidden room leaves the lists like a closed-down one.
+    info.removedFromList = !room.options.isVisible;
+    pendingListings_[room.name] = std::move(info);
+}
+
+void RoomService::FlushLobbyUpdates() {
+    if (pendingListings_.empty()) return;
+    if (!lobby_.empty()) {
+        msg::RoomListUpdate update;
+        for (auto& [name, info] : pendingListings_) update.rooms.push_back(std::move(info));
+        ENetPacket* packet = MakePacket(EncodeMessage(update), true);
+        for (Client* c : lobby_) enet_peer_send(c->peer, kReliableChannel, packet);
+        ReleaseIfUnsent(packet);
+    }
+    pendingListings_.clear();
+}
+
+void RoomService::CheckHandshakes() {
+    double now = Now();
+    if (now - lastHandshakeCheck_ < 0.25) return;
+    lastHandshakeCheck_ = now;
+    for (auto& [id, c] : clients_) {
+        if (!c->welcomed && !c->closing && now - c->connectedAt > settings_.handshakeTimeoutSeconds) {
+            Drop(*c, DisconnectReason::HandshakeTimeout, "");
+        }
+    }
+}
+
+void RoomService::Log(const std::string& line) { log_("room: " + line); }
+
+}  // namespace gx

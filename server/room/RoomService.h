@@ -1,0 +1,165 @@
+#pragma once
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/LogSink.h"
+#include "common/TokenBucket.h"
+#include "platform/net/RoomProtocol.h"
+
+namespace gx {
+
+// Everything a deployment may tune; the member initialisers are the defaults.
+struct RoomServiceSettings {
+    std::string bindAddress = "127.0.0.1";
+    uint16_t port = kDefaultRoomPort;  // 0 = any free port (tests)
+    std::string appId = kDefaultAppId;
+    std::string appVersion = kDefaultAppVersion;
+
+    size_t maxClients = 4000;  // ENet caps this at 4095
+    size_t maxRooms = 1000;
+    uint8_t maxPlayersPerRoom = 16;
+    size_t maxMessageSize = 4096;          // bytes of one client message
+    uint32_t maxMessagesPerSecond = 600;   // per client, with twice that as burst
+    size_t maxNicknameLength = 32;
+    size_t maxRoomNameLength = 64;
+    uint32_t maxProperties = 32;           // per player and per room
+    size_t maxPropertyKeyLength = 32;
+    size_t maxStringValueLength = 256;
+    uint32_t maxRpcArguments = 32;
+    size_t maxCachedEventsPerRoom = 1024;  // buffered calls plus live objects
+    double handshakeTimeoutSeconds = 5.0;
+};
+
+// The room service: lobby with live room lists, rooms with properties, a master client, remote
+// calls (buffered ones kept for late joiners), networked objects with owner-only streams,
+// synchronised level loading and a shared clock. Single-threaded: call Service() in a loop.
+class RoomService {
+public:
+    struct Stats {
+        size_t clients = 0;
+        size_t rooms = 0;
+        uint64_t messagesIn = 0;
+        uint64_t streamsRelayed = 0;   // one per receiving peer
+        uint64_t streamsDropped = 0;   // from a peer that does not own the object
+        uint64_t violations = 0;       // senders dropped for malformed or over-limit traffic
+    };
+
+    explicit RoomService(RoomServiceSettings settings, LogSink log = StderrLogSink());
+    ~RoomService();
+    RoomService(const RoomService&) = delete;
+    RoomService& operator=(const RoomService&) = delete;
+
+    // Binds the host. On failure returns false and says why.
+    bool Start(std::string* error = nullptr);
+    // The bound port (the chosen one when settings.port was 0).
+    uint16_t Port() const { return port_; }
+    // Waits up to timeoutMs for traffic, handles everything that arrived, then flushes.
+    void Service(uint32_t timeoutMs = 0);
+    // Tells every client the service is going away and flushes; the destructor does it too.
+    void Shutdown();
+
+    double Now() const;
+    const Stats& GetStats() const { return stats_; }
+    const RoomServiceSettings& Settings() const { return settings_; }
+
+private:
+    struct Room;
+
+    struct Client {
+        uint32_t id = 0;
+        ENetPeer* peer = nullptr;
+        std::string address;
+        bool welcomed = false;
+        bool closing = false;  // dropped; waiting for ENet to finish the disconnect
+        double connectedAt = 0;
+        std::string nickname;
+        bool inLobby = false;
+        Room* room = nullptr;
+        int32_t actor = 0;
+        Properties properties;
+        TokenBucket bucket;
+    };
+
+    struct CachedEvent {
+        int32_t sender = 0;
+        int32_t viewId = 0;
+        bool isInstantiate = false;
+        std::vector<uint8_t> packet;
+    };
+
+    struct Room {
+        std::string name;
+        uint64_t sequence = 0;
+        RoomOptions options;  // customProperties live here
+        int32_t nextActor = 1;
+        int32_t master = 0;
+        std::map<int32_t, Client*> players;       // by actor number
+        std::unordered_map<int32_t, int32_t> objects;  // view id -> owner actor
+        std::vector<CachedEvent> cache;           // in send order, replayed to joiners
+        int32_t loadedLevel = -1;
+    };
+
+    void HandleConnect(ENetPeer* peer);
+    void HandleDisconnect(ENetPeer* peer);
+    void HandleReceive(ENetPeer* peer, ENetPacket* packet, uint8_t channel);
+    bool Dispatch(Client& c, RoomMsg type, ByteReader& r, std::span<const uint8_t> packet, bool reliable);
+
+    void OnHello(Client& c, const msg::Hello& m);
+    void OnJoinLobby(Client& c);
+    void OnLeaveLobby(Client& c);
+    void OnCreateRoom(Client& c, msg::CreateRoom& m);
+    void OnJoinRoom(Client& c, msg::JoinRoom& m);
+    void OnJoinRandomRoom(Client& c, msg::JoinRandomRoom& m);
+    void OnSetNickname(Client& c, const msg::SetNickname& m);
+    bool OnSetPlayerProps(Client& c, const msg::SetPlayerProps& m);
+    bool OnSetRoomProps(Client& c, const msg::SetRoomProps& m);
+    void OnSetMaster(Client& c, const msg::SetMaster& m);
+    void OnKick(Client& c, const msg::KickPlayer& m);
+    bool OnRpc(Client& c, msg::Rpc& m);
+    bool OnInstantiate(Client& c, msg::Instantiate& m);
+    void OnDestroy(Client& c, const msg::Destroy& m);
+    void OnStream(Client& c, std::span<const uint8_t> packet, bool reliable);
+    void OnLoadLevel(Client& c, const msg::LoadLevel& m);
+
+    void EnterRoom(Client& c, Room& room, Properties playerProps, bool created);
+    void LeaveRoom(Client& c, LeaveReason reason, bool notify);
+    void RemoveObject(Room& room, int32_t viewId);
+    void SetMaster(Room& room, int32_t actor);
+    void Drop(Client& c, DisconnectReason reason, const std::string& detail);
+    void Fail(Client& c, RoomMsg op, ErrorCode code, const std::string& message);
+
+    void Send(Client& c, std::span<const uint8_t> bytes, bool reliable = true);
+    void SendToRoom(Room& room, std::span<const uint8_t> bytes, int32_t exceptActor, bool reliable = true);
+    RoomInfo ListingOf(const Room& room) const;
+    void MarkListed(const Room& room);
+    void FlushLobbyUpdates();
+    void CheckHandshakes();
+    void Log(const std::string& line);
+
+    RoomServiceSettings settings_;
+    LogSink log_;
+    ValueLimits limits_;
+    ENetHost* host_ = nullptr;
+    uint16_t port_ = 0;
+    uint64_t startTicks_ = 0;
+    uint32_t nextClientId_ = 1;
+    uint64_t nextRoomSequence_ = 1;
+    double lastHandshakeCheck_ = 0;
+
+    std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
+    std::map<std::string, std::unique_ptr<Room>> rooms_;
+    std::set<Client*> lobby_;
+    std::map<std::string, RoomInfo> pendingListings_;  // room list changes not yet sent
+    Stats stats_;
+};
+
+}  // namespace gx
