@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/engine/Log.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -16,6 +17,7 @@ void HeadlessUrlOpener::Open(const std::string& url) {
 Platform::Platform() : previous_(current_) {
     current_ = this;
     urls_ = std::make_unique<HeadlessUrlOpener>();
+    input_ = std::make_unique<Input>();
 }
 
 Platform::~Platform() {

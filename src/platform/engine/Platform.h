@@ -7,6 +7,7 @@
 namespace gx {
 
 class PrefsStore;
+class Input;
 
 // Opens outside pages (the browser on desktop); the headless one only records them.
 class UrlOpener {
@@ -38,6 +39,7 @@ public:
 
     PrefsStore& prefs() const { return *prefs_; }
     void SetPrefs(std::unique_ptr<PrefsStore> prefs);
+    Input& input() const { return *input_; }
     UrlOpener& urls() const { return *urls_; }
     void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
 
@@ -50,6 +52,7 @@ private:
     Platform* previous_ = nullptr;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<Input> input_;
     bool quitRequested_ = false;
 };
 
