@@ -14,10 +14,10 @@
 namespace gx::keys {
 
 // Value encodings shared by many keys.
-inline constexpr int kFlagSet = 1;     // presence flags are only ever written with this value
-inline constexpr int kOptionOn = 1;    // boolean options: 1 true, 0 false; read and compare with 1
+inline constexpr int kFlagSet = 1;   // presence flags are only ever written with this value
+inline constexpr int kOptionOn = 1;  // boolean options: 1 true, 0 false; read and compare with 1
 inline constexpr int kOptionOff = 0;
-inline constexpr int kNoSelection = -1;  // every per-vehicle "Selected..." key and decal slot
+inline constexpr int kNoSelection = -1;  // default of every per-vehicle "Selected..." key and decal slot
 
 // Joins key parts with no separator; numbers as plain decimal.
 inline std::string Concat(std::string_view head, std::string_view tail) {
@@ -30,8 +30,8 @@ inline std::string Concat(std::string_view head, int number) { return Concat(hea
 
 // --- Wallet and ownership -------------------------------------------------------------------
 
-inline constexpr const char* kCurrency = "Currency";  // int; absent: GX_Settings.startCurrency
-inline constexpr const char* kDiamond = "Diamond";    // int; absent: GX_Settings.startDiamonds
+inline constexpr const char* kCurrency = "Currency";    // int; absent: GX_Settings.startCurrency
+inline constexpr const char* kDiamond = "Diamond";      // int; absent: GX_Settings.startDiamonds
 inline constexpr const char* kSpentCoin = "SpentCoin";  // int, total coins ever spent
 inline constexpr int kSpentCoinDefault = 0;
 
@@ -52,14 +52,15 @@ inline std::string OwnedWheel(int slot) { return Concat(kOwnedWheelPrefix, slot)
 
 // --- Profile, selection and menus ------------------------------------------------------------
 
-inline constexpr const char* kNickname = "Nickname";  // string, default ""
+inline constexpr const char* kNickname = "Nickname";                // string, default ""
 inline constexpr const char* kGeneratedNicknamePrefix = "Player_";  // followed by a random number
 inline constexpr const char* kSelectedVehicle = "SelectedVehicle";  // string I, default ""
 
 inline constexpr const char* kMenuIndex = "MenuIndex";  // int, which side of the dealer scene opens
-inline constexpr int kMenuIndexElsewhere = 0;           // also the default
-inline constexpr int kMenuIndexDealer = 1;              // appearance parts show stock vehicles
+inline constexpr int kMenuIndexElsewhere = 0;
+inline constexpr int kMenuIndexDealer = 1;  // appearance parts show stock vehicles
 inline constexpr int kMenuIndexGarage = 2;
+inline constexpr int kMenuIndexDefault = kMenuIndexElsewhere;
 
 inline constexpr const char* kSelectedPlayerCarIndex = "SelectedPlayerCarIndex";  // int, default 0
 inline constexpr int kSelectedPlayerCarIndexDefault = 0;
@@ -75,10 +76,11 @@ inline constexpr int kRewardedWatchCountDefault = 0;
 // --- Options ---------------------------------------------------------------------------------
 
 inline constexpr const char* kControllerType = "ControllerType";  // int steering mode
-inline constexpr int kControllerTouch = 0;                          // also the default
+inline constexpr int kControllerTouch = 0;
 inline constexpr int kControllerTilt = 1;
 inline constexpr int kControllerSteeringWheel = 2;
 inline constexpr int kControllerJoystick = 3;
+inline constexpr int kControllerTypeDefault = kControllerTouch;
 
 inline constexpr const char* kMasterVolume = "MasterVolume";  // float 0..1
 inline constexpr float kMasterVolumeDefault = 1.f;
@@ -165,7 +167,9 @@ inline constexpr int kUpgradeLevelDefault = 0;
 inline constexpr int kMaxUpgradeLevel = 5;  // a stored level above this is ignored
 
 inline std::string EngineLevel(std::string_view spawnedName) { return Concat(spawnedName, "EngineLevel"); }
-inline std::string HandlingLevel(std::string_view spawnedName) { return Concat(spawnedName, "HandlingLevel"); }
+inline std::string HandlingLevel(std::string_view spawnedName) {
+    return Concat(spawnedName, "HandlingLevel");
+}
 inline std::string BrakeLevel(std::string_view spawnedName) { return Concat(spawnedName, "BrakeLevel"); }
 inline std::string SpeedLevel(std::string_view spawnedName) { return Concat(spawnedName, "SpeedLevel"); }
 // Int flag by presence: nitrous bought.
@@ -180,9 +184,13 @@ inline std::string BodyColorBought(std::string_view spawnedName, std::string_vie
     return Concat(BodyColor(spawnedName), colorText);
 }
 // Int wheel-set index; -1 keeps the stock wheels.
-inline std::string SelectedWheel(std::string_view spawnedName) { return Concat(spawnedName, "SelectedWheel"); }
+inline std::string SelectedWheel(std::string_view spawnedName) {
+    return Concat(spawnedName, "SelectedWheel");
+}
 // Float, stock wheel size stored once when the vehicle is first prepared.
-inline std::string BaseWheelSize(std::string_view spawnedName) { return Concat(spawnedName, "BaseWheelSize"); }
+inline std::string BaseWheelSize(std::string_view spawnedName) {
+    return Concat(spawnedName, "BaseWheelSize");
+}
 inline constexpr float kBaseWheelSizeDefault = 0.f;
 
 // --- Per-vehicle body parts and police equipment (keyed by I) --------------------------------
@@ -198,12 +206,16 @@ inline constexpr const char* kBullbarPrefix = "Bullbar_";
 // The names-table entry of a numbered part, e.g. PartName(kSpoilerPrefix, 1) == "Spoiler_1".
 inline std::string PartName(std::string_view prefix, int number) { return Concat(prefix, number); }
 
-inline std::string SelectedSpoiler(std::string_view spawnedName) { return Concat(spawnedName, "SelectedSpoiler"); }
+inline std::string SelectedSpoiler(std::string_view spawnedName) {
+    return Concat(spawnedName, "SelectedSpoiler");
+}
 inline std::string Spoiler(std::string_view spawnedName, int number) {
     return Concat(spawnedName, PartName(kSpoilerPrefix, number));
 }
 
-inline std::string SelectedSiren(std::string_view spawnedName) { return Concat(spawnedName, "SelectedSiren"); }
+inline std::string SelectedSiren(std::string_view spawnedName) {
+    return Concat(spawnedName, "SelectedSiren");
+}
 inline std::string Siren(std::string_view spawnedName, int number) {
     return Concat(spawnedName, PartName(kSirenPrefix, number));
 }
@@ -215,7 +227,9 @@ inline std::string ExternalLight(std::string_view spawnedName, int number) {
     return Concat(spawnedName, PartName(kExternalLightPrefix, number));
 }
 
-inline std::string SelectedBullbar(std::string_view spawnedName) { return Concat(spawnedName, "SelectedBullbar"); }
+inline std::string SelectedBullbar(std::string_view spawnedName) {
+    return Concat(spawnedName, "SelectedBullbar");
+}
 inline std::string Bullbar(std::string_view spawnedName, int number) {
     return Concat(spawnedName, PartName(kBullbarPrefix, number));
 }
@@ -224,8 +238,9 @@ inline std::string Bullbar(std::string_view spawnedName, int number) {
 inline constexpr std::array<const char*, 6> kNeonColors = {"Neon_Red",    "Neon_Green",  "Neon_Blue",
                                                            "Neon_Yellow", "Neon_Orange", "Neon_White"};
 inline const char* NeonColorName(int index) {
-    return index >= 0 && index < static_cast<int>(kNeonColors.size()) ? kNeonColors[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
+    return index >= 0 && index < static_cast<int>(kNeonColors.size())
+               ? kNeonColors[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 inline std::string SelectedNeon(std::string_view spawnedName) { return Concat(spawnedName, "SelectedNeon"); }
 inline std::optional<std::string> Neon(std::string_view spawnedName, int index) {
@@ -234,12 +249,16 @@ inline std::optional<std::string> Neon(std::string_view spawnedName, int index) 
 }
 
 // Exhausts: the purchase key is the exhaust object's own name; -1 selects the original exhaust.
-inline std::string SelectedExhaust(std::string_view spawnedName) { return Concat(spawnedName, "SelectedExhaust"); }
+inline std::string SelectedExhaust(std::string_view spawnedName) {
+    return Concat(spawnedName, "SelectedExhaust");
+}
 inline std::string Exhaust(std::string_view spawnedName, std::string_view exhaustObjectName) {
     return Concat(spawnedName, exhaustObjectName);
 }
 // Int 1 when the original exhaust was saved as the choice, else 0. Nothing reads it.
-inline std::string OriginalExhaust(std::string_view spawnedName) { return Concat(spawnedName, "OriginalExhaust"); }
+inline std::string OriginalExhaust(std::string_view spawnedName) {
+    return Concat(spawnedName, "OriginalExhaust");
+}
 
 // Decals: per slot, the int material index shown (-1 none), keyed by the slot object's name.
 inline std::string DecalSlot(std::string_view spawnedName, std::string_view slotObjectName) {

@@ -98,8 +98,8 @@ Color ColorFrom(const std::vector<float>& floats) {
 
 void AppendFixed3(std::string& out, float value) {
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, 3);
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 3);
     out.append(buffer.data(), ec == std::errc() ? end : buffer.data());
 }
 

@@ -1,7 +1,5 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
-#include "platform/engine/Log.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -20,6 +18,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -74,9 +74,7 @@ struct Problem {
     bool unusable = false;
 };
 
-Problem SqliteProblem(sqlite3* db, int rc) {
-    return {rc, sqlite3_errmsg(db), IsUnusableFile(rc)};
-}
+Problem SqliteProblem(sqlite3* db, int rc) { return {rc, sqlite3_errmsg(db), IsUnusableFile(rc)}; }
 
 Problem Unusable(std::string text) { return {SQLITE_ERROR, std::move(text), true}; }
 
@@ -107,8 +105,8 @@ bool ReadSchema(sqlite3* db, Schema* schema, Problem* problem) {
     }
     if (!hasTable) return Fail(problem, Unusable("it holds no preference table"));
 
-    rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
+                            &raw, nullptr);
     Statement columns(raw);
     if (rc != SQLITE_OK) return Fail(problem, SqliteProblem(db, rc));
     std::size_t index = 0;
@@ -182,7 +180,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 // True for a non-empty file that cannot be an SQLite database. Such a file is never handed to
 // SQLite, which would otherwise take a leftover WAL for its own and delete it on close.
 bool IsPlainlyNotSqlite(const std::string& path) {
-    constexpr std::size_t kMinDatabaseSize = 512;  // one page of the smallest page size
+    constexpr std::size_t kMinDatabaseSize = 512;        // one page of the smallest page size
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
@@ -321,13 +319,13 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 
     Opened fresh = TryOpen(path);
     if (!fresh.store) {
-        out = "Saved preferences at '" + path + "' could not be read (" + reason + ") and were moved to '" + aside +
-              "', but a new file could not be started there (" + fresh.problem.text + ").";
+        out = "Saved preferences at '" + path + "' could not be read (" + reason + ") and were moved to '" +
+              aside + "', but a new file could not be started there (" + fresh.problem.text + ").";
         Log::Error("prefs: ", out);
         return nullptr;
     }
-    out = "Saved preferences at '" + path + "' could not be read (" + reason + "). The old file was kept as '" +
-          aside + "' and a fresh profile was started.";
+    out = "Saved preferences at '" + path + "' could not be read (" + reason +
+          "). The old file was kept as '" + aside + "' and a fresh profile was started.";
     Log::Warning("prefs: ", out);
     return std::move(fresh.store);
 }
@@ -335,7 +333,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 std::string SqlitePrefsStore::DefaultProfilePath() {
     const fs::path leaf = fs::path("gx-patrol") / "prefs.sqlite";
     // Relative XDG paths are invalid by the base-directory rules and are ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return (fs::path(xdg) / leaf).string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return (fs::path(xdg) / leaf).string();
     const char* home = std::getenv("HOME");
     if (!home || !home[0]) {
         const passwd* entry = getpwuid(getuid());
@@ -346,8 +345,8 @@ std::string SqlitePrefsStore::DefaultProfilePath() {
 }
 
 void SqlitePrefsStore::LogFailure(const char* operation, const std::string& key) const {
-    Log::Error("prefs: ", operation, "('", key, "') on '", path_, "' failed: ", sqlite3_errmsg(db_), " (code ",
-               sqlite3_extended_errcode(db_), ")");
+    Log::Error("prefs: ", operation, "('", key, "') on '", path_, "' failed: ", sqlite3_errmsg(db_),
+               " (code ", sqlite3_extended_errcode(db_), ")");
 }
 
 template <typename T, typename Extract>
@@ -403,11 +402,12 @@ float SqlitePrefsStore::GetFloat(const std::string& key, float defaultValue) con
 }
 
 std::string SqlitePrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    return Read<std::string>(key, Kind::String, defaultValue, "GetString", [](sqlite3_stmt* stmt, std::string* out) {
-        if (sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return false;
-        *out = Text(stmt, 1);
-        return true;
-    });
+    return Read<std::string>(key, Kind::String, defaultValue, "GetString",
+                             [](sqlite3_stmt* stmt, std::string* out) {
+                                 if (sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return false;
+                                 *out = Text(stmt, 1);
+                                 return true;
+                             });
 }
 
 bool SqlitePrefsStore::HasKey(const std::string& key) const {
@@ -430,7 +430,8 @@ void SqlitePrefsStore::SetInt(const std::string& key, int value) {
 
 void SqlitePrefsStore::SetFloat(const std::string& key, float value) {
     const auto bits = static_cast<sqlite3_int64>(std::bit_cast<std::uint32_t>(value));
-    Write(key, Kind::Float, "SetFloat", [bits](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, 3, bits); });
+    Write(key, Kind::Float, "SetFloat",
+          [bits](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, 3, bits); });
 }
 
 void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {

@@ -114,8 +114,18 @@ TEST_P(PrefsStoreTest, ReadingAnAbsentKeyGivesTheDefaultAndWritesNothing) {
 TEST_P(PrefsStoreTest, KeysAreTakenLiterally) {
     // Keys come from object names and player-made text, so none may act as SQL or as a pattern.
     const std::vector<std::string> keys = {
-        "plain",      "Plain", "a'; DROP TABLE prefs; --", "\"quoted\"", "%", "_", "pl%",
-        "name = ?1",  "",      "Police(Clone)EngineLevel", "ünïcødé 警察", std::string("nul\0inside", 10),
+        "plain",
+        "Plain",
+        "a'; DROP TABLE prefs; --",
+        "\"quoted\"",
+        "%",
+        "_",
+        "pl%",
+        "name = ?1",
+        "",
+        "Police(Clone)EngineLevel",
+        "ünïcødé 警察",
+        std::string("nul\0inside", 10),
         std::string("nul\0other", 9),
     };
     for (std::size_t i = 0; i < keys.size(); ++i) store().SetInt(keys[i], static_cast<int>(i) + 1);

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"TruncatedHeader", [](const std::string& p) { test::WriteBytes(p, "SQLite format 3"); }},
         UnusableCase{"DamagedAfterHeader",
                      [](const std::string& p) {
-                         test::WriteBytes(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\xee'));
+                         test::WriteBytes(p,
+                                          std::string("SQLite format 3\0", 16) + std::string(4080, '\xee'));
                      }},
         UnusableCase{"DamagedPages",
                      [](const std::string& p) {
@@ -195,10 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                          bytes.replace(4096, 8192, 8192, '\x5a');
                          test::WriteBytes(p, bytes);
                      }},
-        UnusableCase{"ForeignDatabase",
-                     [](const std::string& p) { MakeSqliteFile(p, "CREATE TABLE scores (who TEXT, points INT)"); }},
-        UnusableCase{"WrongTableLayout",
-                     [](const std::string& p) { MakeSqliteFile(p, "CREATE TABLE prefs (name TEXT, value)"); }}),
+        UnusableCase{
+            "ForeignDatabase",
+            [](const std::string& p) { MakeSqliteFile(p, "CREATE TABLE scores (who TEXT, points INT)"); }},
+        UnusableCase{
+            "WrongTableLayout",
+            [](const std::string& p) { MakeSqliteFile(p, "CREATE TABLE prefs (name TEXT, value)"); }}),
     [](const ::testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
 
 TEST_F(SqlitePrefsStoreTest, ASecondMoveAsideNeverOverwritesTheFirst) {
