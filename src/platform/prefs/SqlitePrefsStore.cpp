@@ -303,7 +303,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     const std::string reason = first.problem.text;
     if (!first.problem.unusable || !fs::is_regular_file(path, ec)) {
         out = "Saved preferences at '" + path + "' could not be opened (" + reason +
-              "); the file was left untouched and this session's progress will not be saved.";
+              "); the file was left untouched.";
         Log::Error("prefs: ", out);
         return nullptr;
     }
@@ -311,8 +311,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     std::string aside;
     std::string moveError;
     if (!MoveAside(path, &aside, &moveError)) {
-        out = "Saved preferences at '" + path + "' could not be read (" + reason + ") and " + moveError +
-              "; this session's progress will not be saved.";
+        out = "Saved preferences at '" + path + "' could not be read (" + reason + ") and " + moveError + ".";
         Log::Error("prefs: ", out);
         return nullptr;
     }
