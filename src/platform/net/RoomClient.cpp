@@ -1,0 +1,726 @@
+#include "platform/net/RoomClient.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/net/EnetUtil.h"
+
+namespace gx {
+
+namespace {
+
+uint64_t SteadyNanos() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+constexpr size_t kClockSamples = 8;
+
+}  // namespace
+
+const char* ToString(ClientState state) {
+    switch (state) {
+        case ClientState::Disconnected: return "Disconnected";
+        case ClientState::Connecting: return "Connecting";
+        case ClientState::Authenticating: return "Authenticating";
+        case ClientState::ConnectedToMaster: return "ConnectedToMasterServer";
+        case ClientState::JoiningLobby: return "JoiningLobby";
+        case ClientState::JoinedLobby: return "JoinedLobby";
+        case ClientState::Joining: return "Joining";
+        case ClientState::Joined: return "Joined";
+        case ClientState::Leaving: return "Leaving";
+        case ClientState::Disconnecting: return "Disconnecting";
+    }
+    return "Unknown";
+}
+
+RoomClient::RoomClient() : startTicks_(SteadyNanos()) {}
+
+RoomClient::~RoomClient() { ResetConnection(); }
+
+double RoomClient::LocalTime() const { return static_cast<double>(SteadyNanos() - startTicks_) * 1e-9; }
+
+void RoomClient::Log(const std::string& line) {
+    if (log) log(line);
+}
+
+void RoomClient::AddListener(RoomClientListener* listener) {
+    if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void RoomClient::RemoveListener(RoomClientListener* listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it == listeners_.end()) return;
+    if (notifyDepth_ > 0) {
+        *it = nullptr;  // compacted once the current callback returns
+    } else {
+        listeners_.erase(it);
+    }
+}
+
+template <typename Fn>
+void RoomClient::Notify(Fn&& fn) {
+    ++notifyDepth_;
+    // Listeners added during a callback hear from the next event on.
+    size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (listeners_[i] != nullptr) fn(*listeners_[i]);
+    }
+    if (--notifyDepth_ == 0) std::erase(listeners_, nullptr);
+}
+
+bool RoomClient::IsConnected() const {
+    return offline_ || (state_ != ClientState::Disconnected && state_ != ClientState::Connecting &&
+                        state_ != ClientState::Authenticating);
+}
+
+bool RoomClient::IsConnectedAndReady() const {
+    switch (state_) {
+        case ClientState::ConnectedToMaster:
+        case ClientState::JoinedLobby:
+        case ClientState::Joined: return true;
+        default: return false;
+    }
+}
+
+bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error) {
+    if (offline_) {
+        if (error) *error = "offline mode is on";
+        return false;
+    }
+    if (host_ != nullptr) {
+        if (error) *error = "already connected or connecting";
+        return false;
+    }
+    if (!EnsureEnetInitialized()) {
+        if (error) *error = "ENet could not be initialised";
+        return false;
+    }
+    ENetAddress address{};
+    if (!ResolveAddress(settings.host, settings.port, address, error)) return false;
+    host_ = enet_host_create(nullptr, 1, kRoomChannelCount, 0, 0);
+    if (host_ == nullptr) {
+        if (error) *error = "cannot create a client host";
+        return false;
+    }
+    peer_ = enet_host_connect(host_, &address, kRoomChannelCount, 0);
+    if (peer_ == nullptr) {
+        if (error) *error = "cannot start a connection to " + AddressToString(address);
+        ResetConnection();
+        return false;
+    }
+    settings_ = settings;
+    refusedReason_ = DisconnectReason::None;
+    refusedMessage_.clear();
+    clockSynced_ = false;
+    clockSamples_.clear();
+    pingsSent_ = 0;
+    state_ = ClientState::Connecting;
+    return true;
+}
+
+void RoomClient::Disconnect() {
+    if (offline_) return;
+    if (peer_ != nullptr && state_ != ClientState::Disconnecting) {
+        if (state_ == ClientState::Connecting) {
+            // Nothing to say goodbye to yet.
+            ResetConnection();
+            pending_.push_back({{}, true, static_cast<uint32_t>(DisconnectReason::ClientRequest)});
+            return;
+        }
+        enet_peer_disconnect(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
+        state_ = ClientState::Disconnecting;
+    }
+}
+
+void RoomClient::ResetConnection() {
+    if (peer_ != nullptr) enet_peer_reset(peer_);
+    peer_ = nullptr;
+    if (host_ != nullptr) enet_host_destroy(host_);
+    host_ = nullptr;
+}
+
+bool RoomClient::SetOfflineMode(bool offline) {
+    if (offline == offline_) return true;
+    if (offline && host_ != nullptr) return false;
+    offline_ = offline;
+    pending_.clear();
+    room_ = {};
+    roomList_.clear();
+    localActor_ = 0;
+    if (offline) {
+        state_ = ClientState::ConnectedToMaster;
+        limits_ = {};
+        Loopback(msg::Welcome{LocalTime(), {}});
+    } else {
+        state_ = ClientState::Disconnected;
+    }
+    return true;
+}
+
+int RoomClient::SocketFd() const { return host_ != nullptr ? static_cast<int>(host_->socket) : -1; }
+
+void RoomClient::Service() {
+    PollHost();
+    if (queueRunning_) {
+        // Only what is queued now: deliveries queued by these callbacks wait for the next call.
+        size_t count = pending_.size();
+        for (size_t i = 0; i < count && !pending_.empty() && queueRunning_; ++i) {
+            Inbound in = std::move(pending_.front());
+            pending_.pop_front();
+            Dispatch(in);
+        }
+    }
+    SendClock();
+    if (host_ != nullptr) enet_host_flush(host_);
+}
+
+void RoomClient::PollHost() {
+    if (host_ == nullptr) return;
+    ENetEvent event;
+    while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                state_ = ClientState::Authenticating;
+                msg::Hello hello;
+                hello.appId = settings_.appId;
+                hello.appVersion = settings_.appVersion;
+                hello.nickname = nickname_;
+                SendMessage(hello);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE:
+                pending_.push_back({{event.packet->data, event.packet->data + event.packet->dataLength}, false, 0});
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                ResetConnection();
+                pending_.push_back({{}, true, event.data});
+                return;
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+}
+
+void RoomClient::Dispatch(const Inbound& in) {
+    if (in.disconnected) {
+        HandleDisconnected(in.disconnectData);
+    } else {
+        HandleMessage(in.bytes);
+    }
+}
+
+void RoomClient::HandleDisconnected(uint32_t data) {
+    DisconnectReason reason = refusedReason_;
+    std::string message = refusedMessage_;
+    if (reason == DisconnectReason::None) {
+        // No goodbye message: a disconnect code, our own request, or silence (a timeout).
+        if (data > 0 && data < static_cast<uint32_t>(DisconnectReason::Count)) {
+            reason = static_cast<DisconnectReason>(data);
+        } else {
+            reason = state_ == ClientState::Disconnecting ? DisconnectReason::ClientRequest : DisconnectReason::Timeout;
+        }
+        message = ToString(reason);
+    }
+    state_ = ClientState::Disconnected;
+    room_ = {};
+    roomList_.clear();
+    localActor_ = 0;
+    Log("disconnected: " + message);
+    Notify([&](RoomClientListener& l) { l.OnDisconnected(reason, message); });
+}
+
+void RoomClient::Fault(const std::string& message) {
+    Log("bad message from the room service: " + message);
+    refusedReason_ = DisconnectReason::MalformedMessage;
+    refusedMessage_ = "malformed message from the room service (" + message + ")";
+    if (peer_ != nullptr) {
+        enet_peer_disconnect(peer_, static_cast<uint32_t>(DisconnectReason::MalformedMessage));
+        state_ = ClientState::Disconnecting;
+    }
+}
+
+void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
+    static const ValueLimits kLimits{};
+    ByteReader r(bytes);
+    uint8_t rawType = 0;
+    if (!r.ReadU8(rawType)) return Fault("empty packet");
+    auto type = static_cast<RoomMsg>(rawType);
+    auto decode = [&](auto& m) {
+        if (DecodeBody(r, m, kLimits)) return true;
+        Fault("type " + std::to_string(rawType));
+        return false;
+    };
+
+    switch (type) {
+        case RoomMsg::StreamEvent: {
+            int32_t sender = 0, viewId = 0;
+            std::span<const uint8_t> payload;
+            if (!DecodeStreamEvent(bytes, sender, viewId, payload)) return Fault("stream");
+            if (state_ != ClientState::Joined) return;
+            Notify([&](RoomClientListener& l) { l.OnStream(sender, viewId, payload); });
+            return;
+        }
+        case RoomMsg::Welcome: {
+            msg::Welcome m;
+            if (!decode(m)) return;
+            limits_ = m.limits;
+            state_ = ClientState::ConnectedToMaster;
+            if (!offline_) {
+                clockOffset_ = m.serverTime - LocalTime();
+                nextPingAt_ = 0;
+            }
+            Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+            return;
+        }
+        case RoomMsg::Refused: {
+            msg::Refused m;
+            if (!decode(m)) return;
+            refusedReason_ = m.reason;
+            refusedMessage_ = m.message;
+            return;
+        }
+        case RoomMsg::Pong: {
+            msg::Pong m;
+            if (!decode(m)) return;
+            double now = LocalTime();
+            double rtt = std::max(0.0, now - m.clientTime);
+            clockSamples_.emplace_back(rtt, m.serverTime + rtt / 2 - now);
+            if (clockSamples_.size() > kClockSamples) clockSamples_.erase(clockSamples_.begin());
+            // The sample with the shortest round trip has the smallest error.
+            auto best = std::min_element(clockSamples_.begin(), clockSamples_.end());
+            bestRtt_ = best->first;
+            clockOffset_ = best->second;
+            clockSynced_ = true;
+            return;
+        }
+        case RoomMsg::JoinedLobby: {
+            msg::JoinedLobby m;
+            if (!decode(m)) return;
+            if (state_ == ClientState::JoiningLobby || state_ == ClientState::ConnectedToMaster) {
+                state_ = ClientState::JoinedLobby;
+            }
+            Notify([](RoomClientListener& l) { l.OnJoinedLobby(); });
+            return;
+        }
+        case RoomMsg::LeftLobby: {
+            msg::LeftLobby m;
+            if (!decode(m)) return;
+            if (state_ == ClientState::JoinedLobby) state_ = ClientState::ConnectedToMaster;
+            roomList_.clear();
+            Notify([](RoomClientListener& l) { l.OnLeftLobby(); });
+            return;
+        }
+        case RoomMsg::RoomListUpdate: {
+            msg::RoomListUpdate m;
+            if (!decode(m)) return;
+            if (m.fullList) roomList_.clear();
+            for (const auto& info : m.rooms) {
+                if (info.removedFromList) {
+                    roomList_.erase(info.name);
+                } else {
+                    roomList_[info.name] = info;
+                }
+            }
+            Notify([&](RoomClientListener& l) { l.OnRoomListUpdate(m.rooms); });
+            return;
+        }
+        case RoomMsg::OpFailed: {
+            msg::OpFailed m;
+            if (!decode(m)) return;
+            HandleFailure(m);
+            return;
+        }
+        case RoomMsg::JoinedRoom: {
+            msg::JoinedRoom m;
+            if (!decode(m)) return;
+            HandleJoinedRoom(m);
+            return;
+        }
+        case RoomMsg::LeftRoom: {
+            msg::LeftRoom m;
+            if (!decode(m)) return;
+            HandleLeftRoom(m.reason);
+            return;
+        }
+        default: break;
+    }
+
+    // Everything below is room traffic; it is stale once the client has left the room.
+    bool inRoom = state_ == ClientState::Joined;
+    switch (type) {
+        case RoomMsg::PlayerJoined: {
+            msg::PlayerJoined m;
+            if (!decode(m) || !inRoom) return;
+            room_.players[m.player.actorNumber] = m.player;
+            Notify([&](RoomClientListener& l) { l.OnPlayerEnteredRoom(m.player); });
+            return;
+        }
+        case RoomMsg::PlayerLeft: {
+            msg::PlayerLeft m;
+            if (!decode(m) || !inRoom) return;
+            auto it = room_.players.find(m.actorNumber);
+            if (it == room_.players.end()) return;
+            PlayerInfo gone = it->second;
+            room_.players.erase(it);
+            Notify([&](RoomClientListener& l) { l.OnPlayerLeftRoom(gone); });
+            return;
+        }
+        case RoomMsg::NicknameChanged: {
+            msg::NicknameChanged m;
+            if (!decode(m) || !inRoom) return;
+            auto it = room_.players.find(m.actorNumber);
+            if (it != room_.players.end()) it->second.nickname = m.nickname;
+            return;
+        }
+        case RoomMsg::MasterChanged: {
+            msg::MasterChanged m;
+            if (!decode(m) || !inRoom) return;
+            room_.masterActor = m.actorNumber;
+            const PlayerInfo* p = FindPlayer(m.actorNumber);
+            PlayerInfo master = p ? *p : PlayerInfo{m.actorNumber, {}, {}};
+            Notify([&](RoomClientListener& l) { l.OnMasterClientSwitched(master); });
+            return;
+        }
+        case RoomMsg::PlayerPropsChanged: {
+            msg::PlayerPropsChanged m;
+            if (!decode(m) || !inRoom) return;
+            auto it = room_.players.find(m.actorNumber);
+            if (it == room_.players.end()) return;
+            MergeProperties(it->second.customProperties, m.properties);
+            if (m.actorNumber == localActor_) localProperties_ = it->second.customProperties;
+            PlayerInfo target = it->second;
+            Notify([&](RoomClientListener& l) { l.OnPlayerPropertiesUpdate(target, m.properties); });
+            return;
+        }
+        case RoomMsg::RoomPropsChanged: {
+            msg::RoomPropsChanged m;
+            if (!decode(m) || !inRoom) return;
+            MergeProperties(room_.customProperties, m.properties);
+            room_.isOpen = m.isOpen;
+            room_.isVisible = m.isVisible;
+            Notify([&](RoomClientListener& l) { l.OnRoomPropertiesUpdate(m.properties); });
+            return;
+        }
+        case RoomMsg::RpcEvent: {
+            msg::RpcEvent m;
+            if (!decode(m) || !inRoom) return;
+            Notify([&](RoomClientListener& l) { l.OnRpc(m); });
+            return;
+        }
+        case RoomMsg::InstantiateEvent: {
+            msg::InstantiateEvent m;
+            if (!decode(m) || !inRoom) return;
+            room_.objects[m.object.viewId] = m.owner;
+            Notify([&](RoomClientListener& l) { l.OnInstantiate(m); });
+            return;
+        }
+        case RoomMsg::DestroyEvent: {
+            msg::DestroyEvent m;
+            if (!decode(m) || !inRoom) return;
+            room_.objects.erase(m.viewId);
+            Notify([&](RoomClientListener& l) { l.OnDestroy(m.viewId); });
+            return;
+        }
+        case RoomMsg::LoadLevelEvent: {
+            msg::LoadLevelEvent m;
+            if (!decode(m) || !inRoom) return;
+            room_.loadedLevel = m.level;
+            if (automaticallySyncScene) Notify([&](RoomClientListener& l) { l.OnLoadLevel(m.level); });
+            return;
+        }
+        default: Fault("unknown type " + std::to_string(rawType)); return;
+    }
+}
+
+void RoomClient::HandleFailure(const msg::OpFailed& m) {
+    bool joining = state_ == ClientState::Joining &&
+                   (m.op == RoomMsg::CreateRoom || m.op == RoomMsg::JoinRoom || m.op == RoomMsg::JoinRandomRoom);
+    if (joining) state_ = joinedFromLobby_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
+    Log(std::string("operation failed: ") + ToString(m.code) + ": " + m.message);
+    switch (m.op) {
+        case RoomMsg::CreateRoom:
+            Notify([&](RoomClientListener& l) { l.OnCreateRoomFailed(m.code, m.message); });
+            break;
+        case RoomMsg::JoinRoom: Notify([&](RoomClientListener& l) { l.OnJoinRoomFailed(m.code, m.message); }); break;
+        case RoomMsg::JoinRandomRoom:
+            Notify([&](RoomClientListener& l) { l.OnJoinRandomFailed(m.code, m.message); });
+            break;
+        default: Notify([&](RoomClientListener& l) { l.OnOperationFailed(m.op, m.code, m.message); }); break;
+    }
+}
+
+void RoomClient::HandleJoinedRoom(const msg::JoinedRoom& m) {
+    room_ = {};
+    room_.name = m.name;
+    room_.isOpen = m.isOpen;
+    room_.isVisible = m.isVisible;
+    room_.cleanupCacheOnLeave = m.cleanupCacheOnLeave;
+    room_.maxPlayers = m.maxPlayers;
+    room_.customProperties = m.customProperties;
+    room_.lobbyProperties = m.lobbyProperties;
+    room_.masterActor = m.masterActor;
+    room_.loadedLevel = m.loadedLevel;
+    for (const auto& p : m.players) room_.players[p.actorNumber] = p;
+    localActor_ = m.localActor;
+    nextViewSlot_ = 1;
+    if (auto it = room_.players.find(localActor_); it != room_.players.end()) {
+        localProperties_ = it->second.customProperties;
+    }
+    roomList_.clear();
+    state_ = ClientState::Joined;
+    if (m.created) Notify([](RoomClientListener& l) { l.OnCreatedRoom(); });
+    Notify([](RoomClientListener& l) { l.OnJoinedRoom(); });
+    // A late joiner follows the match the room is already playing.
+    if (!m.created && m.loadedLevel >= 0 && automaticallySyncScene && state_ == ClientState::Joined) {
+        Notify([&](RoomClientListener& l) { l.OnLoadLevel(m.loadedLevel); });
+    }
+}
+
+void RoomClient::HandleLeftRoom(LeaveReason reason) {
+    if (state_ != ClientState::Joined && state_ != ClientState::Leaving) return;
+    room_ = {};
+    localActor_ = 0;
+    state_ = ClientState::ConnectedToMaster;
+    Notify([&](RoomClientListener& l) { l.OnLeftRoom(reason); });
+    // Back on the master, as after the first connection.
+    if (state_ == ClientState::ConnectedToMaster) Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+}
+
+void RoomClient::SendRaw(std::span<const uint8_t> bytes, bool reliable) {
+    if (peer_ == nullptr || offline_) return;
+    SendBytes(peer_, bytes, reliable);
+}
+
+void RoomClient::SendClock() {
+    if (offline_ || peer_ == nullptr || !IsConnectedAndReady()) return;
+    double now = LocalTime();
+    if (now < nextPingAt_) return;
+    // A quick burst for a first estimate, then a slow refresh.
+    nextPingAt_ = now + (pingsSent_ < 4 ? 0.1 : 2.0);
+    ++pingsSent_;
+    SendRaw(EncodeMessage(msg::Ping{now}), false);
+}
+
+double RoomClient::ServerTime() const {
+    if (offline_) return LocalTime();
+    return LocalTime() + clockOffset_;
+}
+
+void RoomClient::SetNickname(const std::string& nickname) {
+    nickname_ = nickname;
+    if (offline_) {
+        if (InRoom()) Loopback(msg::NicknameChanged{localActor_, nickname});
+        return;
+    }
+    if (IsConnectedAndReady()) SendMessage(msg::SetNickname{nickname});
+}
+
+PlayerInfo RoomClient::LocalPlayer() const { return PlayerInfo{localActor_, nickname_, localProperties_}; }
+
+void RoomClient::SetLocalPlayerProperties(const Properties& delta) {
+    MergeProperties(localProperties_, delta);
+    if (InRoom()) {
+        if (auto it = room_.players.find(localActor_); it != room_.players.end()) {
+            MergeProperties(it->second.customProperties, delta);
+        }
+        SetPlayerProperties(localActor_, delta);
+    }
+}
+
+void RoomClient::SetPlayerProperties(int32_t actor, const Properties& delta) {
+    if (!InRoom()) return;
+    if (offline_) {
+        if (room_.players.count(actor) != 0) Loopback(msg::PlayerPropsChanged{actor, delta});
+        return;
+    }
+    SendMessage(msg::SetPlayerProps{actor, delta});
+}
+
+void RoomClient::JoinLobby() {
+    if (!IsConnectedAndReady() || InRoom() || InLobby()) return;
+    if (offline_) {
+        Loopback(msg::JoinedLobby{});
+        Loopback(msg::RoomListUpdate{true, {}});
+    } else {
+        SendMessage(msg::JoinLobby{});
+    }
+    state_ = ClientState::JoiningLobby;
+}
+
+void RoomClient::LeaveLobby() {
+    if (!InLobby()) return;
+    if (offline_) {
+        Loopback(msg::LeftLobby{});
+    } else {
+        SendMessage(msg::LeaveLobby{});
+    }
+}
+
+void RoomClient::LoopbackJoin(const std::string& name, const RoomOptions& options, bool created) {
+    msg::JoinedRoom m;
+    m.name = name.empty() ? "offline room" : name;
+    m.created = created;
+    m.isOpen = options.isOpen;
+    m.isVisible = options.isVisible;
+    m.cleanupCacheOnLeave = options.cleanupCacheOnLeave;
+    m.maxPlayers = options.maxPlayers;
+    m.customProperties = options.customProperties;
+    m.lobbyProperties = options.lobbyProperties;
+    m.masterActor = 1;
+    m.localActor = 1;
+    m.players.push_back({1, nickname_, localProperties_});
+    Loopback(m);
+}
+
+bool RoomClient::BeginJoin() {
+    if (!IsConnectedAndReady() || InRoom()) return false;
+    joinedFromLobby_ = InLobby();
+    state_ = ClientState::Joining;
+    return true;
+}
+
+void RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+    if (!BeginJoin()) return;
+    if (offline_) return LoopbackJoin(name, options, true);
+    SendMessage(msg::CreateRoom{name, options, localProperties_});
+}
+
+void RoomClient::JoinRoom(const std::string& name) {
+    if (!BeginJoin()) return;
+    if (offline_) return LoopbackJoin(name, {}, false);
+    SendMessage(msg::JoinRoom{name, localProperties_});
+}
+
+void RoomClient::JoinRandomRoom(const Properties& expected, uint8_t expectedMaxPlayers) {
+    if (!BeginJoin()) return;
+    if (offline_) return LoopbackJoin({}, {}, false);
+    SendMessage(msg::JoinRandomRoom{expected, expectedMaxPlayers, localProperties_});
+}
+
+void RoomClient::LeaveRoom() {
+    if (!InRoom()) return;
+    state_ = ClientState::Leaving;
+    if (offline_) return Loopback(msg::LeftRoom{LeaveReason::Requested});
+    SendMessage(msg::LeaveRoom{});
+}
+
+bool RoomClient::IsMasterClient() const { return InRoom() && room_.masterActor == localActor_; }
+
+std::vector<PlayerInfo> RoomClient::PlayerList() const {
+    std::vector<PlayerInfo> list;
+    if (!InRoom()) return list;
+    for (const auto& [actor, p] : room_.players) list.push_back(p);
+    return list;
+}
+
+const PlayerInfo* RoomClient::FindPlayer(int32_t actor) const {
+    auto it = room_.players.find(actor);
+    return it == room_.players.end() ? nullptr : &it->second;
+}
+
+void RoomClient::SetRoomProperties(const Properties& delta) {
+    if (!InRoom()) return;
+    msg::SetRoomProps m;
+    m.properties = delta;
+    if (!offline_) return SendMessage(m);
+    Loopback(msg::RoomPropsChanged{delta, room_.isOpen, room_.isVisible});
+}
+
+void RoomClient::SetRoomOpen(bool open) {
+    if (!InRoom()) return;
+    if (offline_) return Loopback(msg::RoomPropsChanged{{}, open, room_.isVisible});
+    msg::SetRoomProps m;
+    m.setOpen = true;
+    m.isOpen = open;
+    SendMessage(m);
+}
+
+void RoomClient::SetRoomVisible(bool visible) {
+    if (!InRoom()) return;
+    if (offline_) return Loopback(msg::RoomPropsChanged{{}, room_.isOpen, visible});
+    msg::SetRoomProps m;
+    m.setVisible = true;
+    m.isVisible = visible;
+    SendMessage(m);
+}
+
+void RoomClient::SetMasterClient(int32_t actor) {
+    if (!InRoom() || offline_) return;
+    SendMessage(msg::SetMaster{actor});
+}
+
+void RoomClient::KickPlayer(int32_t actor) {
+    if (!InRoom()) return;
+    if (offline_) {
+        return Loopback(msg::OpFailed{RoomMsg::KickPlayer, ErrorCode::InvalidTarget, "no other player offline"});
+    }
+    SendMessage(msg::KickPlayer{actor});
+}
+
+void RoomClient::Rpc(int32_t viewId, const std::string& method, RpcTarget target, std::vector<NetValue> args) {
+    if (!InRoom()) return;
+    bool toSelf = target == RpcTarget::All || target == RpcTarget::AllBuffered ||
+                  (target == RpcTarget::MasterClient && IsMasterClient());
+    bool toOthers = !offline_ && !(target == RpcTarget::MasterClient && IsMasterClient());
+    if (toOthers) SendMessage(msg::Rpc{viewId, method, target, args});
+    if (toSelf) Loopback(msg::RpcEvent{localActor_, viewId, method, std::move(args)});
+}
+
+int32_t RoomClient::Instantiate(const std::string& prefabPath, const Vec3f& position, const Quatf& rotation,
+                                uint8_t group, std::vector<NetValue> data) {
+    if (!InRoom() || prefabPath.empty()) return 0;
+    // Next free id in this actor's range.
+    int32_t base = localActor_ * kViewIdsPerActor;
+    int32_t viewId = 0;
+    for (int tries = 1; tries < kViewIdsPerActor; ++tries) {
+        int32_t candidate = base + nextViewSlot_;
+        nextViewSlot_ = nextViewSlot_ % (kViewIdsPerActor - 1) + 1;
+        if (room_.objects.count(candidate) == 0) {
+            viewId = candidate;
+            break;
+        }
+    }
+    if (viewId == 0) {
+        Log("no free view id left for actor " + std::to_string(localActor_));
+        return 0;
+    }
+    room_.objects[viewId] = localActor_;
+    if (!offline_) SendMessage(msg::Instantiate{viewId, prefabPath, position, rotation, group, std::move(data)});
+    return viewId;
+}
+
+void RoomClient::Destroy(int32_t viewId) {
+    if (!InRoom() || room_.objects.erase(viewId) == 0) return;
+    if (!offline_) SendMessage(msg::Destroy{viewId});
+}
+
+int32_t RoomClient::OwnerOf(int32_t viewId) const {
+    if (OwnerOfViewId(viewId) == 0) return 0;
+    auto it = room_.objects.find(viewId);
+    return it == room_.objects.end() ? -1 : it->second;
+}
+
+bool RoomClient::IsMine(int32_t viewId) const {
+    if (!InRoom()) return offline_;
+    int32_t owner = OwnerOf(viewId);
+    return owner == 0 ? IsMasterClient() : owner == localActor_;
+}
+
+void RoomClient::SendStream(int32_t viewId, std::span<const uint8_t> payload, bool reliable) {
+    if (!InRoom() || offline_) return;
+    SendRaw(EncodeStream(viewId, payload), reliable);
+}
+
+void RoomClient::LoadLevel(int32_t level) {
+    if (!InRoom() || !IsMasterClient()) return;
+    room_.loadedLevel = level;
+    if (!offline_) SendMessage(msg::LoadLevel{level});
+    // The master follows its own load through the same callback as everyone else.
+    if (automaticallySyncScene) Loopback(msg::LoadLevelEvent{level});
+}
+
+}  // namespace gx

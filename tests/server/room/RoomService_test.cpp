@@ -1,0 +1,460 @@
+#include "room/RoomService.h"
+
+#include <gtest/gtest.h>
+
+#include "server/NetHarness.h"
+
+namespace gx::test {
+namespace {
+
+RoomOptions Options(uint8_t maxPlayers = 16) {
+    RoomOptions o;
+    o.maxPlayers = maxPlayers;
+    o.customProperties = {{"scene", std::string("Dealer")},
+                          {"room_game_mode", std::string("free")},
+                          {"isStarted", false},
+                          {"map_index", int32_t{-1}}};
+    o.lobbyProperties = {"scene", "room_game_mode", "map_index"};
+    return o;
+}
+
+class RoomServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(net.started) << net.startError; }
+
+    // A client in a fresh room it created.
+    TestClient& Host(const std::string& nick, const std::string& room, uint8_t maxPlayers = 16) {
+        TestClient& c = net.Connected(nick);
+        c.client.automaticallySyncScene = true;
+        c.client.CreateRoom(room, Options(maxPlayers));
+        EXPECT_TRUE(net.RunUntil([&] { return c.client.InRoom(); }));
+        return c;
+    }
+
+    TestClient& Joiner(const std::string& nick, const std::string& room) {
+        TestClient& c = net.Connected(nick);
+        c.client.automaticallySyncScene = true;
+        c.client.JoinRoom(room);
+        EXPECT_TRUE(net.RunUntil([&] { return c.client.InRoom(); }));
+        return c;
+    }
+
+    NetHarness net;
+};
+
+struct Mismatch {
+    const char* name;
+    RoomConnectSettings settings;
+    DisconnectReason reason;
+    const char* mentions;
+};
+
+TEST_F(RoomServiceTest, HandshakeMismatchIsRefusedWithReason) {
+    RoomConnectSettings wrongVersion;
+    wrongVersion.appVersion = "0.9";
+    RoomConnectSettings wrongApp;
+    wrongApp.appId = "other-game";
+    const Mismatch cases[] = {
+        {"version", wrongVersion, DisconnectReason::WrongVersion, "0.9"},
+        {"app id", wrongApp, DisconnectReason::WrongAppId, "other-game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClient& t = net.AddClient("Player_1", c.settings);
+        ASSERT_TRUE(net.RunUntil([&] { return t.heard.Heard("disconnected"); }));
+        EXPECT_EQ(t.heard.disconnectReason, c.reason);
+        EXPECT_NE(t.heard.disconnectMessage.find(c.mentions), std::string::npos) << t.heard.disconnectMessage;
+        EXPECT_FALSE(t.heard.Heard("master"));
+    }
+    TestClient& tooLong = net.AddClient(std::string(40, 'n'));
+    ASSERT_TRUE(net.RunUntil([&] { return tooLong.heard.Heard("disconnected"); }));
+    EXPECT_EQ(tooLong.heard.disconnectReason, DisconnectReason::InvalidNickname);
+}
+
+TEST_F(RoomServiceTest, CreateJoinLeaveWithErrorsAndReasons) {
+    TestClient& a = Host("A", "R", 2);
+    EXPECT_TRUE(a.heard.Heard("created"));
+    EXPECT_TRUE(a.client.IsMasterClient());
+    EXPECT_EQ(a.client.LocalActor(), 1);
+
+    TestClient& b = net.Connected("B");
+    b.client.CreateRoom("R", Options());
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("create-failed"); }));
+    EXPECT_EQ(b.heard.lastError, ErrorCode::RoomNameTaken);
+    EXPECT_EQ(b.client.State(), ClientState::ConnectedToMaster);
+    b.client.CreateRoom(std::string(80, 'r'), Options());
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Count("create-failed") == 2; }));
+    EXPECT_EQ(b.heard.lastError, ErrorCode::InvalidName);
+
+    b.client.JoinRoom("R");
+    ASSERT_TRUE(net.RunUntil([&] { return b.client.InRoom() && a.heard.Heard("entered:B"); }));
+    EXPECT_EQ(b.client.LocalActor(), 2);
+    EXPECT_EQ(b.client.PlayerList().size(), 2u);
+    EXPECT_FALSE(b.client.IsMasterClient());
+
+    TestClient& c = net.Connected("C");
+    const std::pair<const char*, ErrorCode> failures[] = {{"R", ErrorCode::RoomFull}, {"nope", ErrorCode::RoomMissing}};
+    for (const auto& [room, code] : failures) {
+        int before = c.heard.Count("join-failed");
+        c.client.JoinRoom(room);
+        ASSERT_TRUE(net.RunUntil([&] { return c.heard.Count("join-failed") == before + 1; }));
+        EXPECT_EQ(c.heard.lastError, code) << room;
+    }
+
+    b.client.LeaveRoom();
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("left") && a.heard.Heard("gone:B"); }));
+    EXPECT_TRUE(b.client.IsConnectedAndReady());
+    a.client.SetRoomOpen(false);
+    ASSERT_TRUE(net.RunUntil([&] { return !a.client.Room()->isOpen; }));
+    c.client.JoinRoom("R");
+    ASSERT_TRUE(net.RunUntil([&] { return c.heard.Count("join-failed") == 3; }));
+    EXPECT_EQ(c.heard.lastError, ErrorCode::RoomClosed);
+    EXPECT_TRUE(net.LogHas("create room 'R'"));
+    EXPECT_TRUE(net.LogHas("leave room 'R'"));
+}
+
+TEST_F(RoomServiceTest, JoinRandomMatchesLobbyPropertiesOrFails) {
+    TestClient& seeker = net.Connected("S");
+    seeker.client.JoinRandomRoom();
+    ASSERT_TRUE(net.RunUntil([&] { return seeker.heard.Heard("random-failed"); }));
+    EXPECT_EQ(seeker.heard.lastError, ErrorCode::NoMatchingRoom);
+
+    Host("A", "free room");
+    TestClient& b = net.Connected("B");
+    RoomOptions race = Options();
+    race.customProperties["room_game_mode"] = std::string("race");
+    b.client.CreateRoom("race room", race);
+    ASSERT_TRUE(net.RunUntil([&] { return b.client.InRoom(); }));
+
+    seeker.client.JoinRandomRoom({{"room_game_mode", std::string("drift")}});
+    ASSERT_TRUE(net.RunUntil([&] { return seeker.heard.Count("random-failed") == 2; }));
+    // "isStarted" is not lobby-visible, so it cannot be matched on.
+    seeker.client.JoinRandomRoom({{"isStarted", false}});
+    ASSERT_TRUE(net.RunUntil([&] { return seeker.heard.Count("random-failed") == 3; }));
+
+    seeker.client.JoinRandomRoom({{"room_game_mode", std::string("race")}});
+    ASSERT_TRUE(net.RunUntil([&] { return seeker.client.InRoom(); }));
+    EXPECT_EQ(seeker.client.Room()->name, "race room");
+}
+
+TEST_F(RoomServiceTest, LobbyGetsLiveRoomListUpdates) {
+    TestClient& watcher = net.Connected("W");
+    watcher.client.JoinLobby();
+    ASSERT_TRUE(net.RunUntil([&] { return watcher.client.InLobby() && watcher.heard.Heard("list"); }));
+    EXPECT_EQ(watcher.client.CountOfRooms(), 0);
+
+    TestClient& a = Host("A", "one");
+    ASSERT_TRUE(net.RunUntil([&] { return watcher.client.CountOfRooms() == 1; }));
+    const RoomInfo& listed = watcher.client.RoomList().at("one");
+    EXPECT_EQ(listed.playerCount, 1);
+    EXPECT_EQ(listed.maxPlayers, 16);
+    EXPECT_EQ(GetProperty<int32_t>(listed.customProperties, "map_index", 0), -1);
+    EXPECT_EQ(GetProperty<std::string>(listed.customProperties, "room_game_mode", ""), "free");
+    EXPECT_EQ(listed.customProperties.count("isStarted"), 0u);  // not a lobby key
+
+    TestClient& b = Joiner("B", "one");
+    ASSERT_TRUE(net.RunUntil([&] { return watcher.client.RoomList().at("one").playerCount == 2; }));
+    Host("C", "two");
+    ASSERT_TRUE(net.RunUntil([&] { return watcher.client.CountOfRooms() == 2; }));
+
+    a.client.SetRoomVisible(false);
+    ASSERT_TRUE(net.RunUntil([&] { return watcher.client.CountOfRooms() == 1; }));
+    EXPECT_TRUE(watcher.heard.lastList.size() == 1 && watcher.heard.lastList[0].removedFromList);
+
+    // A second lobby member joining now sees the current list in full.
+    TestClient& late = net.Connected("L");
+    late.client.JoinLobby();
+    ASSERT_TRUE(net.RunUntil([&] { return late.heard.Heard("list"); }));
+    EXPECT_EQ(late.client.CountOfRooms(), 1);
+    EXPECT_EQ(late.client.RoomList().count("two"), 1u);
+
+    a.client.LeaveRoom();
+    b.client.LeaveRoom();
+    a.client.SetRoomVisible(true);  // too late: nobody is left to show it
+    net.RunFor(0.05);
+    EXPECT_EQ(watcher.client.CountOfRooms(), 1);
+}
+
+TEST_F(RoomServiceTest, PropertiesAreSharedWithTheRoom) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    // Any client may set another player's properties (spawn points are assigned this way).
+    a.client.SetPlayerProperties(b.client.LocalActor(), {{"SpawnPoint", int32_t{1}}});
+    b.client.SetLocalPlayerProperties({{"Ready", true}});
+    auto spawnOfB = [&](TestClient& c) {
+        const PlayerInfo* p = c.client.FindPlayer(2);
+        return p ? GetProperty<int32_t>(p->customProperties, "SpawnPoint", -99) : -99;
+    };
+    auto readyOfB = [&](TestClient& c) {
+        const PlayerInfo* p = c.client.FindPlayer(2);
+        return p && GetProperty<bool>(p->customProperties, "Ready", false);
+    };
+    ASSERT_TRUE(net.RunUntil([&] { return spawnOfB(a) == 1 && spawnOfB(b) == 1 && readyOfB(a) && readyOfB(b); }));
+    EXPECT_EQ(GetProperty<int32_t>(b.client.LocalPlayerProperties(), "SpawnPoint", -99), 1);
+
+    a.client.SetRoomProperties({{"map_index", int32_t{2}}, {"isStarted", NetValue{}}});
+    ASSERT_TRUE(net.RunUntil([&] { return GetProperty<int32_t>(b.client.Room()->customProperties, "map_index", 0) == 2; }));
+    EXPECT_EQ(b.client.Room()->customProperties.count("isStarted"), 0u);  // null removed it
+
+    TestClient& c = Joiner("C", "R");
+    EXPECT_EQ(spawnOfB(c), 1);
+    EXPECT_EQ(GetProperty<int32_t>(c.client.Room()->customProperties, "map_index", 0), 2);
+}
+
+TEST_F(RoomServiceTest, MasterIsHandedToLowestActorWhenItLeaves) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    TestClient& c = Joiner("C", "R");
+
+    c.client.SetMasterClient(3);  // not the master: refused
+    ASSERT_TRUE(net.RunUntil([&] { return c.heard.Heard("op-failed"); }));
+    EXPECT_EQ(c.heard.lastError, ErrorCode::NotMaster);
+
+    a.client.Disconnect();
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("master:B") && c.heard.Heard("master:B"); }));
+    EXPECT_TRUE(b.client.IsMasterClient());
+    EXPECT_FALSE(c.client.IsMasterClient());
+    EXPECT_TRUE(c.heard.Heard("gone:A"));
+
+    b.client.SetMasterClient(3);
+    ASSERT_TRUE(net.RunUntil([&] { return c.client.IsMasterClient() && b.heard.Heard("master:C"); }));
+    EXPECT_TRUE(net.LogHas("master of room 'R' is actor 3"));
+}
+
+TEST_F(RoomServiceTest, BufferedCallsReachLateJoinersUntilTheirSenderLeaves) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    a.client.Rpc(1, "NetworkPlayerSpawned", RpcTarget::AllBuffered, {int32_t{1001}});
+    a.client.Rpc(1, "Hello", RpcTarget::All);
+    b.client.Rpc(1, "NetworkPlayerSpawned", RpcTarget::AllBuffered, {int32_t{2001}});
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.rpcs.size() == 3 && b.heard.rpcs.size() == 3; }));
+    EXPECT_EQ(a.heard.Count("rpc:NetworkPlayerSpawned"), 2);  // its own once, B's once
+
+    TestClient& c = Joiner("C", "R");
+    ASSERT_TRUE(net.RunUntil([&] { return c.heard.rpcs.size() == 2; }));
+    EXPECT_FALSE(c.heard.Heard("rpc:Hello"));
+    EXPECT_EQ(std::get<int32_t>(c.heard.rpcs[0].args.at(0)), 1001);
+    EXPECT_EQ(c.heard.rpcs[0].sender, 1);
+    EXPECT_EQ(std::get<int32_t>(c.heard.rpcs[1].args.at(0)), 2001);
+
+    b.client.LeaveRoom();
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.Heard("gone:B"); }));
+    TestClient& d = Joiner("D", "R");
+    net.RunFor(0.05);
+    ASSERT_EQ(d.heard.rpcs.size(), 1u);
+    EXPECT_EQ(std::get<int32_t>(d.heard.rpcs[0].args.at(0)), 1001);
+}
+
+TEST_F(RoomServiceTest, OnlyTheMasterCanKick) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    b.client.KickPlayer(a.client.LocalActor());
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("op-failed"); }));
+    EXPECT_EQ(b.heard.lastError, ErrorCode::NotMaster);
+    net.RunFor(0.05);
+    EXPECT_TRUE(a.client.InRoom());
+    EXPECT_FALSE(a.heard.Heard("kicked"));
+    EXPECT_TRUE(net.LogHas("kick refused"));
+
+    a.client.KickPlayer(b.client.LocalActor());
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("kicked") && a.heard.Heard("gone:B"); }));
+    EXPECT_FALSE(b.client.InRoom());
+    EXPECT_TRUE(b.client.IsConnectedAndReady());
+    EXPECT_TRUE(net.LogHas("kicked from room 'R'"));
+}
+
+TEST_F(RoomServiceTest, NetworkObjectsReachLateJoinersAndDieWithTheirOwner) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    int32_t car = a.client.Instantiate("Player Cars/Interceptor", {1, 2, 3}, {}, 0, {std::string("blue")});
+    EXPECT_EQ(car, 1001);
+    EXPECT_TRUE(a.client.IsMine(car));
+    int32_t other = b.client.Instantiate("Player Cars/Cruiser", {}, {});
+    EXPECT_EQ(other, 2001);
+    a.client.Rpc(car, "Honk", RpcTarget::AllBuffered);
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.instantiated.size() == 1 && a.heard.instantiated.size() == 1; }));
+    EXPECT_FALSE(b.client.IsMine(car));
+    EXPECT_EQ(b.client.OwnerOf(car), 1);
+
+    TestClient& c = Joiner("C", "R");
+    ASSERT_TRUE(net.RunUntil([&] { return c.heard.instantiated.size() == 2 && c.heard.rpcs.size() == 1; }));
+    const auto& seen = c.heard.instantiated[0];
+    EXPECT_EQ(seen.owner, 1);
+    EXPECT_EQ(seen.object.viewId, car);
+    EXPECT_EQ(seen.object.prefabPath, "Player Cars/Interceptor");
+    EXPECT_EQ(seen.object.position, (Vec3f{1, 2, 3}));
+    EXPECT_EQ(std::get<std::string>(seen.object.data.at(0)), "blue");
+
+    a.client.LeaveRoom();
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.destroyed.size() == 1 && c.heard.destroyed.size() == 1; }));
+    EXPECT_EQ(c.heard.destroyed[0], car);
+    EXPECT_EQ(c.client.OwnerOf(car), -1);
+    TestClient& d = Joiner("D", "R");
+    net.RunFor(0.05);
+    ASSERT_EQ(d.heard.instantiated.size(), 1u);  // only B's car is left
+    EXPECT_EQ(d.heard.instantiated[0].object.viewId, other);
+    EXPECT_TRUE(d.heard.rpcs.empty());  // the call on A's car went with it
+}
+
+TEST_F(RoomServiceTest, StreamsAreRelayedOnlyFromTheirOwner) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    TestClient& c = Joiner("C", "R");
+    int32_t car = a.client.Instantiate("Player Cars/Interceptor", {}, {});
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.instantiated.size() == 1 && c.heard.instantiated.size() == 1; }));
+
+    const std::vector<uint8_t> state{1, 2, 3, 4};
+    a.client.SendStream(car, state, false);
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.streams.size() == 1 && c.heard.streams.size() == 1; }));
+    EXPECT_EQ(b.heard.streams[0], state);
+    EXPECT_TRUE(a.heard.streams.empty());
+
+    b.client.SendStream(car, std::vector<uint8_t>{9}, true);  // B does not own A's car
+    b.client.SendStream(7, std::vector<uint8_t>{9}, true);    // scene views belong to the master
+    a.client.SendStream(7, std::vector<uint8_t>{5}, true);
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.streams.size() == 2 && c.heard.streams.size() == 2; }));
+    net.RunFor(0.05);
+    EXPECT_TRUE(a.heard.streams.empty());
+    EXPECT_EQ(c.heard.streams.size(), 2u);
+    EXPECT_EQ(c.heard.streams[1], std::vector<uint8_t>{5});
+    EXPECT_EQ(net.service.GetStats().streamsDropped, 2u);
+}
+
+TEST_F(RoomServiceTest, LevelLoadIsFollowedByEveryoneIncludingLateJoiners) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    b.client.LoadLevel(3);  // not the master: nothing happens
+    a.client.LoadLevel(2);
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.levels.size() == 1 && b.heard.levels.size() == 1; }));
+    EXPECT_EQ(a.heard.levels[0], 2);
+    EXPECT_EQ(b.heard.levels[0], 2);
+
+    TestClient& c = Joiner("C", "R");
+    ASSERT_TRUE(net.RunUntil([&] { return c.heard.levels.size() == 1; }));
+    EXPECT_EQ(c.heard.levels[0], 2);
+    EXPECT_TRUE(net.LogHas("load level 2 in room 'R'"));
+
+    TestClient& manual = net.Connected("M");  // not following scene loads
+    manual.client.JoinRoom("R");
+    ASSERT_TRUE(net.RunUntil([&] { return manual.client.InRoom(); }));
+    net.RunFor(0.05);
+    EXPECT_TRUE(manual.heard.levels.empty());
+    EXPECT_EQ(manual.client.Room()->loadedLevel, 2);
+}
+
+TEST_F(RoomServiceTest, SharedClockAgreesAcrossClients) {
+    TestClient& a = net.Connected("A");
+    TestClient& b = net.Connected("B");
+    net.RunFor(0.5);  // a few ping round trips
+    double server = net.service.Now();
+    EXPECT_NEAR(a.client.ServerTime(), server, 0.02);
+    EXPECT_NEAR(b.client.ServerTime(), server, 0.02);
+    EXPECT_GT(a.client.RoundTripSeconds(), 0.0);
+}
+
+// Bad traffic from one peer: it is dropped, the others keep being served.
+struct BadPacket {
+    const char* name;
+    bool helloFirst;
+    std::vector<uint8_t> bytes;
+    DisconnectReason reason;
+};
+
+std::vector<BadPacket> BadPackets() {
+    auto create = EncodeMessage(msg::CreateRoom{"X", RoomOptions{}, {}});
+    std::vector<uint8_t> truncated(create.begin(), create.end() - 2);
+    std::vector<uint8_t> absurdCount{static_cast<uint8_t>(RoomMsg::SetRoomProps), 0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
+    std::vector<uint8_t> trailing = EncodeMessage(msg::LeaveRoom{});
+    trailing.push_back(0);
+    std::vector<uint8_t> badValueTag = EncodeMessage(msg::Rpc{1, "M", RpcTarget::All, {int32_t{1}}});
+    badValueTag[badValueTag.size() - 5] = 42;
+    std::vector<uint8_t> huge(5000, 0);
+    huge[0] = static_cast<uint8_t>(RoomMsg::Ping);
+    std::vector<uint8_t> badTarget = EncodeMessage(msg::Rpc{1, "M", RpcTarget::All, {}});
+    badTarget[badTarget.size() - 2] = 99;
+    return {
+        {"empty", true, {}, DisconnectReason::MalformedMessage},
+        {"unknown type", true, {200, 1, 2}, DisconnectReason::MalformedMessage},
+        {"truncated", true, truncated, DisconnectReason::MalformedMessage},
+        {"absurd count", true, absurdCount, DisconnectReason::MalformedMessage},
+        {"trailing bytes", true, trailing, DisconnectReason::MalformedMessage},
+        {"bad value tag", true, badValueTag, DisconnectReason::MalformedMessage},
+        {"bad enum", true, badTarget, DisconnectReason::MalformedMessage},
+        {"oversized", true, huge, DisconnectReason::MessageTooLarge},
+        {"before hello", false, EncodeMessage(msg::JoinLobby{}), DisconnectReason::MalformedMessage},
+        {"second hello", true, EncodeMessage(msg::Hello{}), DisconnectReason::MalformedMessage},
+    };
+}
+
+TEST_F(RoomServiceTest, MalformedTrafficDropsOnlyItsSender) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    for (const auto& bad : BadPackets()) {
+        SCOPED_TRACE(bad.name);
+        RawPeer raw(net.service.Port());
+        net.raw.push_back(&raw);
+        ASSERT_TRUE(net.RunUntil([&] { return raw.connected; }));
+        if (bad.helloFirst) {
+            raw.Hello();
+            ASSERT_TRUE(net.RunUntil([&] { return !raw.received.empty(); }));
+        }
+        raw.Send(bad.bytes);
+        EXPECT_TRUE(net.RunUntil([&] { return raw.disconnected; }));
+        EXPECT_EQ(raw.disconnectData, static_cast<uint32_t>(bad.reason));
+        net.raw.clear();
+    }
+    a.client.Rpc(1, "StillThere", RpcTarget::All);
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("rpc:StillThere"); }));
+    EXPECT_TRUE(a.client.InRoom());
+    EXPECT_TRUE(net.LogHas("malformed message"));
+}
+
+TEST_F(RoomServiceTest, ObjectInAnotherActorsRangeDropsTheSender) {
+    TestClient& a = Host("A", "R");
+    RawPeer raw(net.service.Port());
+    net.raw.push_back(&raw);
+    ASSERT_TRUE(net.RunUntil([&] { return raw.connected; }));
+    raw.Hello();
+    raw.Send(EncodeMessage(msg::JoinRoom{"R", {}}));
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.Heard("entered:raw"); }));
+    raw.Send(EncodeMessage(msg::Instantiate{1005, "Player Cars/Fake", {}, {}, 0, {}}));  // actor 1's range
+    ASSERT_TRUE(net.RunUntil([&] { return raw.disconnected; }));
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.Heard("gone:raw"); }));
+    EXPECT_TRUE(a.heard.instantiated.empty());
+}
+
+TEST(RoomServiceLimits, FloodingClientIsDropped) {
+    RoomServiceSettings s = TestSettings();
+    s.maxMessagesPerSecond = 20;
+    NetHarness net(s);
+    ASSERT_TRUE(net.started);
+    TestClient& calm = net.Connected("calm");
+    RawPeer raw(net.service.Port());
+    net.raw.push_back(&raw);
+    ASSERT_TRUE(net.RunUntil([&] { return raw.connected; }));
+    raw.Hello();
+    for (int i = 0; i < 100; ++i) raw.Send(EncodeMessage(msg::Ping{0}));
+    ASSERT_TRUE(net.RunUntil([&] { return raw.disconnected; }));
+    EXPECT_EQ(raw.disconnectData, static_cast<uint32_t>(DisconnectReason::RateLimited));
+    EXPECT_TRUE(calm.client.IsConnectedAndReady());
+    EXPECT_EQ(net.service.GetStats().violations, 1u);
+}
+
+TEST(RoomServiceLimits, RoomCountAndSizeAreCapped) {
+    RoomServiceSettings s = TestSettings();
+    s.maxRooms = 1;
+    s.maxPlayersPerRoom = 2;
+    NetHarness net(s);
+    ASSERT_TRUE(net.started);
+    TestClient& a = net.Connected("A");
+    a.client.CreateRoom("one", Options(0));  // 0 = as many as the service allows
+    ASSERT_TRUE(net.RunUntil([&] { return a.client.InRoom(); }));
+    EXPECT_EQ(a.client.Room()->maxPlayers, 2);
+    TestClient& b = net.Connected("B");
+    b.client.CreateRoom("two", Options());
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("create-failed"); }));
+    EXPECT_EQ(b.heard.lastError, ErrorCode::TooManyRooms);
+}
+
+}  // namespace
+}  // namespace gx::test
