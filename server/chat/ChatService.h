@@ -1,0 +1,111 @@
+#pragma once
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/LogSink.h"
+#include "common/TokenBucket.h"
+#include "platform/chat/ChatProtocol.h"
+
+namespace gx {
+
+struct ChatServiceSettings {
+    std::string bindAddress = "127.0.0.1";
+    uint16_t port = kDefaultChatPort;  // 0 = any free port (tests)
+    std::string appId = kDefaultAppId;
+    std::string appVersion = kDefaultAppVersion;
+
+    size_t maxClients = 4000;
+    size_t maxMessageLength = 256;  // bytes of one chat line
+    size_t maxChannelNameLength = 64;
+    size_t maxUserIdLength = 32;
+    size_t maxChannelsPerClient = 16;
+    size_t defaultHistory = 20;  // lines sent on subscribe when the client asks for the default
+    size_t maxHistory = 100;     // lines a channel keeps
+    uint32_t publishesPerSecond = 5;    // per client, with twice that as burst; excess is refused
+    uint32_t maxMessagesPerSecond = 50; // all traffic per client, twice as burst; excess disconnects
+    size_t maxPacketSize = 2048;
+    double handshakeTimeoutSeconds = 5.0;
+};
+
+// Public channels by name: created on first subscribe, dropped with their last subscriber.
+// Lines published during one Service() call go out as one batch per channel.
+class ChatService {
+public:
+    struct Stats {
+        size_t clients = 0;
+        size_t channels = 0;
+        uint64_t published = 0;
+        uint64_t refused = 0;     // over-long or over-rate lines
+        uint64_t violations = 0;  // senders dropped
+    };
+
+    explicit ChatService(ChatServiceSettings settings, LogSink log = StderrLogSink());
+    ~ChatService();
+    ChatService(const ChatService&) = delete;
+    ChatService& operator=(const ChatService&) = delete;
+
+    bool Start(std::string* error = nullptr);
+    uint16_t Port() const { return port_; }
+    void Service(uint32_t timeoutMs = 0);
+    void Shutdown();
+
+    const Stats& GetStats() const { return stats_; }
+
+private:
+    struct Client {
+        uint32_t id = 0;
+        ENetPeer* peer = nullptr;
+        std::string address;
+        bool welcomed = false;
+        bool closing = false;
+        double connectedAt = 0;
+        std::string userId;
+        std::set<std::string> channels;
+        TokenBucket traffic;
+        TokenBucket publishes;
+    };
+
+    struct Channel {
+        std::set<Client*> subscribers;
+        std::deque<std::pair<std::string, std::string>> history;  // (sender, message)
+        chatmsg::Messages pending;
+    };
+
+    void HandleReceive(Client& c, ENetPacket* packet);
+    void OnHello(Client& c, const chatmsg::Hello& m);
+    void OnSubscribe(Client& c, const chatmsg::Subscribe& m);
+    void OnUnsubscribe(Client& c, const std::string& channel);
+    void OnPublish(Client& c, chatmsg::Publish& m);
+    void LeaveChannel(Client& c, const std::string& name);
+    void Drop(Client& c, DisconnectReason reason, const std::string& detail);
+    void SendError(Client& c, ChatErrorCode code, const std::string& channel, const std::string& detail);
+    void FlushBatches();
+    void CheckHandshakes();
+    double Now() const;
+    void Log(const std::string& line);
+
+    ChatServiceSettings settings_;
+    LogSink log_;
+    ValueLimits limits_;
+    ENetHost* host_ = nullptr;
+    uint16_t port_ = 0;
+    uint64_t startTicks_ = 0;
+    uint32_t nextClientId_ = 1;
+    double lastHandshakeCheck_ = 0;
+    std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
+    std::map<std::string, Channel> channels_;
+    std::set<std::string> dirty_;  // channels with pending lines
+    Stats stats_;
+};
+
+}  // namespace gx
