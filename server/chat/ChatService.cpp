@@ -94,7 +94,8 @@ void ChatService::Service(uint32_t timeoutMs) {
 }
 
 void ChatService::Shutdown() {
-    if (host_ == nullptr || clients_.empty()) return;
+    if (host_ == nullptr || stopped_) return;
+    stopped_ = true;
     for (auto& [id, c] : clients_) {
         if (c->closing) continue;
         SendTo(c->peer, chatmsg::Refused{DisconnectReason::ServerShutdown, "the server is shutting down"});

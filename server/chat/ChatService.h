@@ -99,6 +99,7 @@ private:
     ValueLimits limits_;
     ENetHost* host_ = nullptr;
     uint16_t port_ = 0;
+    bool stopped_ = false;
     uint64_t startTicks_ = 0;
     uint32_t nextClientId_ = 1;
     double lastHandshakeCheck_ = 0;

@@ -89,7 +89,8 @@ void RoomService::Service(uint32_t timeoutMs) {
 }
 
 void RoomService::Shutdown() {
-    if (host_ == nullptr || clients_.empty()) return;
+    if (host_ == nullptr || stopped_) return;
+    stopped_ = true;
     msg::Refused refused{DisconnectReason::ServerShutdown, "the server is shutting down"};
     auto bytes = EncodeMessage(refused);
     for (auto& [id, c] : clients_) {
