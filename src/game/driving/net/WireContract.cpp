@@ -1,0 +1,109 @@
+#include "game/driving/net/WireContract.h"
+
+#include <algorithm>
+
+namespace gx::wire {
+
+std::optional<std::string> ModeText(int mpGameMode) {
+    switch (static_cast<MPGameMode>(mpGameMode)) {
+        case MPGameMode::Free: return std::string(kModeFree);
+        case MPGameMode::Chase: return std::string(kModeChase);
+    }
+    return std::nullopt;
+}
+
+uint8_t MaxPlayersForRoom(const std::string& modeText, int requested) {
+    int clamped = std::clamp(requested, 0, 255);
+    if (modeText == kModeFree) clamped = std::clamp(requested, kMaxPlayersLow, kMaxPlayersHigh);
+    return static_cast<uint8_t>(clamped);
+}
+
+void PlayerManagerStream::Write(ByteWriter& w) const {
+    w.WriteBool(raceCompleted);
+    w.WriteI32(playerOrder);
+    w.WriteBool(readyToStart);
+}
+bool PlayerManagerStream::Read(ByteReader& r) {
+    int32_t order = 0;
+    bool ok = r.ReadBool(raceCompleted) && r.ReadI32(order) && r.ReadBool(readyToStart);
+    if (ok) playerOrder = order;
+    return ok;
+}
+
+void ModApplierStream::Write(ByteWriter& w) const {
+    for (int v : {spoiler, neon, siren, wheel}) w.WriteI32(v);
+    for (float v : {frontCamber, rearCamber, rimSize, wheelOffset, frontRideHeight, rearRideHeight,
+                    frontSpringForce, rearSpringForce, frontSpringDamper, rearSpringDamper})
+        w.WriteF32(v);
+    w.WriteI32(decal);
+}
+bool ModApplierStream::Read(ByteReader& r) {
+    ModApplierStream in;
+    int32_t ints[5];
+    float* floats[] = {&in.frontCamber,      &in.rearCamber,      &in.rimSize,           &in.wheelOffset,
+                       &in.frontRideHeight,  &in.rearRideHeight,  &in.frontSpringForce,  &in.rearSpringForce,
+                       &in.frontSpringDamper, &in.rearSpringDamper};
+    for (int i = 0; i < 4; ++i)
+        if (!r.ReadI32(ints[i])) return false;
+    for (float* f : floats)
+        if (!r.ReadF32(*f)) return false;
+    if (!r.ReadI32(ints[4])) return false;
+    in.spoiler = ints[0];
+    in.neon = ints[1];
+    in.siren = ints[2];
+    in.wheel = ints[3];
+    in.decal = ints[4];
+    *this = in;
+    return true;
+}
+
+void VehicleSyncExtras::Write(ByteWriter& w) const {
+    w.WriteBool(horn);
+    w.WriteBool(sirenSound);
+    w.WriteBool(sirenLights);
+}
+bool VehicleSyncExtras::Read(ByteReader& r) {
+    VehicleSyncExtras in;
+    if (!(r.ReadBool(in.horn) && r.ReadBool(in.sirenSound) && r.ReadBool(in.sirenLights))) return false;
+    *this = in;
+    return true;
+}
+
+namespace {
+void WriteVec(ByteWriter& w, const Vec3f& v) {
+    w.WriteF32(v.x);
+    w.WriteF32(v.y);
+    w.WriteF32(v.z);
+}
+bool ReadVec(ByteReader& r, Vec3f& v) { return r.ReadF32(v.x) && r.ReadF32(v.y) && r.ReadF32(v.z); }
+}  // namespace
+
+void TrafficCarStream::Write(ByteWriter& w) const {
+    WriteVec(w, position);
+    w.WriteF32(rotation.x);
+    w.WriteF32(rotation.y);
+    w.WriteF32(rotation.z);
+    w.WriteF32(rotation.w);
+    WriteVec(w, velocity);
+}
+bool TrafficCarStream::Read(ByteReader& r) {
+    TrafficCarStream in;
+    bool ok = ReadVec(r, in.position) && r.ReadF32(in.rotation.x) && r.ReadF32(in.rotation.y) &&
+              r.ReadF32(in.rotation.z) && r.ReadF32(in.rotation.w) && ReadVec(r, in.velocity);
+    if (ok) *this = in;
+    return ok;
+}
+
+std::vector<int> AssignSpawnPoints(size_t playerCount) {
+    std::vector<int> points(playerCount);
+    for (size_t i = 0; i < playerCount; ++i) points[i] = static_cast<int>(i);
+    return points;
+}
+
+int PickFreeSpawnPoint(const std::vector<int>& heldByOthers, int pointCount) {
+    for (int i = 0; i < pointCount; ++i)
+        if (std::find(heldByOthers.begin(), heldByOthers.end(), i) == heldByOthers.end()) return i;
+    return kNoSpawnPoint;
+}
+
+}  // namespace gx::wire

@@ -1,0 +1,114 @@
+#pragma once
+
+// Everything the game itself puts on the room service: property keys and their values, room
+// options, remote calls with their arguments, and the order of every object stream. All clients of
+// a room must agree on these tables; streams carry no keys or lengths.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/Wire.h"
+
+namespace gx::wire {
+
+// --- Player properties ---------------------------------------------------------------------
+inline constexpr const char* kReady = "Ready";            // bool: pressed ready in the room
+inline constexpr const char* kSpawnPoint = "SpawnPoint";  // int: index into the match's spawn points
+inline constexpr int kNoSpawnPoint = -99;                 // none assigned; 0 is a valid point
+
+// --- Room properties (fixed at creation) ----------------------------------------------------
+inline constexpr const char* kScene = "scene";                 // text: name of the scene at build index 1
+inline constexpr const char* kRoomGameMode = "room_game_mode";  // text: a mode text below
+inline constexpr const char* kIsStarted = "isStarted";         // bool, false at creation; not listed
+inline constexpr const char* kMapIndex = "map_index";          // int, -1 at creation: parkour course
+inline constexpr int kMapIndexAtCreation = -1;
+// Keys the lobby lists, in this order.
+inline constexpr std::array<const char*, 3> kLobbyVisibleKeys = {kScene, kRoomGameMode, kMapIndex};
+
+// --- Mode texts of "room_game_mode" ----------------------------------------------------------
+inline constexpr const char* kModeFree = "free";
+inline constexpr const char* kModeChase = "chase";
+inline constexpr const char* kModeRace = "race";
+inline constexpr const char* kModeParkour = "parkour";
+inline constexpr const char* kModeDrift = "drift";
+inline constexpr const char* kModeAll = "All";  // the list filter's "every mode"; never a room's mode
+
+// The mode chosen for a new room.
+enum class MPGameMode : int { Free = 0, Chase = 1 };
+// The text written at creation; none for a value this game does not create.
+std::optional<std::string> ModeText(int mpGameMode);
+
+// --- Room options at creation ----------------------------------------------------------------
+inline constexpr int kMaxPlayersLow = 1;
+inline constexpr int kMaxPlayersHigh = 16;  // "free" rooms are clamped to 1..16
+inline constexpr bool kRoomVisible = true;
+inline constexpr bool kRoomOpen = true;
+inline constexpr bool kCleanupOnLeave = true;  // a leaver's buffered calls and objects go with them
+uint8_t MaxPlayersForRoom(const std::string& modeText, int requested);
+
+// --- Remote calls ----------------------------------------------------------------------------
+enum class Delivery { All, AllBuffered };
+struct RemoteCall {
+    const char* name;
+    Delivery delivery;
+};
+// Lobby manager: player name (text). The client whose nickname equals it leaves the room.
+inline constexpr RemoteCall kKickPlayerRPC{"KickPlayerRPC", Delivery::All};
+inline constexpr const char* kKickedMessage = "You Have Been Kicked From The Server!";
+// Gameplay manager: view id of the car's player manager (int).
+inline constexpr RemoteCall kNetworkPlayerSpawned{"NetworkPlayerSpawned", Delivery::AllBuffered};
+inline constexpr RemoteCall kNetworkPlayerDeSpawned{"NetworkPlayerDeSpawned", Delivery::AllBuffered};
+// Gameplay manager: no arguments; the next finishing place goes up by one.
+inline constexpr RemoteCall kIncreasePlayerOrder{"IncreasePlayerOrder", Delivery::AllBuffered};
+// HUD: player name (text), race time in seconds (float), finishing place (int).
+inline constexpr RemoteCall kAddPlayerStats{"AddPlayerStats", Delivery::AllBuffered};
+
+// Network-created player cars come from this path plus the catalogue car name.
+inline constexpr const char* kPlayerCarsPath = "Player Cars/";
+
+// --- Object streams, in the order written ------------------------------------------------------
+struct PlayerManagerStream {
+    bool raceCompleted = false;
+    int playerOrder = 0;
+    bool readyToStart = false;
+    void Write(ByteWriter& w) const;
+    bool Read(ByteReader& r);
+};
+
+struct ModApplierStream {
+    int spoiler = -1, neon = -1, siren = -1, wheel = -1;
+    float frontCamber = 0, rearCamber = 0, rimSize = 0, wheelOffset = 0;
+    float frontRideHeight = 0, rearRideHeight = 0;
+    float frontSpringForce = 0, rearSpringForce = 0, frontSpringDamper = 0, rearSpringDamper = 0;
+    int decal = -1;
+    void Write(ByteWriter& w) const;
+    bool Read(ByteReader& r);
+};
+
+// Appended after the vehicle package's own synchronisation values.
+struct VehicleSyncExtras {
+    bool horn = false, sirenSound = false, sirenLights = false;
+    void Write(ByteWriter& w) const;
+    bool Read(ByteReader& r);
+};
+
+// Traffic cars; sent unreliably.
+struct TrafficCarStream {
+    Vec3f position;
+    Quatf rotation;
+    Vec3f velocity;
+    void Write(ByteWriter& w) const;
+    bool Read(ByteReader& r);
+};
+
+// --- Spawn points ------------------------------------------------------------------------------
+// Whenever the room's player list changes, the n-th player in list order gets point n.
+std::vector<int> AssignSpawnPoints(size_t playerCount);
+// A player still at kNoSpawnPoint in the match takes the lowest index nobody holds; kNoSpawnPoint
+// when every one of `pointCount` is taken (the car then spawns at 0).
+int PickFreeSpawnPoint(const std::vector<int>& heldByOthers, int pointCount);
+
+}  // namespace gx::wire
