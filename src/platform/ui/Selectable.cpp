@@ -1,0 +1,12 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace gx {
+
+bool Selectable::IsInteractable() const {
+    return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+}  // namespace gx
