@@ -1,0 +1,172 @@
+// gx-game: the police-car driving game. Opens the desktop window, or runs headless for tests and
+// scripted checks (--headless --script FILE).
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "content/GameContent.h"
+#include "content/script/ScriptRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/Random.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#ifdef GX_HAVE_DESKTOP
+#include "platform/desktop/DesktopFrontEnd.h"
+#endif
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string profile;
+    std::string scene = "Start";
+    int frames = -1;
+    std::string script;
+    std::string screenshot;
+    std::string server;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    long seed = -1;
+};
+
+std::unique_ptr<gx::PrefsStore> OpenProfile(const std::string& requested) {
+    std::string path = requested.empty() ? gx::SqlitePrefsStore::DefaultProfilePath() : requested;
+    std::string message;
+    auto store = gx::SqlitePrefsStore::Open(path, &message);
+    if (!message.empty()) std::fprintf(stderr, "gx-game: %s\n", message.c_str());
+    if (store) return store;
+    std::fprintf(stderr, "gx-game: playing without saving: the profile at %s cannot be used\n", path.c_str());
+    return std::make_unique<gx::MemoryPrefsStore>();
+}
+
+int Finish(const gx::ScriptRunner* runner, int frames, const gx::Engine& engine) {
+    if (runner && runner->failed()) {
+        std::printf("[gx-game] script failed\n");
+        return 1;
+    }
+    std::printf("[gx-game] %s after %d frames in scene \"%s\"\n", runner ? "script passed" : "ran",
+                frames, const_cast<gx::Engine&>(engine).activeScene().name.c_str());
+    return 0;
+}
+
+int RunHeadless(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* runner, const Options& o) {
+    std::printf("[gx-game] headless: no window; scene \"%s\" loaded\n", engine.activeScene().name.c_str());
+    // Without a script or a frame count, run one second to show the scene comes up cleanly.
+    int limit = o.frames >= 0 ? o.frames : (runner ? -1 : 60);
+    int frame = 0;
+    if (runner) runner->Update();
+    while ((limit < 0 || frame < limit) && !platform.quitRequested()) {
+        platform.input().BeginFrame();
+        engine.Advance(1.0 / 60.0);
+        ++frame;
+        if (runner && !runner->Update() && o.frames < 0) break;
+    }
+    if (!o.screenshot.empty()) {
+        std::fprintf(stderr, "gx-game: --screenshot needs a window; run without --headless\n");
+        return 2;
+    }
+    return Finish(runner, frame, engine);
+}
+
+#ifdef GX_HAVE_DESKTOP
+int RunDesktop(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* runner, const Options& o) {
+    gx::DesktopFrontEnd frontEnd(engine);
+    gx::DesktopOptions desktop;
+    desktop.width = o.width;
+    desktop.height = o.height;
+    desktop.fullscreen = o.fullscreen;
+    std::string error;
+    if (!frontEnd.Open(desktop, error)) {
+        std::fprintf(stderr, "gx-game: cannot open the window: %s\n(run with --headless, or under xvfb-run)\n",
+                     error.c_str());
+        return 1;
+    }
+    if (runner)
+        runner->screenshot = [&frontEnd](const std::string& path, std::string& err) {
+            return frontEnd.SaveScreenshot(path, err);
+        };
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frame = 0;
+    bool fixedStep = o.frames >= 0 || runner;  // pictures and scripts replay the same way every time
+    if (runner) runner->Update();
+    while (!platform.quitRequested()) {
+        platform.input().BeginFrame();
+        if (!frontEnd.PumpEvents()) break;
+        auto now = Clock::now();
+        double dt = fixedStep ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.Advance(dt);
+        frontEnd.Present();
+        ++frame;
+        if (runner && !runner->Update() && o.frames < 0) break;
+        if (o.frames >= 0 && frame >= o.frames) break;
+    }
+    if (!o.screenshot.empty()) {
+        if (!frontEnd.SaveScreenshot(o.screenshot, error)) {
+            std::fprintf(stderr, "gx-game: screenshot failed: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("[gx-game] saved %s\n", o.screenshot.c_str());
+    }
+    frontEnd.Close();
+    return Finish(runner, frame, engine);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"gx-game: police patrol driving game"};
+    app.add_flag("--headless", o.headless, "Run without a window (tests, scripted checks)");
+    app.add_option("--profile", o.profile, "Profile file (default: $XDG_DATA_HOME/gx-patrol/prefs.sqlite)");
+    app.add_option("--scene", o.scene, "Scene to start in: Start, Dealer, City or Parking");
+    app.add_option("--frames", o.frames, "Run this many frames, then exit");
+    app.add_option("--script", o.script, "Play a script of steps (see README)");
+    app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG, then exit");
+    app.add_option("--server", o.server, "Room server HOST:PORT (default from settings)");
+    app.add_option("--width", o.width, "Window width");
+    app.add_option("--height", o.height, "Window height");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+    app.add_option("--seed", o.seed, "Seed the random source (repeatable runs)");
+    CLI11_PARSE(app, argc, argv);
+
+    auto platform = std::make_unique<gx::Platform>();
+    platform->headless = o.headless;
+    platform->SetPrefs(OpenProfile(o.profile));
+    if (o.seed >= 0) gx::Random::Seed(static_cast<uint32_t>(o.seed));
+
+    gx::Engine engine(*platform);
+    gx::content::GameOptions content;
+    content.serverOverride = o.server;
+    if (!gx::content::RegisterGameContent(engine, content)) return 2;
+    if (!engine.LoadScene(o.scene)) {
+        std::fprintf(stderr, "gx-game: no scene named \"%s\" (Start, Dealer, City, Parking)\n", o.scene.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<gx::ScriptRunner> runner;
+    if (!o.script.empty()) {
+        runner = std::make_unique<gx::ScriptRunner>(engine);
+        std::string error;
+        if (!runner->LoadFile(o.script, error)) {
+            std::fprintf(stderr, "gx-game: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    if (o.headless) return RunHeadless(engine, *platform, runner.get(), o);
+#ifdef GX_HAVE_DESKTOP
+    return RunDesktop(engine, *platform, runner.get(), o);
+#else
+    std::printf("[gx-game] this build has no desktop window yet; running headless\n");
+    return RunHeadless(engine, *platform, runner.get(), o);
+#endif
+}

@@ -1,0 +1,447 @@
+#include "content/script/ScriptRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ui/UiQuery.h"
+#include "game/flow/PersistentCarrier.h"
+#include "game/profile/GX_API.h"
+#include "game/profile/StoredColor.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace gx {
+namespace {
+
+bool ParseBool(const std::string& s, bool& out) {
+    if (s == "true") return out = true, true;
+    if (s == "false") return out = false, true;
+    return false;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+GameObject* FindAny(Engine& engine, const std::string& path) {
+    std::string ignored;
+    return UiQuery::FindObject(engine, path, ignored);
+}
+
+constexpr double kDefaultTimeout = 10.0;
+
+// Four numbers starting at words[from].
+bool ParseColor(const std::vector<std::string>& words, size_t from, Color& out) {
+    if (words.size() != from + 4) return false;
+    double v[4];
+    for (int k = 0; k < 4; ++k)
+        if (!ParseNumber(words[from + k], v[k])) return false;
+    out = Color(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptRunner::Tokenize(const std::string& line, std::string& error) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        std::string token;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    token += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    token += c;
+                }
+            }
+            if (!closed) {
+                error = "unterminated quote";
+                return {};
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') token += line[i++];
+        }
+        out.push_back(std::move(token));
+    }
+    return out;
+}
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), error);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
+    steps_.clear();
+    next_ = 0;
+    failed_ = false;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string tokenError;
+        auto args = Tokenize(line, tokenError);
+        if (!tokenError.empty()) {
+            error = "line " + std::to_string(number) + ": " + tokenError;
+            return false;
+        }
+        if (args.empty()) continue;
+        auto first = line.find_first_not_of(" \t");
+        steps_.push_back({number, line.substr(first), std::move(args)});
+    }
+    return true;
+}
+
+void ScriptRunner::Say(const std::string& line) {
+    if (print) {
+        print(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+}
+
+bool ScriptRunner::Update() {
+    while (!finished()) {
+        const Step& step = steps_[next_];
+        std::string message;
+        Outcome outcome = Run(step, message);
+        if (outcome == Outcome::Wait) return true;
+        waiting_ = false;
+        if (outcome == Outcome::Fail) {
+            failed_ = true;
+            Say("[script] line " + std::to_string(step.line) + ": " + step.text + "  FAILED: " + message);
+            return false;
+        }
+        Say("[script] line " + std::to_string(step.line) + ": " + step.text + "  ok" +
+            (message.empty() ? "" : " (" + message + ")"));
+        ++next_;
+    }
+    return false;
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
+    static const std::map<std::string, Handler> handlers = {
+        {"wait", &ScriptRunner::Wait},           {"expect", &ScriptRunner::Expect},
+        {"press", &ScriptRunner::Press},         {"type", &ScriptRunner::Type},
+        {"toggle", &ScriptRunner::SetWidget},    {"slider", &ScriptRunner::SetWidget},
+        {"dropdown", &ScriptRunner::SetWidget},  {"key", &ScriptRunner::KeyStep},
+        {"hold", &ScriptRunner::Hold},           {"scene-change", &ScriptRunner::SceneChange},
+        {"load", &ScriptRunner::Load},           {"screenshot", &ScriptRunner::Screenshot},
+        {"set", &ScriptRunner::Pref},            {"log", &ScriptRunner::LogStep},
+        {"quit", &ScriptRunner::Quit},           {"wallet", &ScriptRunner::Wallet},
+    };
+    auto it = handlers.find(s.args[0]);
+    if (it == handlers.end()) {
+        m = "unknown step \"" + s.args[0] + "\"";
+        return Outcome::Fail;
+    }
+    return (this->*it->second)(s, m);
+}
+
+// wait frames N | wait seconds S | wait until CONDITION... [timeout S]
+ScriptRunner::Outcome ScriptRunner::Wait(const Step& s, std::string& m) {
+    const Time& t = engine_.time;
+    if (s.args.size() >= 3 && (s.args[1] == "frames" || s.args[1] == "seconds")) {
+        double n;
+        if (!ParseNumber(s.args[2], n) || n < 0) {
+            m = "expected a number";
+            return Outcome::Fail;
+        }
+        if (!waiting_) {
+            waiting_ = true;
+            waitFrame_ = t.frameCount + static_cast<int64_t>(n);
+            waitUntil_ = t.unscaledTime + n;
+        }
+        bool due = s.args[1] == "frames" ? t.frameCount >= waitFrame_ : t.unscaledTime + 1e-9 >= waitUntil_;
+        return due ? Outcome::Done : Outcome::Wait;
+    }
+    if (s.args.size() >= 3 && s.args[1] == "until") {
+        std::vector<std::string> words(s.args.begin(), s.args.end());
+        double timeout = kDefaultTimeout;
+        if (words.size() >= 5 && words[words.size() - 2] == "timeout") {
+            if (!ParseNumber(words.back(), timeout)) {
+                m = "bad timeout";
+                return Outcome::Fail;
+            }
+            words.resize(words.size() - 2);
+        }
+        if (!waiting_) {
+            waiting_ = true;
+            waitUntil_ = t.unscaledTime + timeout;
+        }
+        std::string why;
+        if (Check(words, 2, why)) return Outcome::Done;
+        if (why.rfind("bad step", 0) == 0) {
+            m = why;
+            return Outcome::Fail;
+        }
+        if (t.unscaledTime >= waitUntil_) {
+            m = "timed out after " + std::to_string(timeout) + " s: " + why;
+            return Outcome::Fail;
+        }
+        return Outcome::Wait;
+    }
+    m = "use: wait frames N | wait seconds S | wait until ... [timeout S]";
+    return Outcome::Fail;
+}
+
+ScriptRunner::Outcome ScriptRunner::Expect(const Step& s, std::string& m) {
+    return Check(s.args, 1, m) ? Outcome::Done : Outcome::Fail;
+}
+
+bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::string& m) {
+    auto need = [&](size_t n) {
+        if (w.size() >= i + n) return true;
+        m = "bad step: \"" + (w.size() > i ? w[i] : std::string("?")) + "\" needs " + std::to_string(n - 1) +
+            " argument(s)";
+        return false;
+    };
+    if (w.size() <= i) {
+        m = "bad step: nothing to check";
+        return false;
+    }
+    const std::string& what = w[i];
+    bool flag = false;
+    if (what == "scene") {
+        if (!need(2)) return false;
+        if (engine_.activeScene().name == w[i + 1]) return true;
+        m = "active scene is \"" + engine_.activeScene().name + "\"";
+        return false;
+    }
+    if (what == "active") {
+        if (!need(3)) return false;
+        if (!ParseBool(w[i + 2], flag)) return m = "bad step: expected true or false", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        if (!o) return m = "no object at " + w[i + 1], false;
+        if (o->activeInHierarchy() == flag) return true;
+        m = w[i + 1] + (o->activeInHierarchy() ? " is active" : " is inactive");
+        return false;
+    }
+    if (what == "exists" || what == "missing") {
+        if (!need(2)) return false;
+        bool exists = FindAny(engine_, w[i + 1]) != nullptr;
+        if (exists == (what == "exists")) return true;
+        m = w[i + 1] + (exists ? " exists" : " does not exist");
+        return false;
+    }
+    if (what == "shown") {
+        if (!need(3)) return false;
+        if (!ParseBool(w[i + 2], flag)) return m = "bad step: expected true or false", false;
+        bool shown = false;
+        std::string error = UiQuery::IsShown(engine_, w[i + 1], shown);
+        if (!error.empty()) return m = error, false;
+        if (shown == flag) return true;
+        m = w[i + 1] + (shown ? " is shown" : " is hidden");
+        return false;
+    }
+    if (what == "text") {
+        if (!need(3)) return false;
+        std::string text;
+        std::string error = UiQuery::ReadText(engine_, w[i + 1], text);
+        if (!error.empty()) return m = error, false;
+        if (text == w[i + 2]) return true;
+        m = w[i + 1] + " shows \"" + text + "\"";
+        return false;
+    }
+    if (what == "coins") {
+        if (!need(2)) return false;
+        int coins = GX_API::GetCurrency();
+        if (std::to_string(coins) == w[i + 1]) return true;
+        m = "the wallet holds " + std::to_string(coins);
+        return false;
+    }
+    if (what == "pref") {  // pref int|float|string KEY VALUE, or pref absent KEY
+        PrefsStore& prefs = Platform::Current().prefs();
+        if (!need(3)) return false;
+        const std::string& type = w[i + 1];
+        const std::string& key = w[i + 2];
+        if (type == "absent") {
+            if (!prefs.HasKey(key)) return true;
+            return m = key + " is present", false;
+        }
+        if (!need(4)) return false;
+        std::string actual;
+        if (!prefs.HasKey(key)) return m = key + " is absent", false;
+        if (type == "color") {
+            Color want;
+            if (!ParseColor(w, i + 3, want)) return m = "bad step: pref color KEY R G B A", false;
+            Color got = GetColor(prefs, key);
+            if (got == want) return true;
+            return m = key + " holds " + ColorText(got), false;
+        }
+        if (type == "int") actual = std::to_string(prefs.GetInt(key, 0));
+        else if (type == "string") actual = prefs.GetString(key, "");
+        else if (type == "float") {
+            double want;
+            if (!ParseNumber(w[i + 3], want)) return m = "bad step: expected a number", false;
+            float got = prefs.GetFloat(key, 0);
+            if (std::abs(got - want) <= 1e-6 * std::max(1.0, std::abs(want))) return true;
+            return m = key + " holds " + std::to_string(got), false;
+        } else {
+            return m = "bad step: pref type must be int, float, string or absent", false;
+        }
+        if (actual == w[i + 3]) return true;
+        m = key + " holds \"" + actual + "\"";
+        return false;
+    }
+    m = "bad step: unknown condition \"" + what + "\"";
+    return false;
+}
+
+ScriptRunner::Outcome ScriptRunner::Press(const Step& s, std::string& m) {
+    if (s.args.size() != 2) return m = "use: press PATH", Outcome::Fail;
+    m = UiQuery::Press(engine_, s.args[1]);
+    return m.empty() ? Outcome::Done : Outcome::Fail;
+}
+
+ScriptRunner::Outcome ScriptRunner::Type(const Step& s, std::string& m) {
+    if (s.args.size() != 3) return m = "use: type PATH \"TEXT\"", Outcome::Fail;
+    m = UiQuery::Type(engine_, s.args[1], s.args[2]);
+    return m.empty() ? Outcome::Done : Outcome::Fail;
+}
+
+// toggle PATH true|false | slider PATH VALUE | dropdown PATH INDEX
+ScriptRunner::Outcome ScriptRunner::SetWidget(const Step& s, std::string& m) {
+    if (s.args.size() != 3) return m = "use: " + s.args[0] + " PATH VALUE", Outcome::Fail;
+    bool flag;
+    double number;
+    if (s.args[0] == "toggle") {
+        if (!ParseBool(s.args[2], flag)) return m = "expected true or false", Outcome::Fail;
+        m = UiQuery::SetToggle(engine_, s.args[1], flag);
+    } else {
+        if (!ParseNumber(s.args[2], number)) return m = "expected a number", Outcome::Fail;
+        m = s.args[0] == "slider" ? UiQuery::SetSlider(engine_, s.args[1], static_cast<float>(number))
+                                  : UiQuery::SelectDropdown(engine_, s.args[1], static_cast<int>(number));
+    }
+    return m.empty() ? Outcome::Done : Outcome::Fail;
+}
+
+// key down NAME | key up NAME
+ScriptRunner::Outcome ScriptRunner::KeyStep(const Step& s, std::string& m) {
+    Key key;
+    if (s.args.size() != 3 || (s.args[1] != "down" && s.args[1] != "up")) return m = "use: key down|up NAME", Outcome::Fail;
+    if (!Input::KeyFromName(s.args[2], key)) return m = "unknown key " + s.args[2], Outcome::Fail;
+    Platform::Current().input().SetKey(key, s.args[1] == "down");
+    return Outcome::Done;
+}
+
+// hold NAME SECONDS: the key stays down for that long of real time.
+ScriptRunner::Outcome ScriptRunner::Hold(const Step& s, std::string& m) {
+    Key key;
+    double seconds;
+    if (s.args.size() != 3 || !ParseNumber(s.args[2], seconds)) return m = "use: hold KEY SECONDS", Outcome::Fail;
+    if (!Input::KeyFromName(s.args[1], key)) return m = "unknown key " + s.args[1], Outcome::Fail;
+    Input& input = Platform::Current().input();
+    if (!waiting_) {
+        waiting_ = true;
+        waitUntil_ = engine_.time.unscaledTime + seconds;
+        input.SetKey(key, true);
+        return Outcome::Wait;
+    }
+    if (engine_.time.unscaledTime + 1e-9 < waitUntil_) return Outcome::Wait;
+    input.SetKey(key, false);
+    return Outcome::Done;
+}
+
+// scene-change INDEX [networked]: through the persistent scene loader, as the game's buttons do.
+ScriptRunner::Outcome ScriptRunner::SceneChange(const Step& s, std::string& m) {
+    double index;
+    if (s.args.size() < 2 || !ParseNumber(s.args[1], index)) return m = "use: scene-change INDEX [networked]", Outcome::Fail;
+    PersistentCarrier* carrier = PersistentCarrier::Instance;
+    if (!carrier) return m = "there is no scene loader", Outcome::Fail;
+    carrier->NotifyAndLoadScene(static_cast<int>(index), s.args.size() > 2 && s.args[2] == "networked");
+    return Outcome::Done;
+}
+
+// load NAME: loads a scene directly, bypassing the loader (for set-up).
+ScriptRunner::Outcome ScriptRunner::Load(const Step& s, std::string& m) {
+    if (s.args.size() != 2) return m = "use: load SCENE", Outcome::Fail;
+    if (!engine_.LoadSceneAsync(s.args[1])) return m = "no scene named " + s.args[1], Outcome::Fail;
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::Screenshot(const Step& s, std::string& m) {
+    if (s.args.size() != 2) return m = "use: screenshot FILE", Outcome::Fail;
+    if (!screenshot) return m = "no picture to take: run without --headless", Outcome::Fail;
+    std::string error;
+    if (!screenshot(s.args[1], error)) return m = error, Outcome::Fail;
+    m = "saved " + s.args[1];
+    return Outcome::Done;
+}
+
+// set pref int|float|string KEY VALUE
+ScriptRunner::Outcome ScriptRunner::Pref(const Step& s, std::string& m) {
+    if (s.args.size() < 5 || s.args[1] != "pref") return m = "use: set pref int|float|string|color KEY VALUE", Outcome::Fail;
+    PrefsStore& prefs = Platform::Current().prefs();
+    const std::string &type = s.args[2], &key = s.args[3], &value = s.args[4];
+    double number;
+    if (type == "color") {
+        Color c;
+        if (!ParseColor(s.args, 4, c)) return m = "use: set pref color KEY R G B A", Outcome::Fail;
+        SetColor(prefs, key, c);
+        return Outcome::Done;
+    }
+    if (s.args.size() != 5) return m = "use: set pref int|float|string KEY VALUE", Outcome::Fail;
+    if (type == "string") {
+        prefs.SetString(key, value);
+    } else if (!ParseNumber(value, number)) {
+        return m = "expected a number", Outcome::Fail;
+    } else if (type == "int") {
+        prefs.SetInt(key, static_cast<int>(number));
+    } else if (type == "float") {
+        prefs.SetFloat(key, static_cast<float>(number));
+    } else {
+        return m = "pref type must be int, float or string", Outcome::Fail;
+    }
+    return Outcome::Done;
+}
+
+// wallet add|spend|add-diamonds|spend-diamonds N: moves coins as the game's own code does.
+ScriptRunner::Outcome ScriptRunner::Wallet(const Step& s, std::string& m) {
+    double n;
+    if (s.args.size() != 3 || !ParseNumber(s.args[2], n)) return m = "use: wallet add|spend|add-diamonds|spend-diamonds N", Outcome::Fail;
+    int amount = static_cast<int>(n);
+    const std::string& op = s.args[1];
+    if (op == "add") GX_API::AddCurrency(amount);
+    else if (op == "spend") GX_API::ConsumeCurrency(amount);
+    else if (op == "add-diamonds") GX_API::AddDiamond(amount);
+    else if (op == "spend-diamonds") GX_API::ConsumeDiamond(amount);
+    else return m = "unknown wallet operation " + op, Outcome::Fail;
+    m = "coins " + std::to_string(GX_API::GetCurrency()) + ", diamonds " + std::to_string(GX_API::GetDiamond());
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::LogStep(const Step&, std::string&) { return Outcome::Done; }
+
+ScriptRunner::Outcome ScriptRunner::Quit(const Step&, std::string&) {
+    engine_.Quit();
+    next_ = steps_.size();
+    return Outcome::Done;
+}
+
+}  // namespace gx
