@@ -57,6 +57,8 @@ bool RoomService::Start(std::string* error) {
         if (error) *error = "cannot bind room service to " + AddressToString(address);
         return false;
     }
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, settings_.socketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, settings_.socketBufferBytes);
     // Bounds what ENet reassembles from fragments; our own size check comes after.
     host_->maximumPacketSize = std::max<size_t>(settings_.maxMessageSize, 1 << 20);
     ENetAddress bound{};
@@ -126,6 +128,7 @@ void RoomService::HandleConnect(ENetPeer* peer) {
     c->connectedAt = Now();
     c->bucket = TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond, c->connectedAt);
     peer->data = c.get();
+    KeepThrottleOpen(peer);
     clients_.emplace(c->id, std::move(c));
     stats_.clients = clients_.size();
 }

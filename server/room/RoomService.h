@@ -37,6 +37,9 @@ struct RoomServiceSettings {
     uint32_t maxRpcArguments = 32;
     size_t maxCachedEventsPerRoom = 1024;  // buffered calls plus live objects
     double handshakeTimeoutSeconds = 5.0;
+    // Kernel socket buffers: one socket takes every client's traffic, so a short stall must not
+    // overflow it (the kernel caps this at net.core.rmem_max / wmem_max).
+    int socketBufferBytes = 4 << 20;
 };
 
 // The room service: lobby with live room lists, rooms with properties, a master client, remote

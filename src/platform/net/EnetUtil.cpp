@@ -36,6 +36,10 @@ bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out, st
     return true;
 }
 
+void KeepThrottleOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 ENetPacket* MakePacket(std::span<const uint8_t> bytes, bool reliable) {
     return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
 }

@@ -16,6 +16,10 @@ std::string AddressToString(const ENetAddress& address);
 // Resolves "127.0.0.1" style hosts; false with a message on failure.
 bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out, std::string* error);
 
+// Car states are small and frequent; ENet's default throttle drops unreliable packets whenever
+// the round trip wobbles (even on loopback under load), so keep it fully open.
+void KeepThrottleOpen(ENetPeer* peer);
+
 ENetPacket* MakePacket(std::span<const uint8_t> bytes, bool reliable);
 
 // Queues bytes to one peer; reliable traffic goes on channel 0, unreliable on channel 1.

@@ -184,6 +184,7 @@ void RoomClient::PollHost() {
     while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                KeepThrottleOpen(peer_);
                 state_ = ClientState::Authenticating;
                 msg::Hello hello;
                 hello.appId = settings_.appId;

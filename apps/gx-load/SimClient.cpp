@@ -1,0 +1,159 @@
+#include "SimClient.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "platform/net/EnetUtil.h"
+
+namespace gx {
+
+uint64_t NowNanos() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+double LatencyHistogram::PercentileMs(double p) const {
+    if (total == 0) return 0;
+    auto target = static_cast<uint64_t>(p * static_cast<double>(total));
+    uint64_t seen = 0;
+    for (size_t i = 0; i < kBuckets; ++i) {
+        seen += counts[i];
+        if (seen > target) return (static_cast<double>(i) + 0.5) * 0.01;
+    }
+    return static_cast<double>(kBuckets) * 0.01;
+}
+
+void SimClient::Measure(std::span<const uint8_t> payload) {
+    if (!recording || payload.size() < sizeof(uint64_t)) return;
+    uint64_t sent = 0;
+    std::memcpy(&sent, payload.data(), sizeof sent);
+    received++;
+    latency->Add(static_cast<double>(NowNanos() - sent) * 1e-9);
+}
+
+namespace {
+
+class RoomSim final : public SimClient, RoomClientListener {
+public:
+    RoomSim(int index, int group, bool creator, std::shared_ptr<std::atomic<bool>> roomReady)
+        : group_(group), creator_(creator), roomReady_(std::move(roomReady)) {
+        client_.SetNickname("load" + std::to_string(index));
+        client_.AddListener(this);
+    }
+
+    bool Start(const std::string& host, uint16_t port) override {
+        RoomConnectSettings s;
+        s.host = host;
+        s.port = port;
+        return client_.Connect(s);
+    }
+    bool Ready() const override { return viewId_ != 0 && client_.InRoom(); }
+    bool Alive() const override { return client_.IsConnectedAndReady(); }
+    void SendState(std::span<const uint8_t> payload) override {
+        if (Ready()) client_.SendStream(viewId_, payload, false);
+    }
+    int Fd() const override { return client_.SocketFd(); }
+    void Stop() override {
+        client_.Disconnect();
+        client_.Service();
+    }
+
+    void Service() override {
+        // Joiners wait for their group's creator, and retry while the room is still being made.
+        if (wantJoin_ && roomReady_->load() && NowNanos() >= retryAt_) {
+            wantJoin_ = false;
+            client_.JoinRoom(RoomName());
+        }
+        client_.Service();
+    }
+
+private:
+    std::string RoomName() const { return "load-" + std::to_string(group_); }
+
+    void OnConnectedToMaster() override {
+        if (client_.InRoom()) return;
+        if (creator_) {
+            RoomOptions o;
+            o.maxPlayers = 0;
+            o.customProperties = {{"room_game_mode", std::string("free")}};
+            o.lobbyProperties = {"room_game_mode"};
+            client_.CreateRoom(RoomName(), o);
+        } else {
+            wantJoin_ = true;
+        }
+    }
+    void OnJoinedRoom() override {
+        if (creator_) roomReady_->store(true);
+        viewId_ = client_.Instantiate("Player Cars/Load", {}, {});
+    }
+    void OnJoinRoomFailed(ErrorCode, const std::string&) override {
+        wantJoin_ = true;
+        retryAt_ = NowNanos() + 50'000'000;
+    }
+    void OnStream(int32_t, int32_t, std::span<const uint8_t> payload) override { Measure(payload); }
+
+    RoomClient client_;
+    int group_;
+    bool creator_;
+    std::shared_ptr<std::atomic<bool>> roomReady_;
+    bool wantJoin_ = false;
+    uint64_t retryAt_ = 0;
+    int32_t viewId_ = 0;
+};
+
+class BareSim final : public SimClient {
+public:
+    ~BareSim() override {
+        if (host_ != nullptr) enet_host_destroy(host_);
+    }
+    bool Start(const std::string& host, uint16_t port) override {
+        EnsureEnetInitialized();
+        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress a{};
+        if (host_ == nullptr || !ResolveAddress(host, port, a, nullptr)) return false;
+        peer_ = enet_host_connect(host_, &a, 2, 0);
+        return peer_ != nullptr;
+    }
+    bool Ready() const override { return connected_; }
+    bool Alive() const override { return connected_; }
+    void SendState(std::span<const uint8_t> payload) override {
+        if (connected_) SendBytes(peer_, payload, false);
+    }
+    int Fd() const override { return host_ != nullptr ? static_cast<int>(host_->socket) : -1; }
+    void Stop() override {
+        if (connected_) enet_peer_disconnect_now(peer_, 0);
+        connected_ = false;
+    }
+    void Service() override {
+        ENetEvent e;
+        while (host_ != nullptr && enet_host_service(host_, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) {
+                connected_ = true;
+                KeepThrottleOpen(peer_);
+            }
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) connected_ = false;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                Measure({e.packet->data, e.packet->dataLength});
+                enet_packet_destroy(e.packet);
+            }
+        }
+        if (host_ != nullptr) enet_host_flush(host_);
+    }
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    bool connected_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
+                                       std::shared_ptr<std::atomic<bool>> roomReady) {
+    return std::make_unique<RoomSim>(index, groupIndex, creator, std::move(roomReady));
+}
+
+std::unique_ptr<SimClient> MakeBareSim() { return std::make_unique<BareSim>(); }
+
+}  // namespace gx
