@@ -1,0 +1,82 @@
+#include "content/scenes/PersistentUi.h"
+
+#include "content/ui/UiKit.h"
+#include "game/flow/LoadingPanelHandler.h"
+#include "game/flow/PersistentCarrier.h"
+#include "game/missions/MissionData.h"
+#include "game/widgets/GX_UIInformer.h"
+#include "game/widgets/UIInfoDisplayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace gx::content {
+namespace {
+
+void BuildLoadingScreen(Engine& engine, GameObject& carrier) {
+    GameObject* canvas = MakeCanvas(engine, "LoadingCanvas", 100, &carrier.transform());
+    GameObject* backdrop = MakePanel(engine, "Backdrop", &canvas->transform(), Place::Fill(), {0.03f, 0.05f, 0.12f, 1});
+    GameObject* image = MakePanel(engine, "LoadingImage", &canvas->transform(), {{0.5f, 0.5f}, {0, 0}, {720, 240}},
+                                  {1, 1, 1, 1});
+    image->GetComponent<Image>()->sprite = "ui/loading_badge";
+    MakeLabel(engine, "Title", &image->transform(), {{0.5f, 0.5f}, {0, 40}, {700, 90}}, "POLICE PATROL", 64,
+              {0.1f, 0.2f, 0.55f, 1});
+    GameObject* bar = MakePanel(engine, "LoadingText", &image->transform(), {{0.5f, 0.5f}, {0, -60}, {520, 28}},
+                                {0.85f, 0.1f, 0.1f, 1});
+    Image* fill = bar->GetComponent<Image>();
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+
+    auto* handler = canvas->AddComponent<LoadingPanelHandler>();
+    handler->loadingCanvasImage = backdrop->GetComponent<Image>();
+    handler->loadingImage = image->GetComponent<Image>();
+    handler->loadingText = fill;
+}
+
+void BuildToasts(Engine& engine) {
+    GameObject* toastCanvas = MakeCanvas(engine, "InformerCanvas", 90);
+    auto* informer = toastCanvas->AddComponent<GX_UIInformer>();
+    informer->infoText = MakeLabel(engine, "InfoText", &toastCanvas->transform(), {{0.5f, 0}, {0, 160}, {1400, 90}},
+                                   "", 44, {1, 0.85f, 0.2f, 1});
+
+    GameObject* boxCanvas = MakeCanvas(engine, "InfoDisplayerCanvas", 95);
+    GameObject* box = MakePanel(engine, "Informer", &boxCanvas->transform(), {{1, 0}, {-120, 80}, {750, 85}},
+                                {0, 0, 0, 0.75f});
+    auto* displayer = boxCanvas->AddComponent<UIInfoDisplayer>();
+    displayer->informer = box->GetComponent<RectTransform>();
+    displayer->text = MakeLabel(engine, "Text", &box->transform(), Place::Fill(), "", 36);
+}
+
+void Go(int sceneIndex, MissionData::GameMode mode) {
+    if (auto data = MissionData::Instance()) {
+        data->selectedGameMode = static_cast<int>(mode);
+        data->selectedMissionIndex = 0;
+    }
+    if (PersistentCarrier* carrier = PersistentCarrier::Instance) carrier->NotifyAndLoadScene(sceneIndex, false);
+}
+
+}  // namespace
+
+void BuildPersistentUi(Engine& engine, GameObject& carrier) {
+    BuildLoadingScreen(engine, carrier);
+    BuildToasts(engine);
+}
+
+void BuildStartMenu(Engine& engine) {
+    GameObject* canvas = MakeCanvas(engine, "Canvas", 0);
+    Transform* root = &canvas->transform();
+    MakeLabel(engine, "Title", root, {{0.5f, 1}, {0, -140}, {1200, 140}}, "POLICE PATROL", 96);
+    GameObject* menu = engine.CreateObject("Menu", root);
+    menu->AddComponent<RectTransform>()->sizeDelta = {600, 600};
+    Transform* m = &menu->transform();
+    MakeButton(engine, "FreeDriveButton", m, {{0.5f, 0.5f}, {0, 150}, {520, 110}}, "FREE DRIVE")
+        ->onClick.Subscribe([] { Go(2, MissionData::GameMode::Free); });
+    MakeButton(engine, "ParkingButton", m, {{0.5f, 0.5f}, {0, 0}, {520, 110}}, "PARKING")
+        ->onClick.Subscribe([] { Go(3, MissionData::GameMode::Parking); });
+    MakeButton(engine, "DealerButton", m, {{0.5f, 0.5f}, {0, -150}, {520, 110}}, "DEALER")
+        ->onClick.Subscribe([] { Go(1, MissionData::GameMode::Free); });
+}
+
+}  // namespace gx::content

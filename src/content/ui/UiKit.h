@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Math.h"
+
+namespace gx {
+class Engine;
+class GameObject;
+class Transform;
+class Text;
+class Image;
+class Button;
+}  // namespace gx
+
+namespace gx::content {
+
+// Builders for the authored interface: every element gets a RectTransform placed by anchor point,
+// offset and size.
+struct Place {
+    Vector2 anchor{0.5f, 0.5f};  // anchors and pivot
+    Vector2 offset;
+    Vector2 size{100, 100};
+    static Place Fill() { return {{-1, -1}, {}, {}}; }  // stretch over the parent
+};
+
+GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortOrder, Transform* parent = nullptr);
+GameObject* MakePanel(Engine& engine, const std::string& name, Transform* parent, Place place, Color color);
+Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& text,
+                int fontSize = 36, Color color = Color::White());
+Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& label,
+                   Color color = {0.1f, 0.25f, 0.6f, 1});
+
+}  // namespace gx::content
