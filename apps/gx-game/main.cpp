@@ -37,9 +37,8 @@ struct Options {
 
 std::unique_ptr<gx::PrefsStore> OpenProfile(const std::string& requested) {
     std::string path = requested.empty() ? gx::SqlitePrefsStore::DefaultProfilePath() : requested;
-    std::string message;
+    std::string message;  // the store logs it
     auto store = gx::SqlitePrefsStore::Open(path, &message);
-    if (!message.empty()) std::fprintf(stderr, "gx-game: %s\n", message.c_str());
     if (store) return store;
     std::fprintf(stderr, "gx-game: playing without saving: the profile at %s cannot be used\n", path.c_str());
     return std::make_unique<gx::MemoryPrefsStore>();

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# A failed expectation, an unknown step or a missing control ends the run with exit code 1 and says why.
+set -uo pipefail
+game=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+check() {
+    local name=$1 expected=$2 script=$3
+    printf '%s\n' "$script" >"$work/$name.gxs"
+    "$game" --headless --profile "$work/prefs.sqlite" --script "$work/$name.gxs" >"$work/$name.out" 2>&1
+    local code=$?
+    if [ "$code" -ne 1 ] || ! grep -q "FAILED: $expected" "$work/$name.out"; then
+        echo "FAIL: $name exited $code"; cat "$work/$name.out"; exit 1
+    fi
+}
+check wrong_scene 'active scene is "Start"' 'expect scene City'
+check unknown_step 'unknown step "fly"' 'fly away'
+check missing_button 'no object at "Canvas/Menu/Nowhere"' 'press Canvas/Menu/Nowhere'
+check timeout 'timed out' 'wait until scene Dealer timeout 0.2'
+echo "script failures: ok"
