@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -18,6 +19,7 @@ Platform::Platform() : previous_(current_) {
     current_ = this;
     urls_ = std::make_unique<HeadlessUrlOpener>();
     input_ = std::make_unique<Input>();
+    audio_ = std::make_unique<AudioMixer>();
 }
 
 Platform::~Platform() {
