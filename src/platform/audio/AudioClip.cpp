@@ -8,11 +8,12 @@ namespace gx {
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, int channels,
                                              std::vector<float> samples) {
-    const char* problem = channels != 1 && channels != 2                 ? "channels must be 1 or 2"
-                          : sampleRate < 8000 || sampleRate > 192000      ? "sample rate must be 8000..192000 Hz"
+    const char* problem = channels != 1 && channels != 2             ? "channels must be 1 or 2"
+                          : sampleRate < 8000 || sampleRate > 192000 ? "sample rate must be 8000..192000 Hz"
                           : samples.size() < static_cast<size_t>(channels) ? "no samples"
-                          : samples.size() % static_cast<size_t>(channels) != 0 ? "samples do not fill the last frame"
-                                                                               : nullptr;
+                          : samples.size() % static_cast<size_t>(channels) != 0
+                              ? "samples do not fill the last frame"
+                              : nullptr;
     if (problem) {
         Log::Error("audio clip \"", name, "\" rejected: ", problem);
         return nullptr;

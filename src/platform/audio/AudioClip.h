@@ -14,7 +14,8 @@ class AudioClip {
 public:
     // Null, with a log line, for a clip that cannot be played (no samples, channels other than 1 or
     // 2, a sample rate outside 8 kHz..192 kHz). Samples that are not numbers become silence.
-    static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, int channels,
+                                             std::vector<float> samples);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }

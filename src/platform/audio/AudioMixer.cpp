@@ -56,7 +56,8 @@ AudioMixer::VoiceId AudioMixer::Play(const VoiceParams& params, double startSeco
     VoiceId id = ++nextId_;
     Voice& v = voices_[id];
     v.params = params;
-    v.position = std::clamp(startSeconds, 0.0, static_cast<double>(params.clip->length())) * params.clip->frequency();
+    v.position =
+        std::clamp(startSeconds, 0.0, static_cast<double>(params.clip->length())) * params.clip->frequency();
     return id;
 }
 
@@ -168,7 +169,8 @@ void AudioMixer::PrepareFilters(Voice& v) {
     const auto& wanted = v.params.filters;
     if (v.filters.size() != wanted.size()) v.filters.assign(wanted.size(), Biquad{});
     for (size_t i = 0; i < wanted.size(); ++i)
-        if (!v.filters[i].ready || !(v.filters[i].made == wanted[i])) Design(v.filters[i], wanted[i], device_->sampleRate());
+        if (!v.filters[i].ready || !(v.filters[i].made == wanted[i]))
+            Design(v.filters[i], wanted[i], device_->sampleRate());
 }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
@@ -239,7 +241,8 @@ void AudioMixer::Mix(float* out, int frames) {
         if (paused_ && !v.params.ignoreListenerPause) continue;
         MixVoice(v, out, frames);
     }
-    for (size_t i = 0; i < static_cast<size_t>(frames) * kChannels; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    for (size_t i = 0; i < static_cast<size_t>(frames) * kChannels; ++i)
+        out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
 }  // namespace gx

@@ -30,10 +30,13 @@ AudioMixer::VoiceParams AudioSource::Params(const AudioClipPtr& c, float volumeS
     p.group = outputAudioMixerGroup;
     p.ignoreListenerPause = ignoreListenerPause;
     for (auto* f : gameObject().GetComponents<AudioLowPassFilter>())
-        if (f->enabled()) p.filters.push_back({AudioMixer::Filter::Kind::LowPass, f->cutoffFrequency, f->lowpassResonanceQ});
+        if (f->enabled())
+            p.filters.push_back(
+                {AudioMixer::Filter::Kind::LowPass, f->cutoffFrequency, f->lowpassResonanceQ});
     for (auto* f : gameObject().GetComponents<AudioHighPassFilter>())
         if (f->enabled())
-            p.filters.push_back({AudioMixer::Filter::Kind::HighPass, f->cutoffFrequency, f->highpassResonanceQ});
+            p.filters.push_back(
+                {AudioMixer::Filter::Kind::HighPass, f->cutoffFrequency, f->highpassResonanceQ});
     return p;
 }
 

@@ -26,7 +26,8 @@ void AudioSystem::ClearListener(const AudioListener* listener) {
 
 void AudioSystem::Update() {
     AudioMixer& mixer = engine_.platform().audio();
-    if (AudioListener* l = listener_.get()) mixer.SetListener(l->transform().position(), l->transform().rotation());
+    if (AudioListener* l = listener_.get())
+        mixer.SetListener(l->transform().position(), l->transform().rotation());
     bool paused = mixer.paused();
     float dt = engine_.time.unscaledDeltaTime;
     // A source may stop or disable another from here; walk a copy.

@@ -13,7 +13,8 @@ Subscription WatchSystem::Add(Object* owner, std::shared_ptr<bool> alive, std::f
 
 bool WatchSystem::Live(const Entry& e) const { return *e.alive && (!e.owned || IsLive(e.owner)); }
 
-Subscription WatchSystem::WatchUntil(Object* owner, std::function<bool()> predicate, std::function<void()> handler) {
+Subscription WatchSystem::WatchUntil(Object* owner, std::function<bool()> predicate,
+                                     std::function<void()> handler) {
     if (predicate()) {
         handler();
         return {};
@@ -43,9 +44,8 @@ void WatchSystem::Update() {
 }
 
 size_t WatchSystem::count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [this](const Entry& e) {
-        return Live(e);
-    }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [this](const Entry& e) { return Live(e); }));
 }
 
 }  // namespace gx

@@ -50,8 +50,8 @@ private:
 };
 
 template <class T>
-Subscription WatchSystem::Watch(Object* owner, std::function<T()> getter, std::function<void(const T&)> handler,
-                                bool fireInitial) {
+Subscription WatchSystem::Watch(Object* owner, std::function<T()> getter,
+                                std::function<void(const T&)> handler, bool fireInitial) {
     auto alive = std::make_shared<bool>(true);
     auto last = std::make_shared<T>(getter());
     auto poll = [getter, handler, last] {

@@ -48,8 +48,8 @@ TweenHandle Tween::Scale(Transform* target, Vector3 to, float duration) {
     if (Missing(target, "transform to scale")) return {};
     GameObject& o = target->gameObject();
     return Start<Vector3>(
-        o.engine(), &o, [target] { return target->localScale(); }, [target](Vector3 v) { target->SetLocalScale(v); },
-        to, duration);
+        o.engine(), &o, [target] { return target->localScale(); },
+        [target](Vector3 v) { target->SetLocalScale(v); }, to, duration);
 }
 
 TweenHandle Tween::Scale(RectTransform* target, Vector3 to, float duration) {
@@ -75,22 +75,22 @@ TweenHandle Tween::MoveLocal(Transform* target, Vector3 to, float duration) {
 TweenHandle Tween::Fade(Graphic* target, float alpha, float duration) {
     if (Missing(target, "graphic to fade")) return {};
     return Start<float>(
-        target->engine(), target, [target] { return target->color.a; }, [target](float a) { target->color.a = a; },
-        alpha, duration);
+        target->engine(), target, [target] { return target->color.a; },
+        [target](float a) { target->color.a = a; }, alpha, duration);
 }
 
 TweenHandle Tween::Fade(CanvasGroup* target, float alpha, float duration) {
     if (Missing(target, "canvas group to fade")) return {};
     return Start<float>(
-        target->engine(), target, [target] { return target->alpha; }, [target](float a) { target->alpha = a; },
-        alpha, duration);
+        target->engine(), target, [target] { return target->alpha; },
+        [target](float a) { target->alpha = a; }, alpha, duration);
 }
 
 TweenHandle Tween::Color(Graphic* target, gx::Color to, float duration) {
     if (Missing(target, "graphic to tint")) return {};
     return Start<gx::Color>(
-        target->engine(), target, [target] { return target->color; }, [target](gx::Color c) { target->color = c; },
-        to, duration);
+        target->engine(), target, [target] { return target->color; },
+        [target](gx::Color c) { target->color = c; }, to, duration);
 }
 
 TweenHandle Tween::Fill(Image* target, float amount, float duration) {

@@ -81,4 +81,3 @@ bool TweenHandle::IsPlaying() const {
 }
 
 }  // namespace gx
-

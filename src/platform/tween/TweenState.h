@@ -20,9 +20,9 @@ struct TweenState {
     Engine* engine = nullptr;
     Ref<Object> target;
     bool hasTarget = false;
-    std::function<void()> capture;          // reads the start value when the tween begins
+    std::function<void()> capture;           // reads the start value when the tween begins
     std::function<void(float eased)> apply;  // 0 = start value, 1 = end value (exactly)
-    std::function<void()> action;           // a delayed call's work, run on completion
+    std::function<void()> action;            // a delayed call's work, run on completion
 
     float duration = 0;
     float delay = 0;

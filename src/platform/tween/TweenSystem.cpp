@@ -104,8 +104,8 @@ void TweenSystem::KillAll(const Object* target, bool complete) {
 }
 
 size_t TweenSystem::activeCount() const {
-    return static_cast<size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenState>& t) { return !t->dead; }));
+    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
+                                             [](const std::shared_ptr<TweenState>& t) { return !t->dead; }));
 }
 
 }  // namespace gx

@@ -12,7 +12,7 @@ class CanvasGroup : public Component {
 public:
     float alpha = 1;
     bool interactable = true;
-    bool blocksRaycasts = true;    // false lets pointer clicks pass through the subtree
+    bool blocksRaycasts = true;       // false lets pointer clicks pass through the subtree
     bool ignoreParentGroups = false;  // groups above this one have no say below it
 
     // Product of the enabled groups' alphas on and above `object`.

@@ -16,9 +16,9 @@ size_t SequenceLength(const std::string& s, size_t i) {
     if (n == 0 || i + n > s.size()) return 0;
     for (size_t k = 1; k < n; ++k)
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    if (n == 2 && b < 0xC2) return 0;                         // overlong
-    if (n == 3 && b == 0xE0 && byte(i + 1) < 0xA0) return 0;  // overlong
-    if (n == 3 && b == 0xED && byte(i + 1) >= 0xA0) return 0; // surrogate
+    if (n == 2 && b < 0xC2) return 0;                          // overlong
+    if (n == 3 && b == 0xE0 && byte(i + 1) < 0xA0) return 0;   // overlong
+    if (n == 3 && b == 0xED && byte(i + 1) >= 0xA0) return 0;  // surrogate
     if (n == 4 && (b > 0xF4 || (b == 0xF0 && byte(i + 1) < 0x90) || (b == 0xF4 && byte(i + 1) >= 0x90)))
         return 0;
     return n;
@@ -48,9 +48,10 @@ std::string Validate(InputField::ContentType type, const std::string& text, cons
             if (!ascii) return ch;  // letters of other scripts keep their case
             if (IsAsciiLetter(c)) {
                 // Words start upper case; the rest of a word is lower case.
-                char shaped = text.empty() || prev == ' '
-                                  ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                                  : (afterBreak ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+                char shaped =
+                    text.empty() || prev == ' '
+                        ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                        : (afterBreak ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
                 return std::string(1, shaped);
             }
             if (c == '\'' && !text.empty() && !afterBreak && text.find('\'') == std::string::npos) return ch;

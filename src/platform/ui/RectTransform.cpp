@@ -62,7 +62,9 @@ Vector2 ToParentRect(const GameObject& o, Vector2 local, Vector2 parentSize) {
 
 }  // namespace
 
-Rect RectTransform::ComputeRect(Vector2 parentSize) const { return RectOf(LayoutOf(gameObject()), parentSize); }
+Rect RectTransform::ComputeRect(Vector2 parentSize) const {
+    return RectOf(LayoutOf(gameObject()), parentSize);
+}
 
 void RectTransform::SetAnchorPoint(Vector2 point) {
     anchorMin = point;

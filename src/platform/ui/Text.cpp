@@ -15,12 +15,12 @@ struct NamedColor {
     uint32_t rgb;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0x00ffff},   {"black", 0x000000},  {"blue", 0x0000ff},      {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},   {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},   {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000}, {"navy", 0x000080},     {"olive", 0x808000},
-    {"orange", 0xffa500}, {"purple", 0x800080}, {"red", 0xff0000},       {"silver", 0xc0c0c0},
-    {"teal", 0x008080},   {"white", 0xffffff},  {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
 };
 
 std::string Lower(std::string s) {
@@ -198,7 +198,8 @@ std::string Text::EscapeMarkup(const std::string& literal) {
 }
 
 std::vector<Text::Run> Text::Runs() const {
-    if (!richText) return text.empty() ? std::vector<Run>{} : std::vector<Run>{{text, color, false, false, fontSize}};
+    if (!richText)
+        return text.empty() ? std::vector<Run>{} : std::vector<Run>{{text, color, false, false, fontSize}};
     return Parse(text, color, fontSize);
 }
 

@@ -74,7 +74,8 @@ std::string UiQuery::CheckActive(const GameObject& o, const std::string& path) {
 
 std::string UiQuery::CheckOperable(const GameObject& o, const std::string& path, bool interactable) {
     if (interactable) return {};
-    if (!CanvasGroup::AllowsInteraction(o)) return Quote(path) + " is in a CanvasGroup that is not interactable";
+    if (!CanvasGroup::AllowsInteraction(o))
+        return Quote(path) + " is in a CanvasGroup that is not interactable";
     return Quote(path) + " is not interactable";
 }
 
@@ -150,12 +151,14 @@ std::string UiQuery::SelectDropdown(Engine& engine, const std::string& path, int
     if (std::string e = Operate(engine, path, "Dropdown", dropdown); !e.empty()) return e;
     int count = static_cast<int>(dropdown->options.size());
     if (index < 0 || index >= count)
-        return Quote(path) + " has no option " + std::to_string(index) + " (it has " + std::to_string(count) + ")";
+        return Quote(path) + " has no option " + std::to_string(index) + " (it has " + std::to_string(count) +
+               ")";
     return CheckOperable(dropdown->gameObject(), path, dropdown->Select(index));
 }
 
 std::string UiQuery::Scroll(Engine& engine, const std::string& path, float dx, float dy) {
-    if (!std::isfinite(dx) || !std::isfinite(dy)) return Quote(path) + ": scroll amounts must be finite numbers";
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return Quote(path) + ": scroll amounts must be finite numbers";
     ScrollRect* view = nullptr;
     if (std::string e = Operate(engine, path, "ScrollRect", view); !e.empty()) return e;
     if (!view->content) return Quote(path) + " has no content to scroll";

@@ -124,10 +124,14 @@ TEST_F(AudioTest, DistanceGainFollowsTheRolloffBetweenMinAndMaxDistance) {
         float distance, gain;
     };
     const Case cases[] = {
-        {AudioRolloff::Logarithmic, 0, 1},       {AudioRolloff::Logarithmic, 20, 1},
-        {AudioRolloff::Logarithmic, 40, 0.5f},   {AudioRolloff::Logarithmic, 60, 1 / 3.f},
-        {AudioRolloff::Logarithmic, 600, 1 / 3.f}, {AudioRolloff::Linear, 20, 1},
-        {AudioRolloff::Linear, 40, 0.5f},        {AudioRolloff::Linear, 60, 0},
+        {AudioRolloff::Logarithmic, 0, 1},
+        {AudioRolloff::Logarithmic, 20, 1},
+        {AudioRolloff::Logarithmic, 40, 0.5f},
+        {AudioRolloff::Logarithmic, 60, 1 / 3.f},
+        {AudioRolloff::Logarithmic, 600, 1 / 3.f},
+        {AudioRolloff::Linear, 20, 1},
+        {AudioRolloff::Linear, 40, 0.5f},
+        {AudioRolloff::Linear, 60, 0},
         {AudioRolloff::Linear, 600, 0},
     };
     for (const Case& c : cases) {

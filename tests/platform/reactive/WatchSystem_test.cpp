@@ -16,7 +16,8 @@ protected:
     }
     WatchSystem& watches() { return engine->System<WatchSystem>(); }
     Subscription WaitForLoaded() {
-        return watches().WatchUntil(owner, [this] { return loaded; }, [this] { ++closed; });
+        return watches().WatchUntil(
+            owner, [this] { return loaded; }, [this] { ++closed; });
     }
     Image* owner = nullptr;
     bool loaded = false;

@@ -45,10 +45,8 @@ TEST_F(TweenTest, FadeEndsExactlyAtItsTargetAndCompletesOnce) {
 TEST_F(TweenTest, EndlessRestartLoopKeepsPulsingAndYoyoEndsWhereItBegan) {
     image->SetFillAmount(0.815f);
     int loops = 0;
-    TweenHandle pulse = Tween::Fill(image, 1, 0.25f)
-                            .SetEase(Ease::Linear)
-                            .SetLoops(-1)
-                            .OnStepComplete([&] { ++loops; });
+    TweenHandle pulse =
+        Tween::Fill(image, 1, 0.25f).SetEase(Ease::Linear).SetLoops(-1).OnStepComplete([&] { ++loops; });
     Run(8);  // half way
     EXPECT_NEAR(image->fillAmount(), 0.9075f, 1e-5f);
     Run(8);  // the loop ends and starts again from the start value
@@ -112,7 +110,8 @@ TEST_F(TweenTest, KillStopsWhereItIsOrCompletesAndStartsWhatIsChained) {
     // The loading screen's close: fill, then fade, then hide.
     bool hidden = false;
     TweenHandle closeFill = Tween::Fill(image, 1, 0.25f).SetEase(Ease::Linear);
-    TweenHandle closeFade = Tween::Fade(image, 0, 0.25f).SetEase(Ease::Linear).OnComplete([&] { hidden = true; });
+    TweenHandle closeFade =
+        Tween::Fade(image, 0, 0.25f).SetEase(Ease::Linear).OnComplete([&] { hidden = true; });
     closeFill.Then(closeFade);
     Run(16);
     EXPECT_EQ(image->fillAmount(), 1);

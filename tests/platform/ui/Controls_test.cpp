@@ -135,7 +135,8 @@ TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOnAndReportsEveryChange) {
     for (int i = 0; i < 3; ++i) {
         t[i] = Make<Toggle>();
         t[i]->SetGroup(group);
-        t[i]->onValueChanged.Subscribe([&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t[i]->onValueChanged.Subscribe(
+            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
     }
     t[0]->Press();
     t[2]->Press();

@@ -33,7 +33,13 @@ TEST_F(RectTransformTest, ComputeRectPlacesByAnchorsPivotAndSize) {
         {"middle right edge", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-150, 150}, {650, 150}, {200, 325, 650, 150}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, 0}, {-20, -10}, {15, 5, 980, 490}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {0, 60}, {0, 340, 1000, 60}},
-        {"pivot at its top left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {200, 100}, {500, 150, 200, 100}},
+        {"pivot at its top left",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 1},
+         {0, 0},
+         {200, 100},
+         {500, 150, 200, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -49,7 +49,8 @@ TEST_F(UiQueryTest, PressIsRefusedWithAReasonWhenThePlayerCouldNotPressEither) {
     };
     const Case cases[] = {
         {"not interactable", [](UiQueryTest& t) { t.button->interactable = false; }, "is not interactable"},
-        {"object inactive", [](UiQueryTest& t) { t.play->SetActive(false); }, "\"Canvas/Menu/Play\" is inactive"},
+        {"object inactive", [](UiQueryTest& t) { t.play->SetActive(false); },
+         "\"Canvas/Menu/Play\" is inactive"},
         {"parent inactive", [](UiQueryTest& t) { t.menu->SetActive(false); }, "inside inactive \"Menu\""},
         {"button disabled", [](UiQueryTest& t) { t.button->SetEnabled(false); }, "Button is disabled"},
         {"group not interactable",
