@@ -32,7 +32,7 @@ int Probe(const std::string& host, uint16_t port, const std::string& appId, cons
     ProbeListener listener;
     client.AddListener(&listener);
     client.SetNickname("probe");
-    gx::RoomConnectSettings settings{host, port, appId, version};
+    gx::RoomConnectSettings settings{host, port, appId, version, 300};
     if (!client.Connect(settings)) return 1;
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < until && !listener.answered &&

@@ -112,6 +112,8 @@ bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error
         ResetConnection();
         return false;
     }
+    // Only the connection attempt uses the short timeout; ENet's defaults apply once connected.
+    enet_peer_timeout(peer_, 0, settings.connectTimeoutMs, settings.connectTimeoutMs);
     settings_ = settings;
     refusedReason_ = DisconnectReason::None;
     refusedMessage_.clear();
@@ -185,6 +187,7 @@ void RoomClient::PollHost() {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 KeepThrottleOpen(peer_);
+                enet_peer_timeout(peer_, 0, 0, 0);
                 state_ = ClientState::Authenticating;
                 msg::Hello hello;
                 hello.appId = settings_.appId;

@@ -36,6 +36,7 @@ struct RoomConnectSettings {
     uint16_t port = kDefaultRoomPort;
     std::string appId = kDefaultAppId;
     std::string appVersion = kDefaultAppVersion;
+    uint32_t connectTimeoutMs = 5000;  // give up on a silent address after this long
 };
 
 // The room the client is in, as the service last told it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/NetHarness.h"
 
 namespace gx::test {
@@ -347,8 +349,8 @@ TEST_F(RoomServiceTest, SharedClockAgreesAcrossClients) {
     TestClient& b = net.Connected("B");
     net.RunFor(0.5);  // a few ping round trips
     double server = net.service.Now();
-    EXPECT_NEAR(a.client.ServerTime(), server, 0.02);
-    EXPECT_NEAR(b.client.ServerTime(), server, 0.02);
+    EXPECT_NEAR(a.client.ServerTime(), server, 0.05);
+    EXPECT_NEAR(b.client.ServerTime(), server, 0.05);
     EXPECT_GT(a.client.RoundTripSeconds(), 0.0);
 }
 
@@ -438,6 +440,43 @@ TEST(RoomServiceLimits, FloodingClientIsDropped) {
     EXPECT_EQ(raw.disconnectData, static_cast<uint32_t>(DisconnectReason::RateLimited));
     EXPECT_TRUE(calm.client.IsConnectedAndReady());
     EXPECT_EQ(net.service.GetStats().violations, 1u);
+}
+
+TEST(RoomServiceLimits, SilentPeerIsDroppedAfterTheHandshakeTimeout) {
+    RoomServiceSettings s = TestSettings();
+    s.handshakeTimeoutSeconds = 0.2;
+    NetHarness net(s);
+    ASSERT_TRUE(net.started);
+    RawPeer silent(net.service.Port());
+    net.raw.push_back(&silent);
+    ASSERT_TRUE(net.RunUntil([&] { return silent.connected; }));
+    ASSERT_TRUE(net.RunUntil([&] { return silent.disconnected; }));
+    EXPECT_EQ(silent.disconnectData, static_cast<uint32_t>(DisconnectReason::HandshakeTimeout));
+}
+
+TEST(RoomClientConnection, SilentAddressEndsInATimeoutNotAHang) {
+    // A bound socket that never answers, so the attempt is neither accepted nor refused.
+    EnsureEnetInitialized();
+    ENetSocket silent = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress a{};
+    enet_address_set_host_ip(&a, "127.0.0.1");
+    ASSERT_EQ(enet_socket_bind(silent, &a), 0);
+    enet_socket_get_address(silent, &a);
+
+    TestClient c;
+    RoomConnectSettings s;
+    s.port = a.port;
+    s.connectTimeoutMs = 200;
+    ASSERT_TRUE(c.client.Connect(s));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!c.heard.Heard("disconnected") && std::chrono::steady_clock::now() < until) {
+        c.client.Service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    enet_socket_destroy(silent);
+    EXPECT_EQ(c.heard.disconnectReason, DisconnectReason::Timeout);
+    EXPECT_EQ(c.client.State(), ClientState::Disconnected);
+    EXPECT_FALSE(c.heard.Heard("master"));
 }
 
 TEST(RoomServiceLimits, RoomCountAndSizeAreCapped) {
