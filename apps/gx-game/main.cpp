@@ -44,13 +44,14 @@ std::unique_ptr<gx::PrefsStore> OpenProfile(const std::string& requested) {
     return std::make_unique<gx::MemoryPrefsStore>();
 }
 
-int Finish(const gx::ScriptRunner* runner, int frames, const gx::Engine& engine) {
+int Finish(const gx::ScriptRunner* runner, int frames, gx::Engine& engine) {
+    if (!engine.platform().quitRequested()) engine.Quit();  // components hear OnQuit once
     if (runner && runner->failed()) {
         std::printf("[gx-game] script failed\n");
         return 1;
     }
     std::printf("[gx-game] %s after %d frames in scene \"%s\"\n", runner ? "script passed" : "ran",
-                frames, const_cast<gx::Engine&>(engine).activeScene().name.c_str());
+                frames, engine.activeScene().name.c_str());
     return 0;
 }
 
@@ -82,9 +83,9 @@ int RunDesktop(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* run
     desktop.fullscreen = o.fullscreen;
     std::string error;
     if (!frontEnd.Open(desktop, error)) {
-        std::fprintf(stderr, "gx-game: cannot open the window: %s\n(run with --headless, or under xvfb-run)\n",
-                     error.c_str());
-        return 1;
+        std::fprintf(stderr, "gx-game: cannot open the window (%s); running headless instead\n", error.c_str());
+        if (!o.screenshot.empty()) return 1;
+        return RunHeadless(engine, platform, runner, o);
     }
     if (runner)
         runner->screenshot = [&frontEnd](const std::string& path, std::string& err) {
