@@ -1,0 +1,625 @@
+#include "platform/desktop/GlRenderer.h"
+
+#include <glad/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/camera/QualitySettings.h"
+#include "platform/desktop/MeshBuilder.h"
+#include "platform/desktop/RenderList.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Platform.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace gx {
+namespace {
+
+constexpr int kMaxLights = QualityProfile::kMaxLocalLights;
+// Options are saved by the options panel; re-reading them a few times a second is soon enough.
+constexpr int kOptionsRefreshFrames = 15;
+
+const char* const kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // The model is rotation times scale, so its inverse transpose is m scaled by 1 / scale^2.
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = iColor;
+    vEmission = iEmission;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kSceneFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmission;
+out vec4 fragColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uLightCount;
+uniform vec4 uLightPositionRange[16];
+uniform vec4 uLightColorInner[16];
+uniform vec4 uLightDirectionOuter[16];
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uShadowTaps;
+uniform mat4 uShadowViewProjection;
+uniform float uShadowTexel;
+uniform float uShadowNormalOffset;
+uniform sampler2DShadow uShadowMap;
+
+float SunShadow(vec3 normal) {
+    if (uShadowTaps == 0) return 1.0;
+    vec4 p = uShadowViewProjection * vec4(vWorld + normal * uShadowNormalOffset, 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    s.z -= 0.0015;
+    if (uShadowTaps == 1) return texture(uShadowMap, s);
+    float sum = 0.0;
+    sum += texture(uShadowMap, s + vec3(-0.5, -0.5, 0.0) * uShadowTexel);
+    sum += texture(uShadowMap, s + vec3(0.5, -0.5, 0.0) * uShadowTexel);
+    sum += texture(uShadowMap, s + vec3(-0.5, 0.5, 0.0) * uShadowTexel);
+    sum += texture(uShadowMap, s + vec3(0.5, 0.5, 0.0) * uShadowTexel);
+    return sum * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float smoothness = vEmission.w;
+    float shininess = mix(6.0, 96.0, smoothness);
+    float specular = smoothness * 0.45;
+
+    vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 shine = vec3(0.0);
+
+    vec3 toSun = -uSunDirection;
+    float sunLambert = max(dot(n, toSun), 0.0);
+    if (sunLambert > 0.0) {
+        float shadow = SunShadow(n);
+        diffuse += uSunColor * sunLambert * shadow;
+        shine += uSunColor * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess) * specular * shadow;
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPositionRange[i].xyz - vWorld;
+        float range = uLightPositionRange[i].w;
+        float dist = length(d);
+        if (dist >= range) continue;
+        vec3 l = d / max(dist, 1e-4);
+        float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+        float attenuation = fall * fall;
+        float cosOuter = uLightDirectionOuter[i].w;
+        if (cosOuter > -1.0) {
+            float cosAngle = dot(-l, uLightDirectionOuter[i].xyz);
+            attenuation *= smoothstep(cosOuter, uLightColorInner[i].w, cosAngle);
+        }
+        float lambert = max(dot(n, l), 0.0);
+        vec3 c = uLightColorInner[i].rgb * attenuation;
+        diffuse += c * lambert;
+        shine += c * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) * specular * step(0.0, lambert);
+    }
+
+    vec3 color = vColor.rgb * diffuse + shine + vEmission.rgb;
+    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
+                      0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog);
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei indexCount = 0;
+};
+
+GpuMesh Upload(const MeshData& data) {
+    GpuMesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(Vector3)));
+    glGenBuffers(1, &mesh.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    // Per-instance attributes: the model matrix's four columns, the colour, the emission.
+    glGenBuffers(1, &mesh.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    auto instanceStride = static_cast<GLsizei>(sizeof(GpuInstance));
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    glBindVertexArray(0);
+    return mesh;
+}
+
+void Release(GpuMesh& mesh) {
+    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+    GLuint buffers[] = {mesh.vertices, mesh.indices, mesh.instances};
+    glDeleteBuffers(3, buffers);
+    mesh = {};
+}
+
+// A framebuffer with a colour and (optionally) a depth renderbuffer.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+
+    bool Matches(int w, int h, int s) const { return fbo && width == w && height == h && samples == s; }
+
+    bool Create(int w, int h, int s, bool withDepth) {
+        Destroy();
+        width = w;
+        height = h;
+        samples = s;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) Destroy();
+        return ok;
+    }
+
+    void Destroy() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        GLuint rbs[] = {color, depth};
+        glDeleteRenderbuffers(2, rbs);
+        *this = {};
+    }
+};
+
+struct ShadowMap {
+    GLuint fbo = 0, texture = 0;
+    int size = 0;
+
+    bool Ensure(int wanted) {
+        if (fbo && size == wanted) return true;
+        Destroy();
+        size = wanted;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) Destroy();
+        return ok;
+    }
+
+    void Destroy() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (texture) glDeleteTextures(1, &texture);
+        *this = {};
+    }
+};
+
+struct SceneUniforms {
+    GLint viewProjection, cameraPosition, sunDirection, sunColor, ambientSky, ambientGround, lightCount,
+        lightPositionRange, lightColorInner, lightDirectionOuter, fogColor, fogRange, shadowTaps,
+        shadowViewProjection, shadowTexel, shadowNormalOffset, shadowMap;
+};
+
+Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ready = false;
+    GLuint sceneProgram = 0, depthProgram = 0;
+    SceneUniforms u{};
+    GLint depthViewProjection = -1;
+    std::array<std::array<GpuMesh, RenderList::kKinds>, 3> meshes{};  // [detail][kind]
+    Target scene, picture;
+    ShadowMap shadow;
+    int maxSamples = 0;
+    RenderList list;
+    RenderList::Batches batches;
+    std::array<std::vector<GpuInstance>, RenderList::kKinds> casters;
+    RenderStats stats;
+    int optionsAge = kOptionsRefreshFrames;
+    bool shadowsOption = false, antiAliasingOption = true;
+
+    void ReadOptions(Engine& engine) {
+        if (++optionsAge < kOptionsRefreshFrames) return;
+        optionsAge = 0;
+        const PrefsStore& prefs = engine.platform().prefs();
+        shadowsOption = prefs.GetInt("Shadows", 0) != 0;
+        antiAliasingOption = prefs.GetInt("AntiAliasing", 1) != 0;
+    }
+
+    GpuMesh& Mesh(int detail, int kind) {
+        GpuMesh& mesh = meshes[detail][kind];
+        if (!mesh.vao) mesh = Upload(MeshBuilder::For(static_cast<Shape::Kind>(kind), detail));
+        return mesh;
+    }
+
+    void Draw(GpuMesh& mesh, const GpuInstance* instances, size_t count) {
+        if (count == 0) return;
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+        // Orphan the old store so the driver need not wait for the previous draw.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuInstance)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(GpuInstance)), instances);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        ++stats.drawCalls;
+    }
+
+    bool EnsureTargets(int width, int height, const QualityProfile& profile) {
+        int sw = std::max(1, static_cast<int>(std::lround(width * profile.resolutionScale)));
+        int sh = std::max(1, static_cast<int>(std::lround(height * profile.resolutionScale)));
+        if (!picture.Matches(width, height, 0) && !picture.Create(width, height, 0, false)) return false;
+        if (!scene.Matches(sw, sh, profile.msaaSamples) && !scene.Create(sw, sh, profile.msaaSamples, true)) {
+            // Some drivers refuse multisampling at a size; fall back to a plain target.
+            if (profile.msaaSamples == 0 || !scene.Create(sw, sh, 0, true)) return false;
+        }
+        return true;
+    }
+
+    Mat4 ShadowViewProjection(const CameraView& view, const LightItem& sun, float distance, int mapSize,
+                              float& texelWorld) {
+        float radius = std::min(distance, view.farClip) * 0.5f;
+        Vector3 forward = view.rotation * Vector3::Forward();
+        Vector3 center = view.position + forward * radius;
+        Vector3 dir = sun.direction.SqrMagnitude() > 0 ? sun.direction : Vector3{0, -1, 0};
+        Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+        Quaternion rotation = Quaternion::LookRotation(dir, up);
+        // Snap the centre to whole shadow-map texels so the shadows do not crawl as the camera moves.
+        texelWorld = 2 * radius / static_cast<float>(mapSize);
+        Vector3 local = rotation.Inverse() * center;
+        local.x = std::floor(local.x / texelWorld) * texelWorld;
+        local.y = std::floor(local.y / texelWorld) * texelWorld;
+        center = rotation * local;
+        const float backoff = radius + 150;  // tall casters behind the view still throw their shadows in
+        Mat4 lightView = Mat4::View(center - dir * backoff, rotation);
+        Mat4 ortho = Mat4::Ortho(-radius, radius, -radius, radius, 0.1f, backoff + radius + 50);
+        return ortho * lightView;
+    }
+
+    bool RenderShadows(const CameraView& view, const QualityProfile& profile, Mat4& shadowVp, float& texelWorld) {
+        if (!profile.shadows || !list.hasSun || !list.sun.shadows) return false;
+        if (!shadow.Ensure(profile.shadowMapSize)) return false;
+        shadowVp = ShadowViewProjection(view, list.sun, profile.shadowDistance, profile.shadowMapSize, texelWorld);
+        list.CullCasters(Frustum::FromViewProjection(shadowVp), casters);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glViewport(0, 0, shadow.size, shadow.size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);  // planes are one-sided; both sides must cast
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, shadowVp.data());
+        stats.shadowCasters = 0;
+        for (int kind = 0; kind < RenderList::kKinds; ++kind) {
+            stats.shadowCasters += static_cast<int>(casters[kind].size());
+            Draw(Mesh(profile.meshDetail, kind), casters[kind].data(), casters[kind].size());
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
+    }
+
+    void SetSceneUniforms(const CameraView& view, bool shadowed, const Mat4& shadowVp, float texelWorld,
+                          const QualityProfile& profile) {
+        glUseProgram(sceneProgram);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, view.viewProjection.data());
+        glUniform3f(u.cameraPosition, view.position.x, view.position.y, view.position.z);
+        Vector3 sunDir = list.hasSun ? list.sun.direction : Vector3{0, -1, 0};
+        Vector3 sunColor = list.hasSun ? list.sun.color : Vector3{};
+        glUniform3f(u.sunDirection, sunDir.x, sunDir.y, sunDir.z);
+        glUniform3f(u.sunColor, sunColor.x, sunColor.y, sunColor.z);
+        // The sky lights what the sun does not reach: ambient follows the sky colour (dark at night).
+        Vector3 sky = Rgb(view.background) * 0.45f + Vector3{0.1f, 0.1f, 0.1f};
+        glUniform3f(u.ambientSky, sky.x, sky.y, sky.z);
+        glUniform3f(u.ambientGround, sky.x * 0.55f, sky.y * 0.5f, sky.z * 0.45f);
+
+        std::array<float, kMaxLights * 4> positionRange{}, colorInner{}, directionOuter{};
+        int count = std::min(static_cast<int>(list.localLights.size()), kMaxLights);
+        for (int i = 0; i < count; ++i) {
+            const LightItem& l = list.localLights[i];
+            float* pr = &positionRange[i * 4];
+            pr[0] = l.position.x, pr[1] = l.position.y, pr[2] = l.position.z, pr[3] = l.range;
+            float* ci = &colorInner[i * 4];
+            ci[0] = l.color.x, ci[1] = l.color.y, ci[2] = l.color.z, ci[3] = l.cosInner;
+            float* d = &directionOuter[i * 4];
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosOuter;
+        }
+        glUniform1i(u.lightCount, count);
+        glUniform4fv(u.lightPositionRange, kMaxLights, positionRange.data());
+        glUniform4fv(u.lightColorInner, kMaxLights, colorInner.data());
+        glUniform4fv(u.lightDirectionOuter, kMaxLights, directionOuter.data());
+        stats.localLights = count;
+
+        glUniform3f(u.fogColor, view.background.r, view.background.g, view.background.b);
+        glUniform2f(u.fogRange, view.farClip * 0.45f, view.farClip);
+
+        glUniform1i(u.shadowTaps, shadowed ? profile.shadowTaps : 0);
+        glUniformMatrix4fv(u.shadowViewProjection, 1, GL_FALSE, shadowVp.data());
+        glUniform1f(u.shadowTexel, shadowed ? 1.f / static_cast<float>(shadow.size) : 0.f);
+        glUniform1f(u.shadowNormalOffset, texelWorld * 1.5f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowed ? shadow.texture : 0);
+        glUniform1i(u.shadowMap, 0);
+    }
+
+    void DrawScene(const CameraView& view, const QualityProfile& profile) {
+        list.Cull(view.frustum, view.position, batches);
+        stats.drawn = static_cast<int>(list.shapes.size()) - batches.culled;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        // Eye space flips the world's handedness, so outward faces arrive clockwise.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        for (int kind = 0; kind < RenderList::kKinds; ++kind)
+            Draw(Mesh(profile.meshDetail, kind), batches.opaque[kind].data(), batches.opaque[kind].size());
+
+        if (batches.transparent.empty()) return;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // Far to near; consecutive shapes of one kind go in one draw.
+        std::vector<GpuInstance> run;
+        for (size_t i = 0; i < batches.transparent.size();) {
+            Shape::Kind kind = batches.transparent[i]->kind;
+            run.clear();
+            while (i < batches.transparent.size() && batches.transparent[i]->kind == kind)
+                run.push_back(batches.transparent[i++]->gpu);
+            Draw(Mesh(profile.meshDetail, static_cast<int>(kind)), run.data(), run.size());
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(std::string& error) {
+    Impl& s = *impl_;
+    s.sceneProgram = Link(kSceneVertex, kSceneFragment, error);
+    if (!s.sceneProgram) return false;
+    s.depthProgram = Link(kDepthVertex, kDepthFragment, error);
+    if (!s.depthProgram) return false;
+    GLuint p = s.sceneProgram;
+    s.u = {glGetUniformLocation(p, "uViewProjection"),      glGetUniformLocation(p, "uCameraPosition"),
+           glGetUniformLocation(p, "uSunDirection"),        glGetUniformLocation(p, "uSunColor"),
+           glGetUniformLocation(p, "uAmbientSky"),          glGetUniformLocation(p, "uAmbientGround"),
+           glGetUniformLocation(p, "uLightCount"),          glGetUniformLocation(p, "uLightPositionRange"),
+           glGetUniformLocation(p, "uLightColorInner"),     glGetUniformLocation(p, "uLightDirectionOuter"),
+           glGetUniformLocation(p, "uFogColor"),            glGetUniformLocation(p, "uFogRange"),
+           glGetUniformLocation(p, "uShadowTaps"),          glGetUniformLocation(p, "uShadowViewProjection"),
+           glGetUniformLocation(p, "uShadowTexel"),         glGetUniformLocation(p, "uShadowNormalOffset"),
+           glGetUniformLocation(p, "uShadowMap")};
+    s.depthViewProjection = glGetUniformLocation(s.depthProgram, "uViewProjection");
+    glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    s.ready = true;
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    Impl& s = *impl_;
+    if (!s.ready) return;
+    for (auto& detail : s.meshes)
+        for (GpuMesh& mesh : detail) Release(mesh);
+    s.scene.Destroy();
+    s.picture.Destroy();
+    s.shadow.Destroy();
+    glDeleteProgram(s.sceneProgram);
+    glDeleteProgram(s.depthProgram);
+    s.sceneProgram = s.depthProgram = 0;
+    s.ready = false;
+}
+
+void GlRenderer::RenderScene(Engine& engine, int width, int height) {
+    Impl& s = *impl_;
+    if (!s.ready || width <= 0 || height <= 0) return;
+    s.ReadOptions(engine);
+    QualityProfile profile =
+        QualityProfile::For(QualitySettings::LevelOf(engine), s.shadowsOption, s.antiAliasingOption, s.maxSamples);
+    if (!s.EnsureTargets(width, height, profile)) {
+        Log::Error("renderer: cannot create a ", width, "x", height, " render target");
+        return;
+    }
+    s.stats = {};
+    s.stats.profile = profile;
+    s.stats.profile.msaaSamples = s.scene.samples;
+    s.stats.sceneWidth = s.scene.width;
+    s.stats.sceneHeight = s.scene.height;
+
+    Camera* camera = Camera::main(engine);
+    if (!camera) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
+        glViewport(0, 0, s.scene.width, s.scene.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    CameraView view = CameraView::From(*camera, static_cast<float>(width) / static_cast<float>(height));
+    s.list.Gather(engine, view, profile.maxLocalLights);
+    s.stats.shapes = static_cast<int>(s.list.shapes.size());
+
+    Mat4 shadowVp;
+    float texelWorld = 0;
+    bool shadowed = s.RenderShadows(view, profile, shadowVp, texelWorld);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
+    glViewport(0, 0, s.scene.width, s.scene.height);
+    glClearColor(view.background.r, view.background.g, view.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.SetSceneUniforms(view, shadowed, shadowVp, texelWorld, profile);
+    s.DrawScene(view, profile);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderer::BeginFramePicture() {
+    Impl& s = *impl_;
+    if (!s.ready || !s.picture.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.picture.fbo);
+    bool sameSize = s.scene.width == s.picture.width && s.scene.height == s.picture.height;
+    glBlitFramebuffer(0, 0, s.scene.width, s.scene.height, 0, 0, s.picture.width, s.picture.height,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.picture.fbo);
+    glViewport(0, 0, s.picture.width, s.picture.height);
+}
+
+void GlRenderer::PresentFramePicture() {
+    Impl& s = *impl_;
+    if (!s.ready || !s.picture.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.picture.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.picture.width, s.picture.height, 0, 0, s.picture.width, s.picture.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadFramePicture(std::vector<unsigned char>& rgba, int& width, int& height) {
+    Impl& s = *impl_;
+    if (!s.ready || !s.picture.fbo) return false;
+    width = s.picture.width;
+    height = s.picture.height;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // only the read below should decide
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.picture.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; pictures start at the top.
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> line(row);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* a = rgba.data() + y * row;
+        unsigned char* b = rgba.data() + (height - 1 - y) * row;
+        std::copy(a, a + row, line.data());
+        std::copy(b, b + row, a);
+        std::copy(line.data(), line.data() + row, b);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+    return glGetError() == GL_NO_ERROR;
+}
+
+const RenderStats& GlRenderer::stats() const { return impl_->stats; }
+
+}  // namespace gx

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace gx {
+
+// What one quality level costs the renderer. Level 0 draws at a lower resolution with few lights and
+// coarse meshes and never shadows; 1 adds full resolution, more lights and shadows (when the player's
+// "Shadows" option is on); 2 adds a finer shadow map with softer edges, more lights and multisampling
+// (when "AntiAliasing" is on and the GPU has it).
+struct QualityProfile {
+    int level = 1;
+    float resolutionScale = 1;
+    int maxLocalLights = 8;
+    int meshDetail = 1;
+    bool shadows = false;
+    int shadowMapSize = 0;
+    float shadowDistance = 0;  // metres in front of the camera that receive shadows
+    int shadowTaps = 0;        // 1 or 4 filtered samples
+    int msaaSamples = 0;
+
+    static constexpr int kMaxLocalLights = 16;
+
+    static QualityProfile For(int level, bool shadowsOption, bool antiAliasingOption, int maxSamples);
+};
+
+}  // namespace gx

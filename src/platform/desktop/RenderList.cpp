@@ -1,0 +1,143 @@
+#include "platform/desktop/RenderList.h"
+
+#include <algorithm>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace gx {
+namespace {
+
+const Material& DefaultMaterial() {
+    static const Material material("Default", {0.7f, 0.7f, 0.7f, 1});
+    return material;
+}
+
+Vector3 Rgb(Color c, float scale) { return {c.r * scale, c.g * scale, c.b * scale}; }
+
+// Degenerate axes would leave zero columns in the model matrix and break the normals.
+float NonZero(float v) { return std::fabs(v) < 1e-4f ? (v < 0 ? -1e-4f : 1e-4f) : v; }
+
+ShapeItem MakeItem(const Shape& shape) {
+    const Transform& t = shape.transform();
+    const Material& material = shape.material ? *shape.material : DefaultMaterial();
+    Vector3 scale = t.lossyScale();
+    Vector3 size = shape.size;
+    if (shape.kind == Shape::Kind::Plane) size.y = 1;  // a plane has no thickness to scale
+    if (shape.kind == Shape::Kind::Cylinder || shape.kind == Shape::Kind::Sphere) {
+        // A sphere is round whatever its size says; a cylinder's x is its diameter on both sides.
+        if (shape.kind == Shape::Kind::Sphere) size = {size.x, size.x, size.x};
+        else size.z = size.x;
+    }
+    Vector3 full{NonZero(scale.x * size.x), NonZero(scale.y * size.y), NonZero(scale.z * size.z)};
+    Quaternion rotation = t.rotation();
+    Vector3 center = t.position() + rotation * Vector3::Scale(shape.offset, scale);
+
+    ShapeItem item;
+    item.kind = shape.kind;
+    item.gpu.model = Mat4::TRS(center, rotation, full);
+    item.gpu.color = material.color;
+    Color emission = material.EffectiveEmission();
+    item.gpu.emission = {emission.r, emission.g, emission.b, Clamp01(material.smoothness)};
+    item.center = center;
+    item.radius = 0.5f * Vector3{full.x, full.y, full.z}.Magnitude();
+    item.castShadows = shape.castShadows;
+    item.transparent = material.color.a < 0.999f;
+    return item;
+}
+
+LightItem MakeLight(const Light& light) {
+    const Transform& t = light.transform();
+    LightItem item;
+    item.kind = light.kind;
+    item.position = t.position();
+    item.direction = t.forward().Normalized();
+    item.color = Rgb(light.color, light.intensity);
+    item.range = std::max(light.range, 0.01f);
+    item.shadows = light.shadows;
+    if (light.kind == Light::Kind::Spot) {
+        float half = Clamp(light.spotAngle, 1.f, 179.f) * 0.5f * kDeg2Rad;
+        item.cosOuter = std::cos(half);
+        item.cosInner = std::cos(half * 0.75f);
+    }
+    return item;
+}
+
+}  // namespace
+
+CameraView CameraView::From(const Camera& camera, float aspect) {
+    CameraView v;
+    const Transform& t = camera.transform();
+    v.position = t.position();
+    v.rotation = t.rotation();
+    v.fieldOfView = Clamp(camera.fieldOfView, 1.f, 179.f);
+    v.nearClip = std::max(camera.nearClipPlane, 0.01f);
+    v.farClip = std::max(camera.farClipPlane, v.nearClip + 0.1f);
+    v.aspect = aspect > 0 ? aspect : 1.f;
+    v.background = camera.backgroundColor;
+    v.view = Mat4::View(v.position, v.rotation);
+    v.projection = Mat4::Perspective(v.fieldOfView, v.aspect, v.nearClip, v.farClip);
+    v.viewProjection = v.projection * v.view;
+    v.frustum = Frustum::FromViewProjection(v.viewProjection);
+    return v;
+}
+
+void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLights) {
+    shapes.clear();
+    localLights.clear();
+    hasSun = false;
+    float sunStrength = -1;
+    engine.ForEachObject(false, [&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* shape = dynamic_cast<const Shape*>(c.get())) {
+                if (shape->isActiveAndEnabled()) shapes.push_back(MakeItem(*shape));
+            } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
+                if (!light->isActiveAndEnabled() || light->intensity <= 0) continue;
+                LightItem item = MakeLight(*light);
+                if (light->kind == Light::Kind::Directional) {
+                    if (light->intensity > sunStrength) {
+                        sunStrength = light->intensity;
+                        sun = item;
+                        hasSun = true;
+                    }
+                } else if (camera.frustum.IntersectsSphere(item.position, item.range)) {
+                    localLights.push_back(item);
+                }
+            }
+        }
+        return true;
+    });
+    // The lights that light most of what is seen: nearest the camera, measured to their reach.
+    auto score = [&](const LightItem& l) { return Vector3::Distance(l.position, camera.position) - l.range; };
+    std::stable_sort(localLights.begin(), localLights.end(),
+                     [&](const LightItem& a, const LightItem& b) { return score(a) < score(b); });
+    if (static_cast<int>(localLights.size()) > maxLocalLights) localLights.resize(std::max(maxLocalLights, 0));
+}
+
+void RenderList::Cull(const Frustum& frustum, Vector3 eye, Batches& out) const {
+    for (auto& list : out.opaque) list.clear();
+    out.transparent.clear();
+    out.culled = 0;
+    for (const ShapeItem& s : shapes) {
+        if (!frustum.IntersectsSphere(s.center, s.radius)) {
+            ++out.culled;
+            continue;
+        }
+        if (s.transparent) out.transparent.push_back(&s);
+        else out.opaque[static_cast<int>(s.kind)].push_back(s.gpu);
+    }
+    std::stable_sort(out.transparent.begin(), out.transparent.end(), [&](const ShapeItem* a, const ShapeItem* b) {
+        return (a->center - eye).SqrMagnitude() > (b->center - eye).SqrMagnitude();
+    });
+}
+
+void RenderList::CullCasters(const Frustum& lightFrustum, std::array<std::vector<GpuInstance>, kKinds>& out) const {
+    for (auto& list : out) list.clear();
+    for (const ShapeItem& s : shapes)
+        if (s.castShadows && !s.transparent && lightFrustum.IntersectsSphere(s.center, s.radius))
+            out[static_cast<int>(s.kind)].push_back(s.gpu);
+}
+
+}  // namespace gx

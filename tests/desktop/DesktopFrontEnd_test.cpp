@@ -1,0 +1,166 @@
+#include "platform/desktop/DesktopFrontEnd.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "desktop/DesktopPicture.h"
+#include "platform/camera/QualitySettings.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace gx::test {
+namespace {
+
+using Pixel = Picture::Pixel;
+
+bool IsCarBlue(Pixel p) { return p.b > 130 && p.r < 70 && p.g < 110; }
+bool IsBuildingRed(Pixel p) { return p.r > p.g + 45 && p.r > p.b + 45; }
+bool IsRoadDark(Pixel p) { return p.r < 75 && p.g < 75 && p.b < 80 && std::abs(p.r - p.g) < 15; }
+bool IsGroundGrey(Pixel p) {
+    return p.r > 85 && p.r < 200 && std::abs(p.r - p.g) < 18 && std::abs(p.g - p.b) < 25;
+}
+bool IsSky(Pixel p) { return p.b > 170 && p.g > 120 && p.r > 80 && p.b > p.r + 40; }
+
+class DesktopFrontEndTest : public DesktopFixture {
+protected:
+    // A street: grey ground, a dark road along the view, a red building on the right, a blue car.
+    void BuildStreet(Vector3 sunEuler = {55, 30, 0}) {
+        AddCamera({0, 5, -12}, {0, 0.5f, 6});
+        AddSun(sunEuler);
+        AddShape("Ground", Shape::Kind::Plane, {0, 0, 0}, {200, 1, 200}, {0.55f, 0.55f, 0.55f, 1});
+        AddShape("Road", Shape::Kind::Box, {0, 0.01f, 0}, {5, 0.02f, 200}, {0.12f, 0.12f, 0.13f, 1});
+        AddShape("Building", Shape::Kind::Box, {9, 5, 14}, {6, 10, 6}, {0.8f, 0.3f, 0.22f, 1});
+        AddShape("Car", Shape::Kind::Box, {0, 0.75f, 0}, {1.8f, 1.3f, 4}, {0.05f, 0.15f, 0.9f, 1});
+    }
+};
+
+TEST_F(DesktopFrontEndTest, StreetShowsSkyRoadBuildingAndCarWhereTheyStand) {
+    BuildStreet();
+    Open(320, 240);
+    RunFrames(3);
+    Picture p = Shoot("street.png");
+    ASSERT_EQ(p.width, 320);
+    ASSERT_EQ(p.height, 240);
+
+    std::map<int, int> colours;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            Pixel px = p.At(x, y);
+            ++colours[px.r << 16 | px.g << 8 | px.b];
+        }
+    int commonest = 0;
+    for (auto& [colour, count] : colours) commonest = std::max(commonest, count);
+    EXPECT_GE(colours.size(), 5u);
+    EXPECT_LT(commonest, p.width * p.height / 2) << "one colour fills most of the picture";
+
+    EXPECT_GT(p.Count(0, 0, 320, 30, IsSky), 320 * 30 / 2) << "sky at the top";
+    EXPECT_GT(p.Count(110, 110, 210, 200, IsCarBlue), 400) << "the car in the middle";
+    EXPECT_EQ(p.Count(0, 0, 100, 240, IsCarBlue), 0);
+    // The world's +x is the screen's right: the building stands right of the road, never left.
+    EXPECT_GT(p.Count(160, 0, 320, 200, IsBuildingRed), 300) << "the building on the right";
+    EXPECT_EQ(p.Count(0, 0, 150, 240, IsBuildingRed), 0);
+    EXPECT_GT(p.Count(130, 200, 190, 240, IsRoadDark), 600) << "the road below the car";
+    EXPECT_GT(p.Count(0, 180, 80, 240, IsGroundGrey), 1500) << "ground beside the road";
+}
+
+TEST_F(DesktopFrontEndTest, ShadowsFallOnlyWhenQualityAndTheOptionAllowThem) {
+    BuildStreet({40, -60, 0});  // a low sun from the right: the building's shadow crosses the ground
+    Open(320, 240);
+    auto darkerPixels = [](const Picture& lit, const Picture& shaded) {
+        int n = 0;
+        for (int y = 0; y < lit.height; ++y)
+            for (int x = 0; x < lit.width; ++x) {
+                Pixel a = lit.At(x, y), b = shaded.At(x, y);
+                n += (a.r + a.g + a.b) - (b.r + b.g + b.b) > 60 ? 1 : 0;
+            }
+        return n;
+    };
+    engine->System<QualitySettings>().SetLevel(2);
+    RunFrames(2);
+    Picture noShadows = Shoot("high-off.png");
+
+    platform->prefs().SetInt("Shadows", 1);
+    RunFrames(20);  // the option is re-read a few times a second
+    Picture shadows = Shoot("high-on.png");
+    EXPECT_GT(darkerPixels(noShadows, shadows), 1000) << "the car and the building throw shadows";
+
+    engine->System<QualitySettings>().SetLevel(0);
+    RunFrames(2);
+    Picture lowOn = Shoot("low-on.png");
+    platform->prefs().SetInt("Shadows", 0);
+    RunFrames(20);
+    Picture lowOff = Shoot("low-off.png");
+    EXPECT_EQ(darkerPixels(lowOff, lowOn), 0) << "low quality never draws shadows";
+    EXPECT_GT(lowOn.Count(110, 110, 210, 200, IsCarBlue), 300) << "low quality still draws the scene";
+}
+
+TEST_F(DesktopFrontEndTest, PointLightsAndEmissionLightTheNight) {
+    AddCamera({0, 5, -12}, {0, 0.5f, 6}, Color{0, 0, 0.02f, 1});
+    AddShape("Ground", Shape::Kind::Plane, {0, 0, 0}, {200, 1, 200}, {0.6f, 0.6f, 0.6f, 1});
+    GameObject* lamp = engine->CreateObject("Lamp");
+    lamp->transform().SetPosition({-4, 2, 2});
+    auto* light = lamp->AddComponent<Light>();
+    light->kind = Light::Kind::Point;
+    light->range = 7;
+    light->intensity = 2;
+    light->color = {1, 0.8f, 0.5f, 1};
+    GameObject* beacon = AddShape("Beacon", Shape::Kind::Box, {5, 1, 4}, {1.5f, 1.5f, 1.5f}, {0.05f, 0.05f, 0.05f, 1});
+    auto material = beacon->GetComponent<Shape>()->material;
+    material->emissionColor = {0, 0, 1, 1};
+    material->EnableKeyword("_EMISSION");
+    Open(320, 240);
+    RunFrames(2);
+    Picture on = Shoot("night-on.png");
+
+    auto warm = [](Pixel p) { return p.r > 90 && p.r > p.b + 20; };
+    auto glowingBlue = [](Pixel p) { return p.b > 200 && p.r < 60; };
+    EXPECT_GT(on.Count(0, 100, 160, 240, warm), 500) << "the lamp lights the ground around it";
+    EXPECT_EQ(on.Count(200, 0, 320, 60, warm), 0) << "far from the lamp it is dark";
+    EXPECT_GT(on.Count(160, 60, 320, 200, glowingBlue), 200) << "the emissive beacon glows";
+
+    material->DisableKeyword("_EMISSION");
+    light->SetEnabled(false);
+    RunFrames(1);
+    Picture off = Shoot("night-off.png");
+    EXPECT_EQ(off.CountAll(glowingBlue), 0);
+    EXPECT_EQ(off.CountAll(warm), 0);
+}
+
+TEST_F(DesktopFrontEndTest, ScreenshotsExplainWhatStoodInTheWay) {
+    frontEnd = std::make_unique<DesktopFrontEnd>(*engine);
+    std::string error;
+    EXPECT_FALSE(frontEnd->SaveScreenshot((dir / "early.png").string(), error));
+    EXPECT_NE(error.find("no window"), std::string::npos) << error;
+
+    BuildStreet();
+    Open(160, 120);
+    RunFrames(1);
+    error.clear();
+    EXPECT_FALSE(frontEnd->SaveScreenshot("/proc/gx-no-such-dir/shot.png", error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_TRUE(frontEnd->SaveScreenshot((dir / "nested/deeper/shot.png").string(), error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir / "nested/deeper/shot.png"));
+}
+
+TEST_F(DesktopFrontEndTest, ClosingTheWindowEndsTheLoopAndResizingFollowsTheWindow) {
+    BuildStreet();
+    Open(320, 240);
+    RunFrames(1);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 200, 150);
+    RunFrames(2);
+    Picture resized = Shoot("resized.png");
+    EXPECT_EQ(resized.width, 200);
+    EXPECT_EQ(resized.height, 150);
+
+    EXPECT_TRUE(frontEnd->PumpEvents());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(frontEnd->PumpEvents());
+}
+
+}  // namespace
+}  // namespace gx::test
