@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiQuery.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_API.h"
@@ -154,6 +155,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"load", &ScriptRunner::Load},           {"screenshot", &ScriptRunner::Screenshot},
         {"set", &ScriptRunner::Pref},            {"log", &ScriptRunner::LogStep},
         {"quit", &ScriptRunner::Quit},           {"wallet", &ScriptRunner::Wallet},
+        {"drag", &ScriptRunner::Pointer},        {"pointer", &ScriptRunner::Pointer},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -433,6 +435,36 @@ ScriptRunner::Outcome ScriptRunner::Wallet(const Step& s, std::string& m) {
     else if (op == "spend-diamonds") GX_API::ConsumeDiamond(amount);
     else return m = "unknown wallet operation " + op, Outcome::Fail;
     m = "coins " + std::to_string(GX_API::GetCurrency()) + ", diamonds " + std::to_string(GX_API::GetDiamond());
+    return Outcome::Done;
+}
+
+// pointer down|up PATH | drag PATH DX DY: pointer events on a UI element, as a finger or mouse makes.
+ScriptRunner::Outcome ScriptRunner::Pointer(const Step& s, std::string& m) {
+    bool drag = s.args[0] == "drag";
+    if (drag ? s.args.size() != 4 : (s.args.size() != 3 || (s.args[1] != "down" && s.args[1] != "up")))
+        return m = "use: pointer down|up PATH | drag PATH DX DY", Outcome::Fail;
+    const std::string& path = drag ? s.args[1] : s.args[2];
+    std::string error;
+    GameObject* o = UiQuery::FindObject(engine_, path, error);
+    if (!o) return m = error, Outcome::Fail;
+    if (!o->activeInHierarchy()) return m = "\"" + path + "\" is inactive", Outcome::Fail;
+    double dx = 0, dy = 0;
+    if (drag && (!ParseNumber(s.args[2], dx) || !ParseNumber(s.args[3], dy))) return m = "expected numbers", Outcome::Fail;
+    int handled = 0;
+    for (auto& c : o->components()) {
+        auto* handler = dynamic_cast<PointerHandler*>(c.get());
+        if (!handler || !c->isActiveAndEnabled()) continue;
+        ++handled;
+        if (drag) {
+            handler->OnDrag({static_cast<float>(dx), static_cast<float>(dy)});
+            handler->OnEndDrag();
+        } else if (s.args[1] == "down") {
+            handler->OnPointerDown({});
+        } else {
+            handler->OnPointerUp({});
+        }
+    }
+    if (!handled) return m = "\"" + path + "\" takes no pointer input", Outcome::Fail;
     return Outcome::Done;
 }
 

@@ -56,6 +56,7 @@ private:
     Outcome Screenshot(const Step& s, std::string& m);
     Outcome Pref(const Step& s, std::string& m);
     Outcome Wallet(const Step& s, std::string& m);
+    Outcome Pointer(const Step& s, std::string& m);
     Outcome LogStep(const Step& s, std::string& m);
     Outcome Quit(const Step& s, std::string& m);
 

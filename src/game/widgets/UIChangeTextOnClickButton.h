@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace gx {
 
@@ -34,11 +35,11 @@ private:
 };
 
 // True while the pointer is held down on its control.
-class UIOnPressedButton : public Component {
+class UIOnPressedButton : public Component, public PointerHandler {
 public:
     bool pressing = false;
-    void OnPointerDown() { pressing = true; }
-    void OnPointerUp() { pressing = false; }
+    void OnPointerDown(Vector2) override { pressing = true; }
+    void OnPointerUp(Vector2) override { pressing = false; }
 };
 
 }  // namespace gx
