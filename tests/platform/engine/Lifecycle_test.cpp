@@ -145,6 +145,23 @@ TEST_F(LifecycleTest, DestroyMidFrameSkipsTheRestOfTheFrameAndFreesAtTheEnd) {
     EXPECT_EQ(engine->Find("VictimChild"), nullptr);
 }
 
+TEST_F(LifecycleTest, DisabledMidFrameIsSkippedAtOnceAndResumesWhenEnabled) {
+    auto* switcher = engine->CreateObject("Switch")->AddComponent<Recorder>("s", -1);
+    auto* other = engine->CreateObject("Other")->AddComponent<Recorder>("o");
+    Frame(0.001);
+    Take();
+    switcher->onFrame = [&](Recorder& self) {
+        other->gameObject().SetActive(false);
+        self.onFrame = nullptr;
+    };
+    Frame(0.001);
+    EXPECT_EQ(Take(), (Log{"s:Frame", "o:Disable", "s:After"}));
+    other->gameObject().SetActive(true);
+    EXPECT_EQ(Take(), (Log{"o:Enable"})) << "created once, so no second OnCreate";
+    Frame(0.001);
+    EXPECT_EQ(Take(), (Log{"s:Frame", "o:Frame", "s:After", "o:After"})) << "no second first frame";
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     GameObject* o = engine->CreateObject("A");
     Recorder* r = o->AddComponent<Recorder>("a");
