@@ -7,11 +7,7 @@
 
 namespace gx {
 
-uint64_t NowNanos() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
+uint64_t NowNanos() { return SteadyNanos(); }
 
 double LatencyHistogram::PercentileMs(double p) const {
     if (total == 0) return 0;

@@ -36,8 +36,8 @@ class SimClient {
 public:
     virtual ~SimClient() = default;
     virtual bool Start(const std::string& host, uint16_t port) = 0;
-    virtual bool Ready() const = 0;   // in its group and able to stream
-    virtual bool Alive() const = 0;   // still connected
+    virtual bool Ready() const = 0;  // in its group and able to stream
+    virtual bool Alive() const = 0;  // still connected
     virtual void SendState(std::span<const uint8_t> payload) = 0;
     virtual void Service() = 0;
     virtual int Fd() const = 0;

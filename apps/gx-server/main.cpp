@@ -1,6 +1,5 @@
 // gx-server: the room service and the chat service on one machine.
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -22,7 +21,8 @@ struct ProbeListener : gx::RoomClientListener {
     void OnConnectedToMaster() override { answered = true; }
     // A refusal (another version, say) still means a server is there.
     void OnDisconnected(gx::DisconnectReason reason, const std::string&) override {
-        answered = answered || (reason != gx::DisconnectReason::Timeout && reason != gx::DisconnectReason::ClientRequest);
+        answered = answered ||
+                   (reason != gx::DisconnectReason::Timeout && reason != gx::DisconnectReason::ClientRequest);
     }
 };
 
@@ -65,26 +65,40 @@ int main(int argc, char** argv) {
     app.add_option("--room-port", roomPort, "Room service UDP port")->capture_default_str();
     app.add_option("--chat-port", chatPort, "Chat service UDP port")->capture_default_str();
     app.add_option("--app-id", appId, "Application id clients must present")->capture_default_str();
-    app.add_option("--app-version", appVersion, "Application version clients must present")->capture_default_str();
+    app.add_option("--app-version", appVersion, "Application version clients must present")
+        ->capture_default_str();
     app.add_flag("--probe", probe, "Exit 0 if a gx-server already answers on the room port, else 1");
     auto* limits = app.add_option_group("Limits");
-    limits->add_option("--max-clients", room.maxClients, "Room connections (at most 4095)")->capture_default_str();
+    limits->add_option("--max-clients", room.maxClients, "Room connections (at most 4095)")
+        ->capture_default_str();
     limits->add_option("--max-rooms", room.maxRooms, "Rooms open at once")->capture_default_str();
-    limits->add_option("--max-players", maxPlayers, "Players per room")->check(CLI::Range(1, 255))->capture_default_str();
-    limits->add_option("--max-message-size", room.maxMessageSize, "Bytes in one client message")->capture_default_str();
-    limits->add_option("--max-messages-per-second", room.maxMessagesPerSecond,
-                       "Messages per client per second (twice that as burst); more disconnects")
+    limits->add_option("--max-players", maxPlayers, "Players per room")
+        ->check(CLI::Range(1, 255))
         ->capture_default_str();
-    limits->add_option("--max-nickname", room.maxNicknameLength, "Characters in a nickname")->capture_default_str();
-    limits->add_option("--max-room-name", room.maxRoomNameLength, "Characters in a room name")->capture_default_str();
-    limits->add_option("--max-properties", room.maxProperties, "Properties per player and per room")->capture_default_str();
-    limits->add_option("--max-cached-events", room.maxCachedEventsPerRoom,
-                       "Buffered calls and live objects per room")
+    limits->add_option("--max-message-size", room.maxMessageSize, "Bytes in one client message")
         ->capture_default_str();
-    limits->add_option("--chat-max-message", chat.maxMessageLength, "Characters in a chat line")->capture_default_str();
-    limits->add_option("--chat-history", chat.defaultHistory, "Chat lines sent on subscribe by default")->capture_default_str();
-    limits->add_option("--chat-max-history", chat.maxHistory, "Chat lines a channel keeps")->capture_default_str();
-    limits->add_option("--chat-rate", chat.publishesPerSecond, "Chat lines per client per second")->capture_default_str();
+    limits
+        ->add_option("--max-messages-per-second", room.maxMessagesPerSecond,
+                     "Messages per client per second (twice that as burst); more disconnects")
+        ->capture_default_str();
+    limits->add_option("--max-nickname", room.maxNicknameLength, "Characters in a nickname")
+        ->capture_default_str();
+    limits->add_option("--max-room-name", room.maxRoomNameLength, "Characters in a room name")
+        ->capture_default_str();
+    limits->add_option("--max-properties", room.maxProperties, "Properties per player and per room")
+        ->capture_default_str();
+    limits
+        ->add_option("--max-cached-events", room.maxCachedEventsPerRoom,
+                     "Buffered calls and live objects per room")
+        ->capture_default_str();
+    limits->add_option("--chat-max-message", chat.maxMessageLength, "Characters in a chat line")
+        ->capture_default_str();
+    limits->add_option("--chat-history", chat.defaultHistory, "Chat lines sent on subscribe by default")
+        ->capture_default_str();
+    limits->add_option("--chat-max-history", chat.maxHistory, "Chat lines a channel keeps")
+        ->capture_default_str();
+    limits->add_option("--chat-rate", chat.publishesPerSecond, "Chat lines per client per second")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     if (probe) {
@@ -108,7 +122,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);

@@ -1,19 +1,12 @@
 #include "chat/ChatService.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/net/EnetUtil.h"
 
 namespace gx {
 
 namespace {
-
-uint64_t SteadyNanos() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -25,7 +18,9 @@ void SendTo(ENetPeer* peer, const Msg& m) {
 }  // namespace
 
 ChatService::ChatService(ChatServiceSettings settings, LogSink log)
-    : settings_(std::move(settings)), log_(log ? std::move(log) : StderrLogSink()), startTicks_(SteadyNanos()) {}
+    : settings_(std::move(settings)),
+      log_(log ? std::move(log) : StderrLogSink()),
+      startTicks_(SteadyNanos()) {}
 
 ChatService::~ChatService() {
     Shutdown();
@@ -68,13 +63,16 @@ void ChatService::Service(uint32_t timeoutMs) {
             c->peer = event.peer;
             c->address = AddressToString(event.peer->address);
             c->connectedAt = Now();
-            c->traffic = TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond, c->connectedAt);
-            c->publishes = TokenBucket(settings_.publishesPerSecond, 2.0 * settings_.publishesPerSecond, c->connectedAt);
+            c->traffic = TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond,
+                                     c->connectedAt);
+            c->publishes =
+                TokenBucket(settings_.publishesPerSecond, 2.0 * settings_.publishesPerSecond, c->connectedAt);
             event.peer->data = c.get();
             clients_.emplace(c->id, std::move(c));
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             if (auto* c = static_cast<Client*>(event.peer->data)) {
-                if (c->welcomed && !c->closing) Log("disconnect #" + std::to_string(c->id) + " " + Quote(c->userId));
+                if (c->welcomed && !c->closing)
+                    Log("disconnect #" + std::to_string(c->id) + " " + Quote(c->userId));
                 auto channels = c->channels;
                 for (const auto& name : channels) LeaveChannel(*c, name);
                 event.peer->data = nullptr;
@@ -147,9 +145,11 @@ void ChatService::HandleReceive(Client& c, ENetPacket* packet) {
             if (ok) OnPublish(c, m);
             break;
         }
-        default: break;
+        default:
+            break;
     }
-    if (!ok && !c.closing) Drop(c, DisconnectReason::MalformedMessage, "bad message of type " + std::to_string(type));
+    if (!ok && !c.closing)
+        Drop(c, DisconnectReason::MalformedMessage, "bad message of type " + std::to_string(type));
 }
 
 void ChatService::OnHello(Client& c, const chatmsg::Hello& m) {
@@ -268,7 +268,8 @@ void ChatService::FlushBatches() {
     dirty_.clear();
 }
 
-void ChatService::SendError(Client& c, ChatErrorCode code, const std::string& channel, const std::string& detail) {
+void ChatService::SendError(Client& c, ChatErrorCode code, const std::string& channel,
+                            const std::string& detail) {
     std::string text = ToString(code);
     if (!detail.empty()) text += ": " + detail;
     SendTo(c.peer, chatmsg::Error{code, channel, text});

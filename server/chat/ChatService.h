@@ -29,10 +29,10 @@ struct ChatServiceSettings {
     size_t maxChannelNameLength = 64;
     size_t maxUserIdLength = 32;
     size_t maxChannelsPerClient = 16;
-    size_t defaultHistory = 20;  // lines sent on subscribe when the client asks for the default
-    size_t maxHistory = 100;     // lines a channel keeps
-    uint32_t publishesPerSecond = 5;    // per client, with twice that as burst; excess is refused
-    uint32_t maxMessagesPerSecond = 50; // all traffic per client, twice as burst; excess disconnects
+    size_t defaultHistory = 20;          // lines sent on subscribe when the client asks for the default
+    size_t maxHistory = 100;             // lines a channel keeps
+    uint32_t publishesPerSecond = 5;     // per client, with twice that as burst; excess is refused
+    uint32_t maxMessagesPerSecond = 50;  // all traffic per client, twice as burst; excess disconnects
     size_t maxPacketSize = 2048;
     double handshakeTimeoutSeconds = 5.0;
 };

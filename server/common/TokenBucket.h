@@ -8,7 +8,8 @@ namespace gx {
 class TokenBucket {
 public:
     TokenBucket() = default;
-    TokenBucket(double rate, double burst, double now) : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
+    TokenBucket(double rate, double burst, double now)
+        : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
 
     bool TryTake(double now, double cost = 1.0) {
         tokens_ = std::min(burst_, tokens_ + (now - last_) * rate_);

@@ -1,19 +1,12 @@
 #include "room/RoomService.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/net/EnetUtil.h"
 
 namespace gx {
 
 namespace {
-
-uint64_t SteadyNanos() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -64,8 +57,8 @@ bool RoomService::Start(std::string* error) {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
-    Log("room service listening on " + AddressToString(bound) + " app " + Quote(settings_.appId) + " version " +
-        Quote(settings_.appVersion));
+    Log("room service listening on " + AddressToString(bound) + " app " + Quote(settings_.appId) +
+        " version " + Quote(settings_.appVersion));
     return true;
 }
 
@@ -75,13 +68,18 @@ void RoomService::Service(uint32_t timeoutMs) {
     int rc = enet_host_service(host_, &event, timeoutMs);
     while (rc > 0) {
         switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: HandleConnect(event.peer); break;
-            case ENET_EVENT_TYPE_DISCONNECT: HandleDisconnect(event.peer); break;
+            case ENET_EVENT_TYPE_CONNECT:
+                HandleConnect(event.peer);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                HandleDisconnect(event.peer);
+                break;
             case ENET_EVENT_TYPE_RECEIVE:
                 HandleReceive(event.peer, event.packet, event.channelID);
                 enet_packet_destroy(event.packet);
                 break;
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
         rc = enet_host_check_events(host_, &event);
     }
@@ -126,7 +124,8 @@ void RoomService::HandleConnect(ENetPeer* peer) {
     c->peer = peer;
     c->address = AddressToString(peer->address);
     c->connectedAt = Now();
-    c->bucket = TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond, c->connectedAt);
+    c->bucket =
+        TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond, c->connectedAt);
     peer->data = c.get();
     KeepThrottleOpen(peer);
     clients_.emplace(c->id, std::move(c));
@@ -153,7 +152,8 @@ void RoomService::HandleReceive(ENetPeer* peer, ENetPacket* packet, uint8_t /*ch
         return;
     }
     if (!c->bucket.TryTake(Now())) {
-        Drop(*c, DisconnectReason::RateLimited, "over " + std::to_string(settings_.maxMessagesPerSecond) + "/s");
+        Drop(*c, DisconnectReason::RateLimited,
+             "over " + std::to_string(settings_.maxMessagesPerSecond) + "/s");
         return;
     }
     std::span<const uint8_t> bytes(packet->data, packet->dataLength);
@@ -178,7 +178,9 @@ bool RoomService::Dispatch(Client& c, RoomMsg type, ByteReader& r, std::span<con
                            bool reliable) {
     auto decode = [&](auto& m) { return DecodeBody(r, m, limits_); };
     switch (type) {
-        case RoomMsg::Stream: OnStream(c, packet, reliable); return true;
+        case RoomMsg::Stream:
+            OnStream(c, packet, reliable);
+            return true;
         case RoomMsg::Hello: {
             msg::Hello m;
             if (c.welcomed || !decode(m)) return false;
@@ -277,7 +279,8 @@ bool RoomService::Dispatch(Client& c, RoomMsg type, ByteReader& r, std::span<con
             Send(c, EncodeMessage(msg::Pong{m.clientTime, Now()}), false);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -353,8 +356,10 @@ void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
         return Fail(c, op, ErrorCode::InvalidName,
                     "room name longer than " + std::to_string(settings_.maxRoomNameLength) + " characters");
     }
-    if (rooms_.count(m.name) != 0) return Fail(c, op, ErrorCode::RoomNameTaken, "a room named " + Quote(m.name) + " exists");
-    if (rooms_.size() >= settings_.maxRooms) return Fail(c, op, ErrorCode::TooManyRooms, "the server holds its maximum of rooms");
+    if (rooms_.count(m.name) != 0)
+        return Fail(c, op, ErrorCode::RoomNameTaken, "a room named " + Quote(m.name) + " exists");
+    if (rooms_.size() >= settings_.maxRooms)
+        return Fail(c, op, ErrorCode::TooManyRooms, "the server holds its maximum of rooms");
 
     auto room = std::make_unique<Room>();
     room->name = m.name;
@@ -378,7 +383,8 @@ void RoomService::OnJoinRoom(Client& c, msg::JoinRoom& m) {
     auto it = rooms_.find(m.name);
     if (it == rooms_.end()) return Fail(c, op, ErrorCode::RoomMissing, "no room named " + Quote(m.name));
     Room& room = *it->second;
-    if (!room.options.isOpen) return Fail(c, op, ErrorCode::RoomClosed, "room " + Quote(m.name) + " is closed");
+    if (!room.options.isOpen)
+        return Fail(c, op, ErrorCode::RoomClosed, "room " + Quote(m.name) + " is closed");
     if (room.players.size() >= room.options.maxPlayers) {
         return Fail(c, op, ErrorCode::RoomFull, "room " + Quote(m.name) + " is full");
     }
@@ -431,8 +437,8 @@ void RoomService::EnterRoom(Client& c, Room& room, Properties playerProps, bool 
     // Live objects and buffered calls, in the order they were first sent.
     for (const auto& e : room.cache) Send(c, e.packet);
     MarkListed(room);
-    Log("join room " + Quote(room.name) + " #" + std::to_string(c.id) + " " + Quote(c.nickname) + " as actor " +
-        std::to_string(c.actor));
+    Log("join room " + Quote(room.name) + " #" + std::to_string(c.id) + " " + Quote(c.nickname) +
+        " as actor " + std::to_string(c.actor));
 }
 
 void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
@@ -445,12 +451,12 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
     c.actor = 0;
     c.properties.clear();
     if (notify) Send(c, EncodeMessage(msg::LeftRoom{reason}));
-    Log(std::string(reason == LeaveReason::Kicked ? "kicked from room " : "leave room ") + Quote(room.name) + " #" +
-        std::to_string(c.id) + " actor " + std::to_string(actor));
+    Log(std::string(reason == LeaveReason::Kicked ? "kicked from room " : "leave room ") + Quote(room.name) +
+        " #" + std::to_string(c.id) + " actor " + std::to_string(actor));
 
     if (room.players.empty()) {
-        pendingListings_[room.name] = RoomInfo{room.name, room.options.isOpen, room.options.isVisible, true, 0,
-                                               room.options.maxPlayers, {}};
+        pendingListings_[room.name] = RoomInfo{
+            room.name, room.options.isOpen, room.options.isVisible, true, 0, room.options.maxPlayers, {}};
         std::string name = room.name;
         Log("close room " + Quote(name));
         rooms_.erase(name);
@@ -506,7 +512,8 @@ bool RoomService::OnSetPlayerProps(Client& c, const msg::SetPlayerProps& m) {
     }
     auto it = c.room->players.find(m.actorNumber);
     if (it == c.room->players.end()) {
-        Fail(c, RoomMsg::SetPlayerProps, ErrorCode::InvalidTarget, "no actor " + std::to_string(m.actorNumber));
+        Fail(c, RoomMsg::SetPlayerProps, ErrorCode::InvalidTarget,
+             "no actor " + std::to_string(m.actorNumber));
         return true;
     }
     Properties merged = it->second->properties;
@@ -529,7 +536,9 @@ bool RoomService::OnSetRoomProps(Client& c, const msg::SetRoomProps& m) {
     room.options.customProperties = std::move(merged);
     if (m.setOpen) room.options.isOpen = m.isOpen;
     if (m.setVisible) room.options.isVisible = m.isVisible;
-    SendToRoom(room, EncodeMessage(msg::RoomPropsChanged{m.properties, room.options.isOpen, room.options.isVisible}), 0);
+    SendToRoom(
+        room, EncodeMessage(msg::RoomPropsChanged{m.properties, room.options.isOpen, room.options.isVisible}),
+        0);
     MarkListed(room);
     return true;
 }
@@ -539,7 +548,8 @@ void RoomService::OnSetMaster(Client& c, const msg::SetMaster& m) {
         return Fail(c, RoomMsg::SetMaster, ErrorCode::NotMaster, "only the master client may hand over");
     }
     if (c.room->players.count(m.actorNumber) == 0) {
-        return Fail(c, RoomMsg::SetMaster, ErrorCode::InvalidTarget, "no actor " + std::to_string(m.actorNumber));
+        return Fail(c, RoomMsg::SetMaster, ErrorCode::InvalidTarget,
+                    "no actor " + std::to_string(m.actorNumber));
     }
     if (m.actorNumber != c.actor) SetMaster(*c.room, m.actorNumber);
 }
@@ -551,7 +561,8 @@ void RoomService::OnKick(Client& c, const msg::KickPlayer& m) {
     }
     auto it = c.room->players.find(m.actorNumber);
     if (it == c.room->players.end() || m.actorNumber == c.actor) {
-        return Fail(c, RoomMsg::KickPlayer, ErrorCode::InvalidTarget, "no other actor " + std::to_string(m.actorNumber));
+        return Fail(c, RoomMsg::KickPlayer, ErrorCode::InvalidTarget,
+                    "no other actor " + std::to_string(m.actorNumber));
     }
     LeaveRoom(*it->second, LeaveReason::Kicked, true);
 }
@@ -600,7 +611,8 @@ void RoomService::OnDestroy(Client& c, const msg::Destroy& m) {
     if (c.room == nullptr) return Fail(c, RoomMsg::Destroy, ErrorCode::InvalidOperation, "not in a room");
     Room& room = *c.room;
     auto it = room.objects.find(m.viewId);
-    if (it == room.objects.end()) return Fail(c, RoomMsg::Destroy, ErrorCode::InvalidTarget, "no such object");
+    if (it == room.objects.end())
+        return Fail(c, RoomMsg::Destroy, ErrorCode::InvalidTarget, "no such object");
     if (it->second != c.actor && room.master != c.actor) {
         return Fail(c, RoomMsg::Destroy, ErrorCode::NotMaster, "only the owner or the master may destroy");
     }

@@ -27,11 +27,11 @@ struct RoomServiceSettings {
     size_t maxClients = 4000;  // ENet caps this at 4095
     size_t maxRooms = 1000;
     uint8_t maxPlayersPerRoom = 16;
-    size_t maxMessageSize = 4096;          // bytes of one client message
-    uint32_t maxMessagesPerSecond = 600;   // per client, with twice that as burst
+    size_t maxMessageSize = 4096;         // bytes of one client message
+    uint32_t maxMessagesPerSecond = 600;  // per client, with twice that as burst
     size_t maxNicknameLength = 32;
     size_t maxRoomNameLength = 64;
-    uint32_t maxProperties = 32;           // per player and per room
+    uint32_t maxProperties = 32;  // per player and per room
     size_t maxPropertyKeyLength = 32;
     size_t maxStringValueLength = 256;
     uint32_t maxRpcArguments = 32;
@@ -51,9 +51,9 @@ public:
         size_t clients = 0;
         size_t rooms = 0;
         uint64_t messagesIn = 0;
-        uint64_t streamsRelayed = 0;   // one per receiving peer
-        uint64_t streamsDropped = 0;   // from a peer that does not own the object
-        uint64_t violations = 0;       // senders dropped for malformed or over-limit traffic
+        uint64_t streamsRelayed = 0;  // one per receiving peer
+        uint64_t streamsDropped = 0;  // from a peer that does not own the object
+        uint64_t violations = 0;      // senders dropped for malformed or over-limit traffic
     };
 
     explicit RoomService(RoomServiceSettings settings, LogSink log = StderrLogSink());
@@ -105,9 +105,9 @@ private:
         RoomOptions options;  // customProperties live here
         int32_t nextActor = 1;
         int32_t master = 0;
-        std::map<int32_t, Client*> players;       // by actor number
+        std::map<int32_t, Client*> players;            // by actor number
         std::unordered_map<int32_t, int32_t> objects;  // view id -> owner actor
-        std::vector<CachedEvent> cache;           // in send order, replayed to joiners
+        std::vector<CachedEvent> cache;                // in send order, replayed to joiners
         int32_t loadedLevel = -1;
     };
 

@@ -27,7 +27,9 @@ struct RecordingListener : RoomClientListener {
     std::string disconnectMessage;
     ErrorCode lastError = ErrorCode::Ok;
 
-    bool Heard(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool Heard(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     int Count(const std::string& line) const {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }

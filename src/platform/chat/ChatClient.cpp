@@ -6,12 +6,18 @@ namespace gx {
 
 const char* ToString(ChatState state) {
     switch (state) {
-        case ChatState::Uninitialized: return "Uninitialized";
-        case ChatState::Connecting: return "Connecting";
-        case ChatState::Authenticating: return "Authenticating";
-        case ChatState::Connected: return "ConnectedToFrontEnd";
-        case ChatState::Disconnecting: return "Disconnecting";
-        case ChatState::Disconnected: return "Disconnected";
+        case ChatState::Uninitialized:
+            return "Uninitialized";
+        case ChatState::Connecting:
+            return "Connecting";
+        case ChatState::Authenticating:
+            return "Authenticating";
+        case ChatState::Connected:
+            return "ConnectedToFrontEnd";
+        case ChatState::Disconnecting:
+            return "Disconnecting";
+        case ChatState::Disconnected:
+            return "Disconnected";
     }
     return "Unknown";
 }
@@ -117,7 +123,8 @@ void ChatClient::Service() {
                 if (listener_) listener_->OnDisconnected(reason, message);
                 return;
             }
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
     }
     if (host_ != nullptr) enet_host_flush(host_);
@@ -183,7 +190,9 @@ void ChatClient::Handle(const uint8_t* data, size_t size) {
             if (listener_) listener_->OnChatError(m.code, m.channel, m.message);
             return;
         }
-        default: Fault("unknown type " + std::to_string(type)); return;
+        default:
+            Fault("unknown type " + std::to_string(type));
+            return;
     }
 }
 

@@ -28,7 +28,8 @@ public:
 
     void SetListener(ChatClientListener* listener) { listener_ = listener; }
 
-    bool Connect(const ChatConnectSettings& settings, const std::string& userId, std::string* error = nullptr);
+    bool Connect(const ChatConnectSettings& settings, const std::string& userId,
+                 std::string* error = nullptr);
     void Disconnect();
     void Service();
 

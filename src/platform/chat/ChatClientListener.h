@@ -7,7 +7,14 @@
 
 namespace gx {
 
-enum class ChatState : uint8_t { Uninitialized, Connecting, Authenticating, Connected, Disconnecting, Disconnected };
+enum class ChatState : uint8_t {
+    Uninitialized,
+    Connecting,
+    Authenticating,
+    Connected,
+    Disconnecting,
+    Disconnected
+};
 
 const char* ToString(ChatState state);
 
@@ -23,7 +30,8 @@ public:
     // One batch: senders[i] wrote messages[i], oldest first.
     virtual void OnGetMessages(const std::string& /*channel*/, const std::vector<std::string>& /*senders*/,
                                const std::vector<std::string>& /*messages*/) {}
-    virtual void OnChatError(ChatErrorCode /*code*/, const std::string& /*channel*/, const std::string& /*message*/) {}
+    virtual void OnChatError(ChatErrorCode /*code*/, const std::string& /*channel*/,
+                             const std::string& /*message*/) {}
 };
 
 }  // namespace gx

@@ -4,13 +4,20 @@ namespace gx {
 
 const char* ToString(ChatErrorCode code) {
     switch (code) {
-        case ChatErrorCode::Ok: return "ok";
-        case ChatErrorCode::InvalidChannel: return "invalid channel name";
-        case ChatErrorCode::TooManyChannels: return "too many channels";
-        case ChatErrorCode::NotSubscribed: return "not subscribed to the channel";
-        case ChatErrorCode::MessageTooLong: return "message too long";
-        case ChatErrorCode::RateLimited: return "sending too fast";
-        case ChatErrorCode::Count: break;
+        case ChatErrorCode::Ok:
+            return "ok";
+        case ChatErrorCode::InvalidChannel:
+            return "invalid channel name";
+        case ChatErrorCode::TooManyChannels:
+            return "too many channels";
+        case ChatErrorCode::NotSubscribed:
+            return "not subscribed to the channel";
+        case ChatErrorCode::MessageTooLong:
+            return "message too long";
+        case ChatErrorCode::RateLimited:
+            return "sending too fast";
+        case ChatErrorCode::Count:
+            break;
     }
     return "unknown";
 }

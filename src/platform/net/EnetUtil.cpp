@@ -2,12 +2,19 @@
 
 #include <arpa/inet.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/net/RoomProtocol.h"
 
 namespace gx {
+
+uint64_t SteadyNanos() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
 
 bool EnsureEnetInitialized() {
     static std::once_flag once;
@@ -37,7 +44,8 @@ bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out, st
 }
 
 void KeepThrottleOpen(ENetPeer* peer) {
-    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE,
+                                 0);
 }
 
 ENetPacket* MakePacket(std::span<const uint8_t> bytes, bool reliable) {

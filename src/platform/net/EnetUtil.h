@@ -8,6 +8,9 @@
 
 namespace gx {
 
+// Monotonic clock in nanoseconds, the time base of the services and clients.
+uint64_t SteadyNanos();
+
 // enet_initialize once per process, whoever asks first; deinitialised at exit.
 bool EnsureEnetInitialized();
 

@@ -1,7 +1,6 @@
 #include "platform/net/RoomClient.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/net/EnetUtil.h"
 
@@ -9,28 +8,32 @@ namespace gx {
 
 namespace {
 
-uint64_t SteadyNanos() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
-
 constexpr size_t kClockSamples = 8;
 
 }  // namespace
 
 const char* ToString(ClientState state) {
     switch (state) {
-        case ClientState::Disconnected: return "Disconnected";
-        case ClientState::Connecting: return "Connecting";
-        case ClientState::Authenticating: return "Authenticating";
-        case ClientState::ConnectedToMaster: return "ConnectedToMasterServer";
-        case ClientState::JoiningLobby: return "JoiningLobby";
-        case ClientState::JoinedLobby: return "JoinedLobby";
-        case ClientState::Joining: return "Joining";
-        case ClientState::Joined: return "Joined";
-        case ClientState::Leaving: return "Leaving";
-        case ClientState::Disconnecting: return "Disconnecting";
+        case ClientState::Disconnected:
+            return "Disconnected";
+        case ClientState::Connecting:
+            return "Connecting";
+        case ClientState::Authenticating:
+            return "Authenticating";
+        case ClientState::ConnectedToMaster:
+            return "ConnectedToMasterServer";
+        case ClientState::JoiningLobby:
+            return "JoiningLobby";
+        case ClientState::JoinedLobby:
+            return "JoinedLobby";
+        case ClientState::Joining:
+            return "Joining";
+        case ClientState::Joined:
+            return "Joined";
+        case ClientState::Leaving:
+            return "Leaving";
+        case ClientState::Disconnecting:
+            return "Disconnecting";
     }
     return "Unknown";
 }
@@ -46,7 +49,8 @@ void RoomClient::Log(const std::string& line) {
 }
 
 void RoomClient::AddListener(RoomClientListener* listener) {
-    if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+    if (listener != nullptr &&
+        std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
         listeners_.push_back(listener);
     }
 }
@@ -81,8 +85,10 @@ bool RoomClient::IsConnectedAndReady() const {
     switch (state_) {
         case ClientState::ConnectedToMaster:
         case ClientState::JoinedLobby:
-        case ClientState::Joined: return true;
-        default: return false;
+        case ClientState::Joined:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -197,14 +203,16 @@ void RoomClient::PollHost() {
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
-                pending_.push_back({{event.packet->data, event.packet->data + event.packet->dataLength}, false, 0});
+                pending_.push_back(
+                    {{event.packet->data, event.packet->data + event.packet->dataLength}, false, 0});
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
                 ResetConnection();
                 pending_.push_back({{}, true, event.data});
                 return;
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
     }
 }
@@ -225,7 +233,8 @@ void RoomClient::HandleDisconnected(uint32_t data) {
         if (data > 0 && data < static_cast<uint32_t>(DisconnectReason::Count)) {
             reason = static_cast<DisconnectReason>(data);
         } else {
-            reason = state_ == ClientState::Disconnecting ? DisconnectReason::ClientRequest : DisconnectReason::Timeout;
+            reason = state_ == ClientState::Disconnecting ? DisconnectReason::ClientRequest
+                                                          : DisconnectReason::Timeout;
         }
         message = ToString(reason);
     }
@@ -350,7 +359,8 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             HandleLeftRoom(m.reason);
             return;
         }
-        default: break;
+        default:
+            break;
     }
 
     // Everything below is room traffic; it is stale once the client has left the room.
@@ -436,24 +446,31 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             if (automaticallySyncScene) Notify([&](RoomClientListener& l) { l.OnLoadLevel(m.level); });
             return;
         }
-        default: Fault("unknown type " + std::to_string(rawType)); return;
+        default:
+            Fault("unknown type " + std::to_string(rawType));
+            return;
     }
 }
 
 void RoomClient::HandleFailure(const msg::OpFailed& m) {
-    bool joining = state_ == ClientState::Joining &&
-                   (m.op == RoomMsg::CreateRoom || m.op == RoomMsg::JoinRoom || m.op == RoomMsg::JoinRandomRoom);
+    bool joining =
+        state_ == ClientState::Joining &&
+        (m.op == RoomMsg::CreateRoom || m.op == RoomMsg::JoinRoom || m.op == RoomMsg::JoinRandomRoom);
     if (joining) state_ = joinedFromLobby_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
     Log(std::string("operation failed: ") + ToString(m.code) + ": " + m.message);
     switch (m.op) {
         case RoomMsg::CreateRoom:
             Notify([&](RoomClientListener& l) { l.OnCreateRoomFailed(m.code, m.message); });
             break;
-        case RoomMsg::JoinRoom: Notify([&](RoomClientListener& l) { l.OnJoinRoomFailed(m.code, m.message); }); break;
+        case RoomMsg::JoinRoom:
+            Notify([&](RoomClientListener& l) { l.OnJoinRoomFailed(m.code, m.message); });
+            break;
         case RoomMsg::JoinRandomRoom:
             Notify([&](RoomClientListener& l) { l.OnJoinRandomFailed(m.code, m.message); });
             break;
-        default: Notify([&](RoomClientListener& l) { l.OnOperationFailed(m.op, m.code, m.message); }); break;
+        default:
+            Notify([&](RoomClientListener& l) { l.OnOperationFailed(m.op, m.code, m.message); });
+            break;
     }
 }
 
@@ -491,7 +508,8 @@ void RoomClient::HandleLeftRoom(LeaveReason reason) {
     state_ = ClientState::ConnectedToMaster;
     Notify([&](RoomClientListener& l) { l.OnLeftRoom(reason); });
     // Back on the master, as after the first connection.
-    if (state_ == ClientState::ConnectedToMaster) Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+    if (state_ == ClientState::ConnectedToMaster)
+        Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
 }
 
 void RoomClient::SendRaw(std::span<const uint8_t> bytes, bool reliable) {
@@ -660,12 +678,14 @@ void RoomClient::SetMasterClient(int32_t actor) {
 void RoomClient::KickPlayer(int32_t actor) {
     if (!InRoom()) return;
     if (offline_) {
-        return Loopback(msg::OpFailed{RoomMsg::KickPlayer, ErrorCode::InvalidTarget, "no other player offline"});
+        return Loopback(
+            msg::OpFailed{RoomMsg::KickPlayer, ErrorCode::InvalidTarget, "no other player offline"});
     }
     SendMessage(msg::KickPlayer{actor});
 }
 
-void RoomClient::Rpc(int32_t viewId, const std::string& method, RpcTarget target, std::vector<NetValue> args) {
+void RoomClient::Rpc(int32_t viewId, const std::string& method, RpcTarget target,
+                     std::vector<NetValue> args) {
     if (!InRoom()) return;
     bool toSelf = target == RpcTarget::All || target == RpcTarget::AllBuffered ||
                   (target == RpcTarget::MasterClient && IsMasterClient());
@@ -693,7 +713,8 @@ int32_t RoomClient::Instantiate(const std::string& prefabPath, const Vec3f& posi
         return 0;
     }
     room_.objects[viewId] = localActor_;
-    if (!offline_) SendMessage(msg::Instantiate{viewId, prefabPath, position, rotation, group, std::move(data)});
+    if (!offline_)
+        SendMessage(msg::Instantiate{viewId, prefabPath, position, rotation, group, std::move(data)});
     return viewId;
 }
 

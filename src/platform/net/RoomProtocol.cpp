@@ -4,38 +4,64 @@ namespace gx {
 
 const char* ToString(DisconnectReason reason) {
     switch (reason) {
-        case DisconnectReason::None: return "none";
-        case DisconnectReason::ClientRequest: return "disconnected by the client";
-        case DisconnectReason::WrongProtocol: return "protocol version mismatch";
-        case DisconnectReason::WrongAppId: return "application id mismatch";
-        case DisconnectReason::WrongVersion: return "application version mismatch";
-        case DisconnectReason::InvalidNickname: return "invalid nickname";
-        case DisconnectReason::MalformedMessage: return "malformed message";
-        case DisconnectReason::MessageTooLarge: return "message too large";
-        case DisconnectReason::RateLimited: return "too many messages";
-        case DisconnectReason::ServerFull: return "server full";
-        case DisconnectReason::HandshakeTimeout: return "handshake timeout";
-        case DisconnectReason::ServerShutdown: return "server shutting down";
-        case DisconnectReason::Timeout: return "connection timed out";
-        case DisconnectReason::Count: break;
+        case DisconnectReason::None:
+            return "none";
+        case DisconnectReason::ClientRequest:
+            return "disconnected by the client";
+        case DisconnectReason::WrongProtocol:
+            return "protocol version mismatch";
+        case DisconnectReason::WrongAppId:
+            return "application id mismatch";
+        case DisconnectReason::WrongVersion:
+            return "application version mismatch";
+        case DisconnectReason::InvalidNickname:
+            return "invalid nickname";
+        case DisconnectReason::MalformedMessage:
+            return "malformed message";
+        case DisconnectReason::MessageTooLarge:
+            return "message too large";
+        case DisconnectReason::RateLimited:
+            return "too many messages";
+        case DisconnectReason::ServerFull:
+            return "server full";
+        case DisconnectReason::HandshakeTimeout:
+            return "handshake timeout";
+        case DisconnectReason::ServerShutdown:
+            return "server shutting down";
+        case DisconnectReason::Timeout:
+            return "connection timed out";
+        case DisconnectReason::Count:
+            break;
     }
     return "unknown";
 }
 
 const char* ToString(ErrorCode code) {
     switch (code) {
-        case ErrorCode::Ok: return "ok";
-        case ErrorCode::InvalidOperation: return "invalid operation";
-        case ErrorCode::InvalidName: return "invalid name";
-        case ErrorCode::RoomNameTaken: return "room name taken";
-        case ErrorCode::RoomFull: return "room full";
-        case ErrorCode::RoomClosed: return "room closed";
-        case ErrorCode::RoomMissing: return "room does not exist";
-        case ErrorCode::NoMatchingRoom: return "no matching room";
-        case ErrorCode::TooManyRooms: return "too many rooms";
-        case ErrorCode::NotMaster: return "not the master client";
-        case ErrorCode::InvalidTarget: return "invalid target";
-        case ErrorCode::Count: break;
+        case ErrorCode::Ok:
+            return "ok";
+        case ErrorCode::InvalidOperation:
+            return "invalid operation";
+        case ErrorCode::InvalidName:
+            return "invalid name";
+        case ErrorCode::RoomNameTaken:
+            return "room name taken";
+        case ErrorCode::RoomFull:
+            return "room full";
+        case ErrorCode::RoomClosed:
+            return "room closed";
+        case ErrorCode::RoomMissing:
+            return "room does not exist";
+        case ErrorCode::NoMatchingRoom:
+            return "no matching room";
+        case ErrorCode::TooManyRooms:
+            return "too many rooms";
+        case ErrorCode::NotMaster:
+            return "not the master client";
+        case ErrorCode::InvalidTarget:
+            return "invalid target";
+        case ErrorCode::Count:
+            break;
     }
     return "unknown";
 }

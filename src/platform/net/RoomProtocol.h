@@ -251,7 +251,7 @@ struct JoinRoom {
 
 struct JoinRandomRoom {
     static constexpr RoomMsg kType = RoomMsg::JoinRandomRoom;
-    Properties expectedProperties;  // matched against the lobby-visible properties
+    Properties expectedProperties;   // matched against the lobby-visible properties
     uint8_t expectedMaxPlayers = 0;  // 0 = any
     Properties playerProperties;
     template <class V>

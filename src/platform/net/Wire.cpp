@@ -46,7 +46,9 @@ void ByteWriter::WriteBytes(std::span<const uint8_t> data) {
     WriteRaw(data);
 }
 
-void ByteWriter::WriteRaw(std::span<const uint8_t> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
+void ByteWriter::WriteRaw(std::span<const uint8_t> data) {
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+}
 
 bool ByteReader::Take(void* dst, size_t n) {
     if (!ok_ || data_.size() - pos_ < n) return Fail();

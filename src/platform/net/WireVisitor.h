@@ -45,15 +45,11 @@ public:
         for (auto& s : v) w_.WriteString(s);
     }
     template <typename E>
-        requires std::is_enum_v<E>
-    void operator()(E& v) {
-        w_.WriteU8(static_cast<uint8_t>(v));
-    }
+    requires std::is_enum_v<E>
+    void operator()(E& v) { w_.WriteU8(static_cast<uint8_t>(v)); }
     template <typename T>
-        requires requires(T t, WireWriteVisitor& vis) { t.Visit(vis); }
-    void operator()(T& v) {
-        v.Visit(*this);
-    }
+    requires requires(T t, WireWriteVisitor& vis) { t.Visit(vis); }
+    void operator()(T& v) { v.Visit(*this); }
     template <typename T>
     void operator()(std::vector<T>& v, uint32_t /*maxCount*/) {
         w_.WriteVarU32(static_cast<uint32_t>(v.size()));
@@ -94,7 +90,7 @@ public:
         }
     }
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void operator()(E& v) {
         uint8_t b = 0;
         if (!r_.ReadU8(b)) return;
@@ -105,7 +101,7 @@ public:
         v = static_cast<E>(b);
     }
     template <typename T>
-        requires requires(T t, WireReadVisitor& vis) { t.Visit(vis); }
+    requires requires(T t, WireReadVisitor& vis) { t.Visit(vis); }
     void operator()(T& v) {
         if (r_.Ok()) v.Visit(*this);
     }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/net/RoomClient.h"
+
+#include <gtest/gtest.h>
 
 namespace gx {
 namespace {

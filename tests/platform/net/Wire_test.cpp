@@ -12,11 +12,16 @@ namespace {
 
 TEST(Wire, EveryValueTypeRoundTrips) {
     const std::vector<NetValue> values = {
-        NetValue{},        true,
-        int32_t{-99},      int32_t{std::numeric_limits<int32_t>::min()},
-        3.5f,              uint8_t{16},
-        std::string("free"), std::string(),
-        Vec3f{1, -2, 3.25f}, Quatf{0, 0.7071f, 0, 0.7071f},
+        NetValue{},
+        true,
+        int32_t{-99},
+        int32_t{std::numeric_limits<int32_t>::min()},
+        3.5f,
+        uint8_t{16},
+        std::string("free"),
+        std::string(),
+        Vec3f{1, -2, 3.25f},
+        Quatf{0, 0.7071f, 0, 0.7071f},
         std::vector<int32_t>{1, -2, 300000},
     };
     ByteWriter w;

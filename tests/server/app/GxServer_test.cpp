@@ -65,7 +65,8 @@ TEST(GxServer, ProbeFindsARunningServerAndSigtermStopsItCleanly) {
     pid_t pid = Spawn({kServer, "--room-port", roomPort, "--chat-port", chatPort}, log);
     ASSERT_GT(pid, 0);
     int answered = 1;
-    for (int i = 0; i < 20 && answered != 0; ++i) answered = RunToExit({kServer, "--probe", "--room-port", roomPort});
+    for (int i = 0; i < 20 && answered != 0; ++i)
+        answered = RunToExit({kServer, "--probe", "--room-port", roomPort});
     EXPECT_EQ(answered, 0);
 
     kill(pid, SIGTERM);

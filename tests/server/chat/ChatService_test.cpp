@@ -29,7 +29,9 @@ struct ChatRecorder : ChatClientListener {
         batches.push_back({channel, senders, messages});
     }
     void OnSubscribed(const std::string& channel) override { subscribed.push_back(channel); }
-    void OnChatError(ChatErrorCode code, const std::string&, const std::string&) override { errors.push_back(code); }
+    void OnChatError(ChatErrorCode code, const std::string&, const std::string&) override {
+        errors.push_back(code);
+    }
     void OnDisconnected(DisconnectReason r, const std::string& m) override {
         disconnected = true;
         disconnectReason = r;
@@ -69,7 +71,8 @@ protected:
         return *users.back();
     }
 
-    ChatUser& Subscribed(const std::string& userId, const std::string& channel, int32_t history = kDefaultHistory) {
+    ChatUser& Subscribed(const std::string& userId, const std::string& channel,
+                         int32_t history = kDefaultHistory) {
         ChatUser& u = Add(userId);
         EXPECT_TRUE(RunUntil([&] { return u.client.IsConnected(); }));
         u.client.Subscribe(channel, history);
@@ -99,7 +102,8 @@ protected:
     void RawHello(RawPeer& peer, const std::string& userId) {
         raw.push_back(&peer);
         ASSERT_TRUE(RunUntil([&] { return peer.connected; }));
-        peer.Send(EncodeMessage(chatmsg::Hello{kChatProtocolVersion, kDefaultAppId, kDefaultAppVersion, userId}));
+        peer.Send(
+            EncodeMessage(chatmsg::Hello{kChatProtocolVersion, kDefaultAppId, kDefaultAppVersion, userId}));
         ASSERT_TRUE(RunUntil([&] { return !peer.received.empty(); }));
     }
 
@@ -199,7 +203,9 @@ TEST_F(ChatServiceTest, HandshakeRefusalsCarryTheirReason) {
     ChatUser& stale = Add("alice", old);
     ChatUser& nameless = Add("");
     ChatUser& longName = Add(std::string(40, 'z'));
-    ASSERT_TRUE(RunUntil([&] { return stale.heard.disconnected && nameless.heard.disconnected && longName.heard.disconnected; }));
+    ASSERT_TRUE(RunUntil([&] {
+        return stale.heard.disconnected && nameless.heard.disconnected && longName.heard.disconnected;
+    }));
     EXPECT_EQ(stale.heard.disconnectReason, DisconnectReason::WrongVersion);
     EXPECT_NE(stale.heard.disconnectMessage.find("0.1"), std::string::npos);
     EXPECT_EQ(nameless.heard.disconnectReason, DisconnectReason::InvalidNickname);

@@ -95,7 +95,8 @@ TEST_F(RoomServiceTest, CreateJoinLeaveWithErrorsAndReasons) {
     EXPECT_FALSE(b.client.IsMasterClient());
 
     TestClient& c = net.Connected("C");
-    const std::pair<const char*, ErrorCode> failures[] = {{"R", ErrorCode::RoomFull}, {"nope", ErrorCode::RoomMissing}};
+    const std::pair<const char*, ErrorCode> failures[] = {{"R", ErrorCode::RoomFull},
+                                                          {"nope", ErrorCode::RoomMissing}};
     for (const auto& [room, code] : failures) {
         int before = c.heard.Count("join-failed");
         c.client.JoinRoom(room);
@@ -191,11 +192,13 @@ TEST_F(RoomServiceTest, PropertiesAreSharedWithTheRoom) {
         const PlayerInfo* p = c.client.FindPlayer(2);
         return p && GetProperty<bool>(p->customProperties, "Ready", false);
     };
-    ASSERT_TRUE(net.RunUntil([&] { return spawnOfB(a) == 1 && spawnOfB(b) == 1 && readyOfB(a) && readyOfB(b); }));
+    ASSERT_TRUE(
+        net.RunUntil([&] { return spawnOfB(a) == 1 && spawnOfB(b) == 1 && readyOfB(a) && readyOfB(b); }));
     EXPECT_EQ(GetProperty<int32_t>(b.client.LocalPlayerProperties(), "SpawnPoint", -99), 1);
 
     a.client.SetRoomProperties({{"map_index", int32_t{2}}, {"isStarted", NetValue{}}});
-    ASSERT_TRUE(net.RunUntil([&] { return GetProperty<int32_t>(b.client.Room()->customProperties, "map_index", 0) == 2; }));
+    ASSERT_TRUE(net.RunUntil(
+        [&] { return GetProperty<int32_t>(b.client.Room()->customProperties, "map_index", 0) == 2; }));
     EXPECT_EQ(b.client.Room()->customProperties.count("isStarted"), 0u);  // null removed it
 
     TestClient& c = Joiner("C", "R");
@@ -274,7 +277,8 @@ TEST_F(RoomServiceTest, NetworkObjectsReachLateJoinersAndDieWithTheirOwner) {
     int32_t other = b.client.Instantiate("Player Cars/Cruiser", {}, {});
     EXPECT_EQ(other, 2001);
     a.client.Rpc(car, "Honk", RpcTarget::AllBuffered);
-    ASSERT_TRUE(net.RunUntil([&] { return b.heard.instantiated.size() == 1 && a.heard.instantiated.size() == 1; }));
+    ASSERT_TRUE(
+        net.RunUntil([&] { return b.heard.instantiated.size() == 1 && a.heard.instantiated.size() == 1; }));
     EXPECT_FALSE(b.client.IsMine(car));
     EXPECT_EQ(b.client.OwnerOf(car), 1);
 
@@ -303,7 +307,8 @@ TEST_F(RoomServiceTest, StreamsAreRelayedOnlyFromTheirOwner) {
     TestClient& b = Joiner("B", "R");
     TestClient& c = Joiner("C", "R");
     int32_t car = a.client.Instantiate("Player Cars/Interceptor", {}, {});
-    ASSERT_TRUE(net.RunUntil([&] { return b.heard.instantiated.size() == 1 && c.heard.instantiated.size() == 1; }));
+    ASSERT_TRUE(
+        net.RunUntil([&] { return b.heard.instantiated.size() == 1 && c.heard.instantiated.size() == 1; }));
 
     const std::vector<uint8_t> state{1, 2, 3, 4};
     a.client.SendStream(car, state, false);
@@ -365,7 +370,8 @@ struct BadPacket {
 std::vector<BadPacket> BadPackets() {
     auto create = EncodeMessage(msg::CreateRoom{"X", RoomOptions{}, {}});
     std::vector<uint8_t> truncated(create.begin(), create.end() - 2);
-    std::vector<uint8_t> absurdCount{static_cast<uint8_t>(RoomMsg::SetRoomProps), 0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
+    std::vector<uint8_t> absurdCount{
+        static_cast<uint8_t>(RoomMsg::SetRoomProps), 0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
     std::vector<uint8_t> trailing = EncodeMessage(msg::LeaveRoom{});
     trailing.push_back(0);
     std::vector<uint8_t> badValueTag = EncodeMessage(msg::Rpc{1, "M", RpcTarget::All, {int32_t{1}}});
