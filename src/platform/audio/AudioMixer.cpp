@@ -15,7 +15,8 @@ float SafeGain(float v) { return std::isfinite(v) ? std::max(v, 0.f) : 0.f; }
 
 }  // namespace
 
-AudioMixer::AudioMixer() : device_(std::make_unique<HeadlessAudioDevice>()) {}
+AudioMixer::AudioMixer()
+    : device_(std::make_unique<HeadlessAudioDevice>()), sampleRate_(device_->sampleRate()) {}
 
 AudioMixer::~AudioMixer() {
     // The device thread must be gone before the voices are.
@@ -30,24 +31,32 @@ void AudioMixer::SetDevice(std::unique_ptr<AudioDevice> device) {
         old = std::move(device_);
     }
     if (old) old->Stop();  // outside the lock: its thread may be waiting in Mix
+    SetSampleRate(device->sampleRate());
+    // Started outside the lock too: the new device may call Mix before Start returns.
     if (!device->Start(*this)) {
         Log::Warning("audio device \"", device->name(), "\" could not start; playing silently");
         device = std::make_unique<HeadlessAudioDevice>();
+        SetSampleRate(device->sampleRate());
     }
     std::lock_guard lock(mutex_);
     device_ = std::move(device);
+}
+
+void AudioMixer::SetSampleRate(int rate) {
+    std::lock_guard lock(mutex_);
+    sampleRate_ = rate > 0 ? rate : 48000;
     for (auto& [id, v] : voices_)
-        for (Biquad& q : v.filters) q.ready = false;  // the sample rate may have changed
+        for (Biquad& q : v.filters) q.ready = false;  // coefficients depend on the rate
 }
 
 const char* AudioMixer::deviceName() const {
     std::lock_guard lock(mutex_);
-    return device_->name();
+    return device_ ? device_->name() : "none";
 }
 
 int AudioMixer::sampleRate() const {
     std::lock_guard lock(mutex_);
-    return device_->sampleRate();
+    return sampleRate_;
 }
 
 AudioMixer::VoiceId AudioMixer::Play(const VoiceParams& params, double startSeconds) {
@@ -170,7 +179,7 @@ void AudioMixer::PrepareFilters(Voice& v) {
     if (v.filters.size() != wanted.size()) v.filters.assign(wanted.size(), Biquad{});
     for (size_t i = 0; i < wanted.size(); ++i)
         if (!v.filters[i].ready || !(v.filters[i].made == wanted[i]))
-            Design(v.filters[i], wanted[i], device_->sampleRate());
+            Design(v.filters[i], wanted[i], sampleRate_);
 }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
@@ -180,7 +189,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     const int64_t length = clip.frames();
     const std::vector<float>& data = clip.samples();
     float pitch = std::isfinite(p.pitch) ? std::clamp(p.pitch, 0.f, kMaxPitch) : 0.f;
-    double step = static_cast<double>(pitch) * clip.frequency() / device_->sampleRate();
+    double step = static_cast<double>(pitch) * clip.frequency() / sampleRate_;
     if (step <= 0) return;
 
     // Positioning: distance gain and a left/right balance from the listener's right-hand side.

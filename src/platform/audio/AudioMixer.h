@@ -100,12 +100,14 @@ private:
         std::vector<Biquad> filters;
     };
 
+    void SetSampleRate(int rate);
     void MixVoice(Voice& v, float* out, int frames);
     void PrepareFilters(Voice& v);
     static void Design(Biquad& q, const Filter& f, int sampleRate);
 
     mutable std::mutex mutex_;
     std::unique_ptr<AudioDevice> device_;
+    int sampleRate_ = 48000;  // the device's, kept apart so Mix never needs the device
     std::map<VoiceId, Voice> voices_;
     VoiceId nextId_ = 0;
     Vector3 listenerPosition_;

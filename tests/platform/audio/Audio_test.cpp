@@ -1,7 +1,10 @@
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioHighPassFilter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
@@ -211,6 +214,55 @@ TEST_F(AudioTest, FiltersCutTheBandTheyAreFor) {
     Frame();
     Mix(4800);
     EXPECT_LT(Mix(4800).left, 0.01f);
+}
+
+// Pulls the mix from its own thread, as the desktop device does; or refuses to start.
+class ThreadDevice : public AudioDevice {
+public:
+    explicit ThreadDevice(bool works) : works_(works) {}
+    ~ThreadDevice() override { Stop(); }
+    const char* name() const override { return "thread"; }
+    int sampleRate() const override { return 44100; }
+    bool Start(AudioMixer& mixer) override {
+        if (!works_) return false;
+        thread_ = std::thread([this, &mixer] {
+            std::vector<float> buffer(512 * 2);
+            while (!stop_) {
+                mixer.Mix(buffer.data(), 512);
+                ++pulls;
+            }
+        });
+        return true;
+    }
+    void Stop() override {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    std::atomic<int> pulls{0};
+
+private:
+    bool works_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(AudioTest, DeviceThreadMixesWhileTheGamePlaysAndStopsVoices) {
+    auto device = std::make_unique<ThreadDevice>(true);
+    ThreadDevice* raw = device.get();
+    mixer().SetDevice(std::move(device));
+    EXPECT_EQ(mixer().sampleRate(), 44100);
+    AudioClipPtr clip = Sine(0.05f);
+    AudioSource* s = Source(clip, false);
+    s->gameObject().AddComponent<AudioLowPassFilter>();
+    for (int i = 0; i < 300; ++i) {
+        s->Play();
+        s->PlayOneShot(clip);
+        Frame();
+    }
+    while (raw->pulls < 10) std::this_thread::yield();
+    mixer().SetDevice(std::make_unique<ThreadDevice>(false));  // joins the old thread; the new one fails
+    EXPECT_STREQ(mixer().deviceName(), "headless");
+    EXPECT_EQ(mixer().sampleRate(), 48000);
 }
 
 TEST(AudioClipTest, UnplayableDataIsRejectedAndNonNumbersSilenced) {
