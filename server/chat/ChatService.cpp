@@ -246,8 +246,6 @@ void ChatService::OnPublish(Client& c, chatmsg::Publish& m) {
     }
     Channel& ch = it->second;
     // The sender is who this connection said it was at hello, whatever the line contains.
-    ch.history.emplace_back(c.userId, m.message);
-    if (ch.history.size() > settings_.maxHistory) ch.history.pop_front();
     ch.pending.senders.push_back(c.userId);
     ch.pending.messages.push_back(std::move(m.message));
     dirty_.insert(m.channel);
@@ -262,6 +260,12 @@ void ChatService::FlushBatches() {
         ENetPacket* packet = MakePacket(EncodeMessage(ch.pending), true);
         for (Client* c : ch.subscribers) enet_peer_send(c->peer, 0, packet);
         ReleaseIfUnsent(packet);
+        // Into the history only once sent: a subscriber who joined during this pass gets these
+        // lines from the batch, not a second time from the history.
+        for (size_t i = 0; i < ch.pending.messages.size(); ++i) {
+            ch.history.emplace_back(std::move(ch.pending.senders[i]), std::move(ch.pending.messages[i]));
+            if (ch.history.size() > settings_.maxHistory) ch.history.pop_front();
+        }
         ch.pending.senders.clear();
         ch.pending.messages.clear();
     }

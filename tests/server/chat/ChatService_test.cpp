@@ -139,6 +139,19 @@ TEST_F(ChatServiceTest, LinesArriveInBatchesAndHistoryOnSubscribe) {
     EXPECT_TRUE(other.heard.batches.empty());
 }
 
+TEST_F(ChatServiceTest, SubscribingWhileALineIsInFlightDeliversItOnce) {
+    ChatUser& a = Subscribed("alice", "R Chat");
+    ChatUser& b = Add("bob");
+    ASSERT_TRUE(RunUntil([&] { return b.client.IsConnected(); }));
+    a.client.Publish("R Chat", "x");
+    b.client.Subscribe("R Chat");
+    a.client.Service();
+    b.client.Service();  // both reach the service before its next pass
+    ASSERT_TRUE(RunUntil([&] { return b.heard.Lines() >= 1; }));
+    RunUntil([] { return false; }, 0.05);
+    EXPECT_EQ(b.heard.Lines(), 1u);
+}
+
 TEST_F(ChatServiceTest, SenderIsAlwaysTheConnectionsUserId) {
     ChatUser& a = Subscribed("alice", "R Chat");
     RawPeer mallory(service->Port());
