@@ -31,6 +31,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Marked by Destroy; freed at the end of the frame.
+    bool destroying() const { return destroying_; }
 
     // Lower runs first in every pass; ties go by hierarchy order.
     virtual int ExecutionOrder() const { return 0; }
