@@ -644,12 +644,13 @@ void RoomService::OnStream(Client& c, std::span<const uint8_t> packet, bool reli
         stats_.streamsDropped++;
         return;
     }
-    ByteWriter w;
-    w.WriteU8(static_cast<uint8_t>(RoomMsg::StreamEvent));
-    w.WriteVarU32(static_cast<uint32_t>(c.actor));
-    w.WriteVarU32(static_cast<uint32_t>(viewId));
-    w.WriteRaw(payload);
-    SendToRoom(room, w.Bytes(), c.actor, reliable);
+    // The hot path: reuse one buffer rather than allocating per stream.
+    streamScratch_.Clear();
+    streamScratch_.WriteU8(static_cast<uint8_t>(RoomMsg::StreamEvent));
+    streamScratch_.WriteVarU32(static_cast<uint32_t>(c.actor));
+    streamScratch_.WriteVarU32(static_cast<uint32_t>(viewId));
+    streamScratch_.WriteRaw(payload);
+    SendToRoom(room, streamScratch_.Bytes(), c.actor, reliable);
     stats_.streamsRelayed += room.players.size() - 1;
 }
 

@@ -163,6 +163,7 @@ private:
     std::map<std::string, std::unique_ptr<Room>> rooms_;
     std::set<Client*> lobby_;
     std::map<std::string, RoomInfo> pendingListings_;  // room list changes not yet sent
+    ByteWriter streamScratch_;
     Stats stats_;
 };
 
