@@ -16,6 +16,8 @@
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/InputDevices.h"
 #include "platform/desktop/PngFile.h"
+#include "platform/desktop/SdlAudioDevice.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Log.h"
@@ -54,6 +56,7 @@ struct DesktopFrontEnd::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool sdlVideo = false;
+    bool audioInstalled = false;
     bool imgui = false;
     bool quit = false;
     GlRenderer renderer;
@@ -148,8 +151,23 @@ bool DesktopFrontEnd::Open(const DesktopOptions& options, std::string& error) {
         st.renderer.RenderScene(engine_, st.width, st.height);
     };
     engine_.platform().SetUrlOpener(std::make_unique<DesktopUrlOpener>());
+    OpenAudio();
     s.lastPresent = std::chrono::steady_clock::now();
     return true;
+}
+
+// Without a sound card the game plays on silently: a log line, never a failure.
+void DesktopFrontEnd::OpenAudio() {
+    std::string audioError;
+    auto device = SdlAudioDevice::Open(audioError);
+    if (!device) {
+        Log::Info("no sound device (", audioError, "): playing silently");
+        return;
+    }
+    AudioMixer& mixer = engine_.platform().audio();
+    mixer.SetDevice(std::move(device));
+    state_->audioInstalled = true;
+    Log::Info("sound: ", mixer.deviceName(), " at ", mixer.sampleRate(), " Hz");
 }
 
 bool DesktopFrontEnd::PumpEvents() {
@@ -210,6 +228,8 @@ void DesktopFrontEnd::Close() {
     if (!state_) return;
     State& s = *state_;
     if (auto* stage = engine_.FindSystem<DesktopRenderStage>()) stage->draw = nullptr;
+    // The mixer outlives the window: hand it back a silent device before SDL goes.
+    if (s.audioInstalled) engine_.platform().audio().SetDevice(nullptr);
     if (s.imgui) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

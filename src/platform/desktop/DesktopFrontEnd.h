@@ -34,6 +34,7 @@ public:
 
 private:
     struct State;
+    void OpenAudio();
     Engine& engine_;
     std::unique_ptr<State> state_;
 };
