@@ -533,6 +533,13 @@ double RoomClient::ServerTime() const {
 }
 
 void RoomClient::SetNickname(const std::string& nickname) {
+    if (limits_.maxNickname > 0 && nickname.size() > limits_.maxNickname) {
+        // Keep the name the service knows rather than drift from it.
+        std::string message = "nickname longer than " + std::to_string(limits_.maxNickname) + " characters";
+        Log(message);
+        Loopback(msg::OpFailed{RoomMsg::SetNickname, ErrorCode::InvalidName, message});
+        return;
+    }
     nickname_ = nickname;
     if (offline_) {
         if (InRoom()) Loopback(msg::NicknameChanged{localActor_, nickname});

@@ -73,6 +73,18 @@ TEST_F(RoomServiceTest, HandshakeMismatchIsRefusedWithReason) {
     EXPECT_EQ(tooLong.heard.disconnectReason, DisconnectReason::InvalidNickname);
 }
 
+TEST_F(RoomServiceTest, NicknameChangesAreSharedAndOverlongOnesRefused) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    b.client.SetNickname("Officer B");
+    ASSERT_TRUE(net.RunUntil([&] { return a.client.FindPlayer(2)->nickname == "Officer B"; }));
+    b.client.SetNickname(std::string(40, 'x'));
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("op-failed"); }));
+    EXPECT_EQ(b.heard.lastError, ErrorCode::InvalidName);
+    EXPECT_EQ(b.client.Nickname(), "Officer B");
+    EXPECT_TRUE(b.client.InRoom());
+}
+
 TEST_F(RoomServiceTest, CreateJoinLeaveWithErrorsAndReasons) {
     TestClient& a = Host("A", "R", 2);
     EXPECT_TRUE(a.heard.Heard("created"));
