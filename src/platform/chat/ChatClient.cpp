@@ -110,11 +110,7 @@ void ChatClient::Service() {
                 DisconnectReason reason = refusedReason_;
                 std::string message = refusedMessage_;
                 if (reason == DisconnectReason::None) {
-                    reason = state_ == ChatState::Disconnecting ? DisconnectReason::ClientRequest
-                                                                : DisconnectReason::Timeout;
-                    if (event.data > 0 && event.data < static_cast<uint32_t>(DisconnectReason::Count)) {
-                        reason = static_cast<DisconnectReason>(event.data);
-                    }
+                    reason = ReasonForDisconnect(event.data, state_ == ChatState::Disconnecting);
                     message = ToString(reason);
                 }
                 Reset();

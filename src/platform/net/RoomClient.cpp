@@ -229,13 +229,7 @@ void RoomClient::HandleDisconnected(uint32_t data) {
     DisconnectReason reason = refusedReason_;
     std::string message = refusedMessage_;
     if (reason == DisconnectReason::None) {
-        // No goodbye message: a disconnect code, our own request, or silence (a timeout).
-        if (data > 0 && data < static_cast<uint32_t>(DisconnectReason::Count)) {
-            reason = static_cast<DisconnectReason>(data);
-        } else {
-            reason = state_ == ClientState::Disconnecting ? DisconnectReason::ClientRequest
-                                                          : DisconnectReason::Timeout;
-        }
+        reason = ReasonForDisconnect(data, state_ == ClientState::Disconnecting);
         message = ToString(reason);
     }
     state_ = ClientState::Disconnected;

@@ -36,6 +36,13 @@ const char* ToString(DisconnectReason reason) {
     return "unknown";
 }
 
+DisconnectReason ReasonForDisconnect(uint32_t enetData, bool requestedByUs) {
+    if (enetData > 0 && enetData < static_cast<uint32_t>(DisconnectReason::Count)) {
+        return static_cast<DisconnectReason>(enetData);
+    }
+    return requestedByUs ? DisconnectReason::ClientRequest : DisconnectReason::Timeout;
+}
+
 const char* ToString(ErrorCode code) {
     switch (code) {
         case ErrorCode::Ok:

@@ -101,6 +101,10 @@ enum class DisconnectReason : uint8_t {
 
 const char* ToString(DisconnectReason reason);
 
+// Why a connection ended when the service sent no goodbye message: the ENet disconnect code when
+// it carries one, else our own request, else silence (a timeout).
+DisconnectReason ReasonForDisconnect(uint32_t enetData, bool requestedByUs);
+
 enum class ErrorCode : uint8_t {
     Ok,
     InvalidOperation,  // e.g. not in a room, already in a room
