@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "content/scenes/Scenes.h"
+#include "game/flow/PersistentCarrier.h"
+#include "game/profile/GX_Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/network/NetworkSystem.h"
 
 namespace gx::content {
 namespace {
@@ -11,6 +14,18 @@ GameOptions gOptions;
 }
 
 const GameOptions& CurrentOptions() { return gOptions; }
+
+ServerAddress RoomServerAddress() {
+    ServerAddress a{"127.0.0.1", 7777};
+    std::string text = gOptions.serverOverride;
+    if (text.empty()) {
+        if (auto settings = GX_Settings::Instance()) text = settings->roomServer;
+    }
+    std::string host;
+    int port = 0;
+    if (ParseHostPort(text, host, port)) a = {host, port};
+    return a;
+}
 
 bool ParseHostPort(const std::string& text, std::string& host, int& port) {
     auto colon = text.rfind(':');
@@ -35,6 +50,8 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     }
     gOptions = options;
     RegisterScenes(engine);
+    NetworkSystem& network = engine.System<NetworkSystem>();
+    PersistentCarrier::networkLevelLoader = [&network](int sceneIndex) { network.LoadLevel(sceneIndex); };
     return true;
 }
 

@@ -17,6 +17,13 @@ struct GameOptions {
 bool RegisterGameContent(Engine& engine, const GameOptions& options = {});
 const GameOptions& CurrentOptions();
 
+// Where the room service is: the --server option, else the settings asset.
+struct ServerAddress {
+    std::string host;
+    int port = 0;
+};
+ServerAddress RoomServerAddress();
+
 // Splits "host:port"; false for anything else (a port outside 1-65535, an empty host).
 bool ParseHostPort(const std::string& text, std::string& host, int& port);
 

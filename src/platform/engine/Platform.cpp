@@ -5,6 +5,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/net/RoomClient.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -38,6 +39,11 @@ std::unique_ptr<Platform> Platform::CreateHeadless() {
     auto p = std::make_unique<Platform>();
     p->SetPrefs(std::make_unique<MemoryPrefsStore>());
     return p;
+}
+
+RoomClient& Platform::room() {
+    if (!room_) room_ = std::make_unique<RoomClient>();
+    return *room_;
 }
 
 void Platform::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }

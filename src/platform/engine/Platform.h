@@ -8,6 +8,7 @@ namespace gx {
 
 class PrefsStore;
 class Input;
+class RoomClient;
 class AudioMixer;
 
 // Opens outside pages (the browser on desktop); the headless one only records them.
@@ -41,6 +42,8 @@ public:
     PrefsStore& prefs() const { return *prefs_; }
     void SetPrefs(std::unique_ptr<PrefsStore> prefs);
     Input& input() const { return *input_; }
+    // The room service's client; it lives as long as the platform, across scene loads.
+    RoomClient& room();
     AudioMixer& audio() const { return *audio_; }
     UrlOpener& urls() const { return *urls_; }
     void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UrlOpener> urls_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<RoomClient> room_;
     std::unique_ptr<AudioMixer> audio_;
     bool quitRequested_ = false;
 };
