@@ -14,7 +14,8 @@ void BuildParkingScene(Engine& engine) { BuildParking(engine, LoadParkingLayout(
 void BuildDealerScene(Engine& engine) {
     AddMainCamera(engine, {0, 2, -7}, {0, 0.8f, 0}, 100);
     AddSun(engine, {45, 150, 0});
-    AddBox(engine, "Showroom Floor", {0, -0.05f, 0}, {30, 0.1f, 30}, MakeMaterial("Floor", {0.85f, 0.85f, 0.88f, 1}));
+    AddBox(engine, "Showroom Floor", {0, -0.05f, 0}, {30, 0.1f, 30},
+           MakeMaterial("Floor", {0.85f, 0.85f, 0.88f, 1}));
 }
 
 }  // namespace gx::content

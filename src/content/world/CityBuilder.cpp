@@ -38,8 +38,10 @@ public:
         out_.landmarks = engine_.CreateObject("Landmarks", &out_.root->transform());
         for (const CityPlan::Group& group : plan_.groups) {
             Transform* parent = &out_.root->transform();
-            if (group.name.rfind("Block ", 0) == 0) parent = &blocks->transform();
-            else if (group.name != "Ground" && group.name != "Roads") parent = &out_.landmarks->transform();
+            if (group.name.rfind("Block ", 0) == 0)
+                parent = &blocks->transform();
+            else if (group.name != "Ground" && group.name != "Roads")
+                parent = &out_.landmarks->transform();
             GameObject* holder = Group(group, parent);
             if (group.name == "Roads") out_.roads = holder->AddComponent<RoadNetwork>(MakeRoadGraph(plan_));
         }
@@ -76,8 +78,8 @@ private:
             auto* shape = tree->AddComponent<Shape>(Shape::Kind::Cylinder, Vector3{0.5f, trunk, 0.5f}, bark);
             shape->offset = {0, trunk / 2, 0};
             AddStaticCollider(*tree, {0.6f, trunk, 0.6f}, {0, trunk / 2, 0});
-            AddPiece(engine_, "Crown", Shape::Kind::Sphere, {0, trunk + t.crown * 0.4f, 0}, Vector3::One() * t.crown,
-                     leaves, &tree->transform());
+            AddPiece(engine_, "Crown", Shape::Kind::Sphere, {0, trunk + t.crown * 0.4f, 0},
+                     Vector3::One() * t.crown, leaves, &tree->transform());
         }
     }
 
@@ -97,12 +99,13 @@ private:
             GameObject* pole = engine_.CreateObject("Street Light", &out_.streetLights->transform());
             pole->transform().SetLocalPosition(s.base);
             pole->transform().SetLocalRotation(Quaternion::LookRotation(s.reach));
-            auto* shape = pole->AddComponent<Shape>(Shape::Kind::Cylinder, Vector3{0.22f, l.lightHeight, 0.22f}, post);
+            auto* shape =
+                pole->AddComponent<Shape>(Shape::Kind::Cylinder, Vector3{0.22f, l.lightHeight, 0.22f}, post);
             shape->offset = {0, l.lightHeight / 2, 0};
             AddStaticCollider(*pole, {0.3f, l.lightHeight, 0.3f}, {0, l.lightHeight / 2, 0});
 
-            GameObject* lamp = AddPiece(engine_, "Lamp", Shape::Kind::Box, {0, l.lightHeight, 1.1f}, {0.35f, 0.18f, 2.4f},
-                                        out_.lampMaterial, &pole->transform());
+            GameObject* lamp = AddPiece(engine_, "Lamp", Shape::Kind::Box, {0, l.lightHeight, 1.1f},
+                                        {0.35f, 0.18f, 2.4f}, out_.lampMaterial, &pole->transform());
             GameObject* bulb = engine_.CreateObject("Light", &lamp->transform());
             bulb->transform().SetLocalPosition({0, -0.15f, 0.9f});
             bulb->transform().SetRotation(Quaternion::Euler(90, 0, 0));
@@ -121,7 +124,8 @@ private:
         out_.spawnPoints = engine_.CreateObject("SpawnPoints");
         for (size_t k = 0; k < plan_.spawnPoints.size(); ++k) {
             const auto& p = plan_.spawnPoints[k];
-            GameObject* o = engine_.CreateObject("SpawnPoint " + std::to_string(k), &out_.spawnPoints->transform());
+            GameObject* o =
+                engine_.CreateObject("SpawnPoint " + std::to_string(k), &out_.spawnPoints->transform());
             o->transform().SetPositionAndRotation(p.position, Quaternion::LookRotation(p.forward));
         }
     }
@@ -130,7 +134,8 @@ private:
         out_.raceCourse = engine_.CreateObject("Race Course");
         for (size_t k = 0; k < plan_.course.size(); ++k) {
             const auto& p = plan_.course[k];
-            GameObject* o = engine_.CreateObject("Course Point " + std::to_string(k), &out_.raceCourse->transform());
+            GameObject* o =
+                engine_.CreateObject("Course Point " + std::to_string(k), &out_.raceCourse->transform());
             o->transform().SetPositionAndRotation(p.position, Quaternion::LookRotation(p.forward));
         }
     }
@@ -186,7 +191,8 @@ CityObjects BuildCity(Engine& engine, const CityLayout& layout) {
 
 CityLayout LoadCityLayout() {
     if (auto layout = Resources::Load<CityLayout>(CityLayout::kResourceName)) return *layout;
-    Log::Error("city layout \"", CityLayout::kResourceName, "\" could not be used; building the default city");
+    Log::Error("city layout \"", CityLayout::kResourceName,
+               "\" could not be used; building the default city");
     return CityLayout{};
 }
 

@@ -10,7 +10,8 @@ namespace gx::content {
 namespace {
 
 bool ReadBlock(const nlohmann::json& j, CityLayout::BlockIndex& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer()) return false;
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+        return false;
     out = {j[0].get<int>(), j[1].get<int>()};
     return true;
 }
@@ -23,8 +24,8 @@ bool ReadLandmarks(const nlohmann::json& j, std::vector<CityLayout::Landmark>& o
     for (const auto& entry : *it) {
         CityLayout::Landmark l;
         auto block = entry.is_object() ? entry.find("block") : entry.end();
-        if (!entry.is_object() || !entry.contains("kind") || !entry["kind"].is_string() || block == entry.end() ||
-            !ReadBlock(*block, l.block))
+        if (!entry.is_object() || !entry.contains("kind") || !entry["kind"].is_string() ||
+            block == entry.end() || !ReadBlock(*block, l.block))
             return (error = "a landmark needs a \"kind\" text and a \"block\" [column, row]", false);
         l.kind = entry["kind"].get<std::string>();
         out.push_back(l);
@@ -62,26 +63,30 @@ std::optional<CityLayout> CityLayout::FromJson(const nlohmann::json& j, std::str
     const auto& course = section("course");
     const auto& traffic = section("traffic");
     const auto& sky = section("sky");
-    bool ok = Field(j, "seed", c.seed, error) && Field(grid, "blocksX", c.blocksX, error) &&
-              Field(grid, "blocksZ", c.blocksZ, error) && Field(grid, "blockPitch", c.blockPitch, error) &&
-              Field(grid, "roadWidth", c.roadWidth, error) && Field(grid, "sidewalkWidth", c.sidewalkWidth, error) &&
-              Field(grid, "kerbHeight", c.kerbHeight, error) && Field(grid, "groundMargin", c.groundMargin, error) &&
-              Field(grid, "laneWaypointSpacing", c.laneWaypointSpacing, error) &&
-              Field(buildings, "parcelsPerSide", c.parcelsPerSide, error) &&
-              Field(buildings, "parcelGap", c.parcelGap, error) && Field(buildings, "minHeight", c.minHeight, error) &&
-              Field(buildings, "maxHeight", c.maxHeight, error) &&
-              Field(buildings, "towerChance", c.towerChance, error) &&
-              Field(buildings, "maxTowerHeight", c.maxTowerHeight, error) &&
-              Field(buildings, "plazaChance", c.plazaChance, error) &&
-              ReadColors(buildings, "colors", c.buildingColors, error) &&
-              Field(lights, "spacing", c.lightSpacing, error) && Field(lights, "height", c.lightHeight, error) &&
-              ReadColor(lights, "color", c.lightColor, error) && Field(lights, "range", c.lightRange, error) &&
-              Field(lights, "intensity", c.lightIntensity, error) && ReadLandmarks(j, c.landmarks, error) &&
-              Field(spawns, "count", c.spawnPointCount, error) && Field(spawns, "spacing", c.spawnSpacing, error) &&
-              Field(course, "points", c.coursePoints, error) && ReadLoop(course, c.courseLoop, error) &&
-              Field(traffic, "cars", c.trafficCars, error) && Field(traffic, "maxSpeed", c.trafficSpeed, error) &&
-              Field(sky, "startHour", c.startHour, error) &&
-              Field(sky, "dayLengthMinutes", c.dayLengthMinutes, error);
+    bool ok =
+        Field(j, "seed", c.seed, error) && Field(grid, "blocksX", c.blocksX, error) &&
+        Field(grid, "blocksZ", c.blocksZ, error) && Field(grid, "blockPitch", c.blockPitch, error) &&
+        Field(grid, "roadWidth", c.roadWidth, error) &&
+        Field(grid, "sidewalkWidth", c.sidewalkWidth, error) &&
+        Field(grid, "kerbHeight", c.kerbHeight, error) &&
+        Field(grid, "groundMargin", c.groundMargin, error) &&
+        Field(grid, "laneWaypointSpacing", c.laneWaypointSpacing, error) &&
+        Field(buildings, "parcelsPerSide", c.parcelsPerSide, error) &&
+        Field(buildings, "parcelGap", c.parcelGap, error) &&
+        Field(buildings, "minHeight", c.minHeight, error) &&
+        Field(buildings, "maxHeight", c.maxHeight, error) &&
+        Field(buildings, "towerChance", c.towerChance, error) &&
+        Field(buildings, "maxTowerHeight", c.maxTowerHeight, error) &&
+        Field(buildings, "plazaChance", c.plazaChance, error) &&
+        ReadColors(buildings, "colors", c.buildingColors, error) &&
+        Field(lights, "spacing", c.lightSpacing, error) && Field(lights, "height", c.lightHeight, error) &&
+        ReadColor(lights, "color", c.lightColor, error) && Field(lights, "range", c.lightRange, error) &&
+        Field(lights, "intensity", c.lightIntensity, error) && ReadLandmarks(j, c.landmarks, error) &&
+        Field(spawns, "count", c.spawnPointCount, error) && Field(spawns, "spacing", c.spawnSpacing, error) &&
+        Field(course, "points", c.coursePoints, error) && ReadLoop(course, c.courseLoop, error) &&
+        Field(traffic, "cars", c.trafficCars, error) && Field(traffic, "maxSpeed", c.trafficSpeed, error) &&
+        Field(sky, "startHour", c.startHour, error) &&
+        Field(sky, "dayLengthMinutes", c.dayLengthMinutes, error);
     if (!ok) return std::nullopt;
     if (std::string problem = c.Validate(); !problem.empty()) {
         error = problem;
@@ -91,7 +96,8 @@ std::optional<CityLayout> CityLayout::FromJson(const nlohmann::json& j, std::str
 }
 
 std::string CityLayout::Validate() const {
-    if (blocksX < 1 || blocksZ < 1 || blocksX > 24 || blocksZ > 24) return "the grid must be 1 to 24 blocks each way";
+    if (blocksX < 1 || blocksZ < 1 || blocksX > 24 || blocksZ > 24)
+        return "the grid must be 1 to 24 blocks each way";
     if (!(roadWidth >= 4) || !(sidewalkWidth >= 0) || !(kerbHeight >= 0) || !(kerbHeight <= 0.5f))
         return "road width must be at least 4 m and the kerb 0 to 0.5 m high";
     if (!(blockPitch >= roadWidth + 2 * sidewalkWidth + 40)) return "blocks are too small for their roads";
@@ -119,11 +125,14 @@ std::string CityLayout::Validate() const {
     for (size_t i = 0; i < courseLoop.size(); ++i) {
         const BlockIndex& a = courseLoop[i];
         const BlockIndex& b = courseLoop[(i + 1) % courseLoop.size()];
-        if (a.x < 0 || a.z < 0 || a.x > blocksX || a.z > blocksZ) return "a course corner lies outside the grid";
+        if (a.x < 0 || a.z < 0 || a.x > blocksX || a.z > blocksZ)
+            return "a course corner lies outside the grid";
         if ((a.x != b.x) == (a.z != b.z)) return "course corners must follow one road at a time";
     }
-    if (trafficCars < 0 || trafficCars > 200 || !(trafficSpeed > 0)) return "0 to 200 traffic cars at a positive speed";
-    if (!(startHour >= 0) || !(startHour < 24) || !(dayLengthMinutes >= 0)) return "the start hour must be 0 to 24";
+    if (trafficCars < 0 || trafficCars > 200 || !(trafficSpeed > 0))
+        return "0 to 200 traffic cars at a positive speed";
+    if (!(startHour >= 0) || !(startHour < 24) || !(dayLengthMinutes >= 0))
+        return "the start hour must be 0 to 24";
     return {};
 }
 

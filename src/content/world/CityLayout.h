@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Math.h"
 
@@ -43,8 +42,9 @@ struct CityLayout {
     float towerChance = 0.12f;
     float maxTowerHeight = 130;
     float plazaChance = 0.08f;
-    std::vector<Color> buildingColors{{0.72f, 0.68f, 0.62f, 1}, {0.55f, 0.58f, 0.62f, 1}, {0.78f, 0.74f, 0.66f, 1},
-                                      {0.62f, 0.44f, 0.36f, 1}, {0.46f, 0.52f, 0.58f, 1}, {0.85f, 0.84f, 0.80f, 1}};
+    std::vector<Color> buildingColors{{0.72f, 0.68f, 0.62f, 1}, {0.55f, 0.58f, 0.62f, 1},
+                                      {0.78f, 0.74f, 0.66f, 1}, {0.62f, 0.44f, 0.36f, 1},
+                                      {0.46f, 0.52f, 0.58f, 1}, {0.85f, 0.84f, 0.80f, 1}};
 
     // Street lights along the sidewalks, alternating sides.
     float lightSpacing = 60;
@@ -53,7 +53,8 @@ struct CityLayout {
     float lightRange = 24;
     float lightIntensity = 1.6f;
 
-    std::vector<Landmark> landmarks{{"PoliceHQ", {2, 2}}, {"Park", {3, 3}}, {"Stadium", {4, 1}}, {"Tower", {1, 4}}};
+    std::vector<Landmark> landmarks{
+        {"PoliceHQ", {2, 2}}, {"Park", {3, 3}}, {"Stadium", {4, 1}}, {"Tower", {1, 4}}};
 
     // The players' start positions on the road in front of the police HQ, in two lanes.
     int spawnPointCount = 16;

@@ -42,8 +42,8 @@ struct CityPlan {
         float crown = 5;
     };
     struct StreetLight {
-        Vector3 base;    // foot of the pole, on the sidewalk
-        Vector3 reach;   // unit direction of the arm, toward the road
+        Vector3 base;   // foot of the pole, on the sidewalk
+        Vector3 reach;  // unit direction of the arm, toward the road
     };
     struct Pose {
         Vector3 position;

@@ -13,8 +13,8 @@ namespace gx::content {
 
 namespace {
 
-constexpr float kLineTop = 0.012f;       // paint just above the asphalt
-constexpr float kMarkerHeight = 1.2f;    // marker volumes reach up to a car's body
+constexpr float kLineTop = 0.012f;     // paint just above the asphalt
+constexpr float kMarkerHeight = 1.2f;  // marker volumes reach up to a car's body
 constexpr float kMarkerThickness = 0.3f;
 
 GameObject* Marker(Engine& engine, const std::string& name, Vector3 at, Vector3 line, MaterialPtr paint,
@@ -48,12 +48,12 @@ private:
     void GroundAndWalls() {
         Transform* root = &out_.root->transform();
         const Vector2 lot = l_.lotSize;
-        GameObject* ground = AddPiece(engine_, "Ground", Shape::Kind::Box, {0, -0.55f, 0}, {lot.x + 200, 1, lot.y + 200},
-                                      materials_.Get("Grass"), root);
+        GameObject* ground = AddPiece(engine_, "Ground", Shape::Kind::Box, {0, -0.55f, 0},
+                                      {lot.x + 200, 1, lot.y + 200}, materials_.Get("Grass"), root);
         AddStaticCollider(*ground, {lot.x + 200, 1, lot.y + 200});
         ground->SetLayer(kGroundLayer);
-        GameObject* asphalt = AddPiece(engine_, "Lot Surface", Shape::Kind::Box, {0, -0.05f, 0}, {lot.x, 0.1f, lot.y},
-                                       materials_.Get("Asphalt"), root);
+        GameObject* asphalt = AddPiece(engine_, "Lot Surface", Shape::Kind::Box, {0, -0.05f, 0},
+                                       {lot.x, 0.1f, lot.y}, materials_.Get("Asphalt"), root);
         AddStaticCollider(*asphalt, {lot.x, 0.1f, lot.y});
         asphalt->SetLayer(kGroundLayer);
 
@@ -71,12 +71,14 @@ private:
             {"Wall West", {-lot.x / 2, h / 2, -(gap + side) / 2}, {t, h, side}},
         };
         for (const Wall& w : walls) {
-            GameObject* o = AddPiece(engine_, w.name, Shape::Kind::Box, w.center, w.size, materials_.Get("Wall"), root);
+            GameObject* o =
+                AddPiece(engine_, w.name, Shape::Kind::Box, w.center, w.size, materials_.Get("Wall"), root);
             AddStaticCollider(*o, w.size);
             o->SetTag("Building");
         }
-        GameObject* booth = AddPiece(engine_, "Attendant Booth", Shape::Kind::Box, {-lot.x / 2 + 4, 1.4f, gap / 2 + 3},
-                                     {3, 2.8f, 3}, materials_.Get("HQ White"), root);
+        GameObject* booth =
+            AddPiece(engine_, "Attendant Booth", Shape::Kind::Box, {-lot.x / 2 + 4, 1.4f, gap / 2 + 3},
+                     {3, 2.8f, 3}, materials_.Get("HQ White"), root);
         AddStaticCollider(*booth, {3, 2.8f, 3});
         booth->SetTag("Building");
     }
@@ -108,11 +110,12 @@ private:
             int perSide = (l_.lampPosts + 1) / 2;
             float x = -l_.lotSize.x / 2 + l_.lotSize.x * (i / 2 + 0.5f) / perSide;
             float z = (l_.lotSize.y / 2 - inset) * (i % 2 == 0 ? 1 : -1);
-            GameObject* pole = AddPiece(engine_, "Lamp Post", Shape::Kind::Cylinder, {x, l_.lampHeight / 2, z},
-                                        {0.25f, l_.lampHeight, 0.25f}, materials_.Get("Lamp Post"), &parent->transform());
+            GameObject* pole =
+                AddPiece(engine_, "Lamp Post", Shape::Kind::Cylinder, {x, l_.lampHeight / 2, z},
+                         {0.25f, l_.lampHeight, 0.25f}, materials_.Get("Lamp Post"), &parent->transform());
             AddStaticCollider(*pole, {0.3f, l_.lampHeight, 0.3f});
-            GameObject* head = AddPiece(engine_, "Lamp", Shape::Kind::Box, {0, l_.lampHeight / 2 + 0.1f, 0}, {0.8f, 0.2f, 0.8f},
-                                        materials_.Get("Floodlight"), &pole->transform());
+            GameObject* head = AddPiece(engine_, "Lamp", Shape::Kind::Box, {0, l_.lampHeight / 2 + 0.1f, 0},
+                                        {0.8f, 0.2f, 0.8f}, materials_.Get("Floodlight"), &pole->transform());
             auto* light = head->AddComponent<Light>();
             light->kind = Light::Kind::Point;
             light->color = l_.lampColor;
@@ -129,15 +132,16 @@ private:
 
 }  // namespace
 
-GameObject* BuildParkingBay(Engine& engine, const std::string& name, const BayShape& s, MaterialLibrary& materials,
-                            Transform* parent) {
+GameObject* BuildParkingBay(Engine& engine, const std::string& name, const BayShape& s,
+                            MaterialLibrary& materials, Transform* parent) {
     GameObject* bay = engine.CreateObject(name, parent);
     Transform* t = &bay->transform();
     MaterialPtr paint = materials.Get("Line Paint");
     const float hw = s.width / 2, hd = s.depth / 2, lw = s.lineWidth;
 
-    GameObject* area = AddPiece(engine, "Park Area", Shape::Kind::Box, {0, kLineTop, 0},
-                                {s.width - 2 * lw - 0.2f, 0.01f, s.depth - lw - 0.2f}, materials.Get("Bay Highlight"), t);
+    GameObject* area =
+        AddPiece(engine, "Park Area", Shape::Kind::Box, {0, kLineTop, 0},
+                 {s.width - 2 * lw - 0.2f, 0.01f, s.depth - lw - 0.2f}, materials.Get("Bay Highlight"), t);
     AddTrigger(*area, {s.width - 0.8f, 1.5f, s.depth - 0.8f}, {0, 0.75f - kLineTop, 0});
 
     GameObject* markers = engine.CreateObject("Markers", t);
@@ -165,7 +169,8 @@ ParkingObjects BuildParking(Engine& engine, const ParkingLayout& layout) {
 
 ParkingLayout LoadParkingLayout() {
     if (auto layout = Resources::Load<ParkingLayout>(ParkingLayout::kResourceName)) return *layout;
-    Log::Error("parking layout \"", ParkingLayout::kResourceName, "\" could not be used; building the default car park");
+    Log::Error("parking layout \"", ParkingLayout::kResourceName,
+               "\" could not be used; building the default car park");
     return ParkingLayout{};
 }
 

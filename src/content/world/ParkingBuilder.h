@@ -25,8 +25,8 @@ struct BayShape {
 // A bay object: painted lines that are also marker trigger volumes ("Markers/Marker Left", "Marker
 // Right", "Marker Back", and cones at the entry when asked), and a "Park Area" trigger over the inside
 // with a faint highlight on the ground. Mission templates use it for their own bays.
-GameObject* BuildParkingBay(Engine& engine, const std::string& name, const BayShape& shape, MaterialLibrary& materials,
-                            Transform* parent);
+GameObject* BuildParkingBay(Engine& engine, const std::string& name, const BayShape& shape,
+                            MaterialLibrary& materials, Transform* parent);
 
 struct ParkingObjects {
     GameObject* root = nullptr;

@@ -17,7 +17,8 @@ std::optional<ParkingLayout> ParkingLayout::FromJson(const nlohmann::json& j, st
               Field(j, "wallThickness", p.wallThickness, error) && Field(b, "rows", p.rows, error) &&
               Field(b, "perRow", p.baysPerRow, error) && Field(b, "width", p.bayWidth, error) &&
               Field(b, "depth", p.bayDepth, error) && Field(b, "lineWidth", p.lineWidth, error) &&
-              Field(b, "aisleWidth", p.aisleWidth, error) && Field(b, "conesAtEntry", p.conesAtEntry, error) &&
+              Field(b, "aisleWidth", p.aisleWidth, error) &&
+              Field(b, "conesAtEntry", p.conesAtEntry, error) &&
               ReadVector3(j, "spawnPosition", p.spawnPosition, error) &&
               Field(j, "spawnHeading", p.spawnHeading, error) && Field(j, "lampPosts", p.lampPosts, error) &&
               Field(j, "lampHeight", p.lampHeight, error) && ReadColor(j, "lampColor", p.lampColor, error);
@@ -36,7 +37,8 @@ std::string ParkingLayout::Validate() const {
     if (!(bayWidth >= 2) || !(bayDepth >= 4) || !(lineWidth > 0) || lineWidth > bayWidth / 4)
         return "bays must be at least 2 m by 4 m with thin lines";
     if (baysPerRow * bayWidth > lotSize.x - 8) return "the bays do not fit across the lot";
-    if (!(aisleWidth >= 6) || aisleWidth + rows * bayDepth > lotSize.y - 4) return "the bays and aisle do not fit";
+    if (!(aisleWidth >= 6) || aisleWidth + rows * bayDepth > lotSize.y - 4)
+        return "the bays and aisle do not fit";
     if (std::fabs(spawnPosition.x) > lotSize.x / 2 - 2 || std::fabs(spawnPosition.z) > lotSize.y / 2 - 2)
         return "the spawn point lies outside the lot";
     if (lampPosts < 0 || lampPosts > 40 || !(lampHeight > 1) || !(wallHeight > 0) || !(wallThickness > 0))

@@ -17,15 +17,16 @@ constexpr Vector3 kBody{1.9f, 0.8f, 4.4f};
 GameObject* MakeTrafficCar(Engine& engine, const TrafficCarLook& look) {
     GameObject* car = engine.CreateObject("Traffic Car");
     car->SetLayer(TrafficCar::kTrafficLayer);
-    MaterialPtr paint = look.bodies.empty() ? look.glass
-                                            : look.bodies[Random::Range(0, static_cast<int>(look.bodies.size()))];
+    MaterialPtr paint = look.bodies.empty()
+                            ? look.glass
+                            : look.bodies[Random::Range(0, static_cast<int>(look.bodies.size()))];
     Transform* t = &car->transform();
     AddPiece(engine, "Body", Shape::Kind::Box, {0, 0.75f, 0}, kBody, paint, t);
     AddPiece(engine, "Cabin", Shape::Kind::Box, {0, 1.45f, -0.25f}, {1.7f, 0.62f, 2.3f}, look.glass, t);
     // Each axle is one cylinder across the car: from the side it reads as a pair of wheels.
     for (float z : {1.35f, -1.35f}) {
-        GameObject* axle = AddPiece(engine, "Wheels", Shape::Kind::Cylinder, {0, 0.36f, z}, {0.72f, 2.0f, 0.72f},
-                                    look.tyre, t);
+        GameObject* axle = AddPiece(engine, "Wheels", Shape::Kind::Cylinder, {0, 0.36f, z},
+                                    {0.72f, 2.0f, 0.72f}, look.tyre, t);
         axle->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
     }
     auto* body = car->AddComponent<Rigidbody>(1200.f);
@@ -39,7 +40,8 @@ GameObject* MakeTrafficCar(Engine& engine, const TrafficCarLook& look) {
 }  // namespace
 
 void RegisterTrafficCarPrefab(const TrafficCarLook& look) {
-    Resources::RegisterPrefab(kTrafficCarPrefab, [look](Engine& engine) { return MakeTrafficCar(engine, look); });
+    Resources::RegisterPrefab(kTrafficCarPrefab,
+                              [look](Engine& engine) { return MakeTrafficCar(engine, look); });
 }
 
 }  // namespace gx::content

@@ -17,20 +17,20 @@ struct Swatch {
 
 // Everything but the building colours, which come from the layout.
 constexpr Swatch kSwatches[] = {
-    {"Grass", {0.30f, 0.50f, 0.26f, 1}},       {"Asphalt", {0.17f, 0.17f, 0.19f, 1}},
+    {"Grass", {0.30f, 0.50f, 0.26f, 1}},        {"Asphalt", {0.17f, 0.17f, 0.19f, 1}},
     {"Road Marking", {0.92f, 0.88f, 0.62f, 1}}, {"Sidewalk", {0.66f, 0.65f, 0.62f, 1}},
-    {"Concrete", {0.60f, 0.59f, 0.56f, 1}},    {"Roof", {0.25f, 0.25f, 0.27f, 1}},
-    {"HQ White", {0.90f, 0.91f, 0.93f, 1}},    {"HQ Blue", {0.10f, 0.22f, 0.55f, 1}},
-    {"Beacon Red", {0.95f, 0.10f, 0.10f, 1}},  {"Beacon Blue", {0.10f, 0.30f, 1.00f, 1}},
-    {"Metal", {0.45f, 0.47f, 0.50f, 1}},       {"Path", {0.78f, 0.70f, 0.52f, 1}},
-    {"Water", {0.18f, 0.40f, 0.62f, 1}},       {"Pitch", {0.22f, 0.58f, 0.25f, 1}},
-    {"Stand", {0.70f, 0.20f, 0.18f, 1}},       {"Floodlight", {0.95f, 0.95f, 0.85f, 1}},
-    {"Tower", {0.82f, 0.82f, 0.84f, 1}},       {"Tower Glass", {0.35f, 0.55f, 0.70f, 1}},
-    {"Bark", {0.36f, 0.25f, 0.16f, 1}},        {"Leaves", {0.20f, 0.42f, 0.18f, 1}},
-    {"Lamp Post", {0.28f, 0.30f, 0.32f, 1}},   {"Line Paint", {0.95f, 0.95f, 0.95f, 1}},
-    {"Cone", {1.00f, 0.45f, 0.05f, 1}},        {"Bay Highlight", {0.20f, 0.85f, 0.35f, 0.35f}},
-    {"Car Body", {0.80f, 0.80f, 0.80f, 1}},    {"Car Glass", {0.15f, 0.20f, 0.25f, 1}},
-    {"Tyre", {0.08f, 0.08f, 0.08f, 1}},        {"Wall", {0.58f, 0.56f, 0.53f, 1}},
+    {"Concrete", {0.60f, 0.59f, 0.56f, 1}},     {"Roof", {0.25f, 0.25f, 0.27f, 1}},
+    {"HQ White", {0.90f, 0.91f, 0.93f, 1}},     {"HQ Blue", {0.10f, 0.22f, 0.55f, 1}},
+    {"Beacon Red", {0.95f, 0.10f, 0.10f, 1}},   {"Beacon Blue", {0.10f, 0.30f, 1.00f, 1}},
+    {"Metal", {0.45f, 0.47f, 0.50f, 1}},        {"Path", {0.78f, 0.70f, 0.52f, 1}},
+    {"Water", {0.18f, 0.40f, 0.62f, 1}},        {"Pitch", {0.22f, 0.58f, 0.25f, 1}},
+    {"Stand", {0.70f, 0.20f, 0.18f, 1}},        {"Floodlight", {0.95f, 0.95f, 0.85f, 1}},
+    {"Tower", {0.82f, 0.82f, 0.84f, 1}},        {"Tower Glass", {0.35f, 0.55f, 0.70f, 1}},
+    {"Bark", {0.36f, 0.25f, 0.16f, 1}},         {"Leaves", {0.20f, 0.42f, 0.18f, 1}},
+    {"Lamp Post", {0.28f, 0.30f, 0.32f, 1}},    {"Line Paint", {0.95f, 0.95f, 0.95f, 1}},
+    {"Cone", {1.00f, 0.45f, 0.05f, 1}},         {"Bay Highlight", {0.20f, 0.85f, 0.35f, 0.35f}},
+    {"Car Body", {0.80f, 0.80f, 0.80f, 1}},     {"Car Glass", {0.15f, 0.20f, 0.25f, 1}},
+    {"Tyre", {0.08f, 0.08f, 0.08f, 1}},         {"Wall", {0.58f, 0.56f, 0.53f, 1}},
 };
 
 }  // namespace

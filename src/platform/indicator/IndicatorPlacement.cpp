@@ -13,7 +13,8 @@ IndicatorPlacement::View IndicatorPlacement::ViewOf(const Camera& camera) {
     return {t.position(), t.rotation(), camera.fieldOfView};
 }
 
-IndicatorPlacement IndicatorPlacement::Compute(const View& view, Vector3 target, Vector2 screenSize, float margin) {
+IndicatorPlacement IndicatorPlacement::Compute(const View& view, Vector3 target, Vector2 screenSize,
+                                               float margin) {
     IndicatorPlacement out;
     if (!(screenSize.x > 0) || !(screenSize.y > 0)) return out;
 

@@ -15,8 +15,8 @@ void OffScreenIndicator::Refresh() {
     }
     Vector2 screen = screenSize;
     if ((screen.x <= 0 || screen.y <= 0) && marker) screen = marker->CanvasSize();
-    placement_ = IndicatorPlacement::Compute(IndicatorPlacement::ViewOf(*view), tracked->transform().position(),
-                                             screen, margin);
+    placement_ = IndicatorPlacement::Compute(IndicatorPlacement::ViewOf(*view),
+                                             tracked->transform().position(), screen, margin);
     if (!marker) return;
     ShowMarker(!(hideWhenOnScreen && placement_.onScreen));
     marker->anchorMin = marker->anchorMax = {0, 0};

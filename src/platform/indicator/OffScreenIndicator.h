@@ -15,11 +15,11 @@ class RectTransform;
 // is enabled and hidden while it is disabled. Without a marker the placement is only computed.
 class OffScreenIndicator : public Component {
 public:
-    Ref<Camera> camera;          // the main camera when left empty
-    Ref<GameObject> target;      // this component's own object when left empty
-    Ref<RectTransform> marker;   // a UI element; it is anchored to its parent's lower-left corner
-    Vector2 screenSize;          // screen units; the marker's canvas size when left zero
-    float margin = 48;           // distance of the marker from the screen edge
+    Ref<Camera> camera;         // the main camera when left empty
+    Ref<GameObject> target;     // this component's own object when left empty
+    Ref<RectTransform> marker;  // a UI element; it is anchored to its parent's lower-left corner
+    Vector2 screenSize;         // screen units; the marker's canvas size when left zero
+    float margin = 48;          // distance of the marker from the screen edge
     bool hideWhenOnScreen = false;
 
     const IndicatorPlacement& placement() const { return placement_; }

@@ -23,7 +23,7 @@ public:
         std::vector<Edge> out;
     };
     struct Route {
-        std::vector<int> nodes;      // from the start node to the goal, both included
+        std::vector<int> nodes;       // from the start node to the goal, both included
         std::vector<Vector3> points;  // the nodes' positions
         float length = 0;
         bool found() const { return !nodes.empty(); }

@@ -16,7 +16,7 @@ public:
     float timeOfDay = 12;         // hours, 0 <= t < 24
     float dayLengthMinutes = 24;  // real minutes a whole day takes at time scale 1
     bool progressTime = true;
-    Ref<Light> sun;                   // the scene's first directional light when left empty
+    Ref<Light> sun;                     // the scene's first directional light when left empty
     bool driveCameraBackground = true;  // the main camera's background follows the sky colour
 
     // Raised once for every whole hour the clock passes, whether it runs or jumps.

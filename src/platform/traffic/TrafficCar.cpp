@@ -13,10 +13,10 @@ namespace gx {
 
 namespace {
 
-constexpr float kSlowTurnDegrees = 25;   // a change of heading above this is taken at corner speed
-constexpr float kCornerZone = 12;        // metres before a turn where the car is already slow
-constexpr float kSideReach = 2.2f;       // half a lane: cars farther to the side are not ahead
-constexpr float kStuckSeconds = 2;       // two cars waiting on each other this long: one creeps on
+constexpr float kSlowTurnDegrees = 25;  // a change of heading above this is taken at corner speed
+constexpr float kCornerZone = 12;       // metres before a turn where the car is already slow
+constexpr float kSideReach = 2.2f;      // half a lane: cars farther to the side are not ahead
+constexpr float kStuckSeconds = 2;      // two cars waiting on each other this long: one creeps on
 constexpr float kCreepSeconds = 1.5f;
 
 float AngleBetween(Vector3 a, Vector3 b) {
@@ -67,7 +67,8 @@ TrafficCar::Ahead TrafficCar::Sense() const {
         if (other == this) continue;
         Vector3 d = other->transform().position() - origin;
         float ahead = Vector3::Dot(d, forward);
-        if (ahead <= 0 || ahead >= nearest.distance || std::fabs(Vector3::Dot(d, right)) > kSideReach) continue;
+        if (ahead <= 0 || ahead >= nearest.distance || std::fabs(Vector3::Dot(d, right)) > kSideReach)
+            continue;
         nearest = {ahead, other};
     }
     // Everything else that drives (the players' cars) is found by a ray, once physics runs.
@@ -130,7 +131,8 @@ void TrafficCar::Drive(float dt) {
     Ahead ahead = ignoreObstaclesSeconds_ > 0 ? Ahead{lookAhead, nullptr} : Sense();
     blocker_ = ahead.car;
     float target = TargetSpeed(ahead.distance);
-    speed_ = target > speed_ ? MoveTowards(speed_, target, acceleration * dt) : MoveTowards(speed_, target, braking * dt);
+    speed_ = target > speed_ ? MoveTowards(speed_, target, acceleration * dt)
+                             : MoveTowards(speed_, target, braking * dt);
 
     // Two traffic cars can each see the other ahead (nosing into a junction side by side). When both
     // wait on each other for a while, one of them creeps on; a car held up by anything else waits.

@@ -19,7 +19,8 @@ void ExpectOnRoads(const CityPlan& plan, const std::vector<Vector3>& points) {
         for (int s = 0; s <= samples; ++s) {
             Vector3 p = Vector3::Lerp(points[i], points[i + 1], static_cast<float>(s) / samples);
             ASSERT_TRUE(plan.OnRoad(p)) << "segment " << i << " leaves the road at " << p.x << ", " << p.z;
-            ASSERT_FALSE(plan.InsideBuilding(p)) << "segment " << i << " cuts a building at " << p.x << ", " << p.z;
+            ASSERT_FALSE(plan.InsideBuilding(p))
+                << "segment " << i << " cuts a building at " << p.x << ", " << p.z;
         }
     }
 }

@@ -52,7 +52,8 @@ TEST_F(WorldScenes, CityHasTaggedBuildingsSpawnPointsCourseLightsAndConnectedLan
 
     auto spawns = Children("SpawnPoints");
     ASSERT_EQ(spawns.size(), 16u);
-    for (size_t k = 0; k < spawns.size(); ++k) EXPECT_EQ(spawns[k]->name(), "SpawnPoint " + std::to_string(k));
+    for (size_t k = 0; k < spawns.size(); ++k)
+        EXPECT_EQ(spawns[k]->name(), "SpawnPoint " + std::to_string(k));
     EXPECT_EQ(Children("Race Course").size(), 32u);
 
     // Street lights: every lamp shares one material, whose emission switches them all.

@@ -55,7 +55,8 @@ TEST_F(GridGraph, RoutesAroundAClosedStreet) {
     for (int i = 0; i < graph.nodeCount(); ++i) closed.AddNode(graph.node(i).position);
     for (int i = 0; i < graph.nodeCount(); ++i)
         for (const auto& e : graph.node(i).out)
-            if (!((i == At(1, 0) && e.to == At(2, 0)) || (i == At(2, 0) && e.to == At(1, 0)))) closed.AddEdge(i, e.to);
+            if (!((i == At(1, 0) && e.to == At(2, 0)) || (i == At(2, 0) && e.to == At(1, 0))))
+                closed.AddEdge(i, e.to);
 
     auto route = closed.FindRoute(At(0, 0), At(3, 0));
     ASSERT_TRUE(route.found());

@@ -1,5 +1,7 @@
 #include "platform/nav/RoadRouteNavigator.h"
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -73,6 +75,22 @@ TEST_F(NavigatorTest, UnreachableTargetsAndStoppingLeaveNoRoute) {
     EXPECT_TRUE(nav->RouteMapPoints().empty());
     Frames(3);
     EXPECT_FALSE(nav->hasRoute()) << "a stopped navigator searches nothing";
+}
+
+TEST_F(NavigatorTest, DrawsTheRouteOnTheMapLayerAndHidesItWhenStopped) {
+    GameObject* canvas = engine->CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* layer = engine->CreateObject("Map Layer", &canvas->transform());
+    nav->routeLayer = layer->AddComponent<RectTransform>();
+    nav->SetTargetPoint({200, 0, 200});
+    ASSERT_EQ(layer->transform().childCount(), 2);  // east, then north
+    auto* north = layer->transform().GetChild(1).gameObject().GetComponent<RectTransform>();
+    EXPECT_EQ(north->anchoredPosition, (Vector2{100, 50}));
+    EXPECT_FLOAT_EQ(north->sizeDelta.x, 100 + nav->routeWidth);
+    EXPECT_NEAR(layer->transform().GetChild(1).localRotation().EulerAngles().z, 90, 0.01f);
+
+    nav->StopNavigation();
+    for (Transform* segment : layer->transform().children()) EXPECT_FALSE(segment->gameObject().activeSelf());
 }
 
 TEST_F(NavigatorTest, ProjectsAgainWhenTheMapMoves) {
