@@ -17,6 +17,7 @@
 #include "platform/desktop/InputDevices.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/SdlAudioDevice.h"
+#include "platform/desktop/UiPresenter.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineSystem.h"
@@ -40,14 +41,13 @@ public:
     std::function<void()> draw;
 };
 
-// Fonts for the UI: a scalable system font when there is one, else ImGui's own.
-void LoadFonts(ImGuiIO& io) {
-    const char* const regular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                   "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"};
-    for (const char* path : regular) {
-        if (std::filesystem::exists(path) && io.Fonts->AddFontFromFileTTF(path, 36.f)) return;
-    }
-    io.Fonts->AddFontDefault();
+// Fonts for the UI: a scalable system font when there is one, else ImGui's own. Baked large, drawn
+// at any size.
+ImFont* LoadFont(ImGuiIO& io, std::initializer_list<const char*> paths) {
+    for (const char* path : paths)
+        if (std::filesystem::exists(path))
+            if (ImFont* font = io.Fonts->AddFontFromFileTTF(path, 40.f)) return font;
+    return nullptr;
 }
 
 }  // namespace
@@ -62,10 +62,25 @@ struct DesktopFrontEnd::State {
     GlRenderer renderer;
     InputDevices devices;
     FrameStatsOverlay frameStats;
+    std::unique_ptr<UiPresenter> presenter;
     std::chrono::steady_clock::time_point lastPresent{};
     int width = 0, height = 0;
 
-    void UpdateSize() { SDL_GL_GetDrawableSize(window, &width, &height); }
+    void UpdateSize() {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);  // the UI and the mouse work in window units
+        if (presenter) presenter->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+
+    // The UI sees input first; what it uses (a click on a button, typing) does not reach the game.
+    // Releases, motion and sticks always reach the devices, so nothing stays held.
+    void Route(const SDL_Event& event) {
+        bool usedByUi = presenter && presenter->HandleEvent(event);
+        bool onlyIfFree = event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                          event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (!(usedByUi && onlyIfFree)) devices.HandleEvent(event);
+    }
 
     void ToggleFullscreen() {
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -136,7 +151,14 @@ bool DesktopFrontEnd::Open(const DesktopOptions& options, std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the UI is saved between runs
     io.LogFilename = nullptr;
-    LoadFonts(io);
+    ImFont* regular = LoadFont(io, {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"});
+    if (!regular) regular = io.Fonts->AddFontDefault();
+    ImFont* bold = LoadFont(io, {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                 "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"});
+    s.presenter = std::make_unique<UiPresenter>(engine_);
+    s.presenter->SetFonts(regular, bold);
+    SDL_StopTextInput();  // only while a text field has the keyboard
     if (!ImGui_ImplSDL2_InitForOpenGL(s.window, s.context) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "cannot start the UI renderer";
         Close();
@@ -173,6 +195,7 @@ void DesktopFrontEnd::OpenAudio() {
 bool DesktopFrontEnd::PumpEvents() {
     if (!state_ || !state_->window) return false;
     State& s = *state_;
+    s.UpdateSize();  // canvases made since the last frame get the window's size before any click
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
@@ -192,9 +215,10 @@ bool DesktopFrontEnd::PumpEvents() {
                 break;
             default: break;
         }
-        s.devices.HandleEvent(event);
+        s.Route(event);
     }
-    s.devices.Apply(engine_.platform().input(), false);
+    s.UpdateSize();
+    s.devices.Apply(engine_.platform().input(), s.presenter && s.presenter->keyboardCaptured());
     return !s.quit;
 }
 
@@ -209,6 +233,8 @@ void DesktopFrontEnd::Present() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    s.UpdateSize();
+    s.presenter->Draw();
     s.frameStats.Draw(s.renderer.stats());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -230,6 +256,7 @@ void DesktopFrontEnd::Close() {
     if (auto* stage = engine_.FindSystem<DesktopRenderStage>()) stage->draw = nullptr;
     // The mixer outlives the window: hand it back a silent device before SDL goes.
     if (s.audioInstalled) engine_.platform().audio().SetDevice(nullptr);
+    s.presenter.reset();
     if (s.imgui) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

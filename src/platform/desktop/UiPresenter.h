@@ -1,0 +1,101 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/desktop/UiLayout.h"
+#include "platform/engine/Ref.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace gx {
+
+class Dropdown;
+class Engine;
+class Graphic;
+class InputField;
+class ScrollRect;
+class Selectable;
+class Slider;
+class Text;
+
+// Draws the widget tree of every active canvas with Dear ImGui's draw lists and lets the mouse, the
+// keyboard and a gamepad operate the widgets. Every operation goes through the widget's own call
+// (Button::Press, Toggle::Press, Slider::Drag, Dropdown::Select, InputField::Focus / TypeText /
+// Backspace / Submit, ScrollRect::ScrollBy), the calls the script runner's steps end in, so a player
+// and a script take the same path.
+//
+// Mouse: click buttons, toggles and dropdown entries, drag sliders and scroll views, wheel to scroll,
+// click into a field to type. Keyboard: Tab / Shift+Tab walk the controls, Return operates the chosen
+// one, the arrows move between controls once Tab has chosen one. Gamepad: the d-pad walks the controls,
+// A operates, B lets go.
+class UiPresenter {
+public:
+    explicit UiPresenter(Engine& engine) : engine_(engine) {}
+
+    void SetFonts(ImFont* regular, ImFont* bold) {
+        regular_ = regular;
+        bold_ = bold;
+    }
+    // Keeps every canvas's screen size equal to the window.
+    void SetScreenSize(Vector2 pixels);
+
+    // Routes one event into the widgets; true when the UI used it (the game should not see it).
+    bool HandleEvent(const SDL_Event& event);
+    // A text field has the keyboard.
+    bool keyboardCaptured() const;
+    // Whether the last pointer press landed on the UI.
+    bool pointerOverUi() const { return pointerOverUi_; }
+
+    // Draws every active canvas (between ImGui::NewFrame and ImGui::Render).
+    void Draw();
+
+private:
+    enum class Direction { Up, Down, Left, Right };
+
+    void PointerDown(Vector2 pixel);
+    void PointerUp(Vector2 pixel);
+    void PointerMove(Vector2 pixel);
+    void Wheel(float amount);
+    bool KeyDown(const SDL_KeyboardEvent& key);
+    bool PadButton(SDL_GameControllerButton button);
+
+    // The control a press at `pixel` reaches: the topmost graphic that takes clicks, then the first
+    // control on it or above it. Null when the press misses the UI.
+    Selectable* HitControl(Vector2 pixel, bool& hitUi);
+    void Activate(Selectable* control);
+    void Navigate(Direction direction);
+    void NavigateInOrder(int step);
+    void SetSliderFromPointer(Slider& slider, Vector2 pixel);
+    void EndEditing();
+    void CloseDropdown() { openDropdown_.reset(); }
+    bool DropdownPopupHit(Vector2 pixel, int& item) const;
+    Rect DropdownPopupRect(const UiLayout::Node& node, int count) const;
+
+    void DrawNode(ImDrawList& list, const UiLayout::Node& node);
+    void DrawImage(ImDrawList& list, const UiLayout::Node& node, const class Image& image);
+    void DrawText(ImDrawList& list, const UiLayout::Node& node, const Text& text, Vector2* caret);
+    void DrawSlider(ImDrawList& list, const UiLayout::Node& node, const Slider& slider);
+    void DrawDropdownPopup(ImDrawList& list);
+    void DrawNavigationMark(ImDrawList& list);
+    // Multiplies the look of a control's graphic by its state (disabled, pressed, hovered).
+    Color Tint(const Graphic& graphic) const;
+
+    Engine& engine_;
+    ImFont* regular_ = nullptr;
+    ImFont* bold_ = nullptr;
+    Vector2 screen_{1280, 720};
+    UiLayout layout_;
+    Vector2 pointer_;
+    bool pointerOverUi_ = false;
+    Ref<Selectable> pressed_;
+    Ref<Selectable> hovered_;
+    Ref<Slider> draggedSlider_;
+    Ref<ScrollRect> draggedView_;
+    Ref<InputField> focused_;
+    Ref<Dropdown> openDropdown_;
+    int dropdownHighlight_ = -1;
+    Ref<Selectable> navigated_;
+};
+
+}  // namespace gx
