@@ -51,6 +51,9 @@ public:
         RaceCourse();
         SunSkyAndCamera();
         Traffic();
+        const CityPlan::Area& g = plan_.ground;
+        out_.mapBaseOffset = {g.minX, g.minZ};
+        out_.mapRealScale = {g.maxX - g.minX, g.maxZ - g.minZ};
         return out_;
     }
 

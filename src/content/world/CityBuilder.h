@@ -4,6 +4,7 @@
 
 #include "content/world/CityLayout.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/Math.h"
 
 namespace gx {
 class Engine;
@@ -27,6 +28,9 @@ struct CityObjects {
     RoadNetwork* roads = nullptr;
     TrafficSpawner* traffic = nullptr;  // on "Traffic System", built inactive: single-player play turns it on
     SkyController* sky = nullptr;
+    // Minimap calibration: world x and z of the map's lower-left corner and the world size it covers.
+    Vector2 mapBaseOffset;
+    Vector2 mapRealScale;
 };
 
 // Builds the city of a layout into the engine's current scene: ground, roads, blocks, landmarks,

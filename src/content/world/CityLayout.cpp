@@ -120,7 +120,7 @@ std::string CityLayout::Validate() const {
     int rows = (spawnPointCount + 1) / 2;
     if (!(spawnSpacing >= 5) || rows * spawnSpacing > blockPitch - roadWidth - 10)
         return "the spawn points do not fit on one stretch of road";
-    if (coursePoints < 2) return "the course needs at least 2 points";
+    if (coursePoints < 2 || coursePoints > 256) return "the course needs 2 to 256 points";
     if (courseLoop.size() < 4) return "the course loop needs at least 4 corners";
     for (size_t i = 0; i < courseLoop.size(); ++i) {
         const BlockIndex& a = courseLoop[i];

@@ -13,8 +13,8 @@ using Role = CityPlan::Role;
 using Piece = CityPlan::Piece;
 using Area = CityPlan::Area;
 
-constexpr float kRoadTop = 0.02f;  // the carriageway's surface, just above the ground
-constexpr float kSpawnHeight = 0.5f;
+constexpr float kRoadTop = 0.02f;      // the carriageway's surface, just above the ground
+constexpr float kSpawnHeight = 0.25f;  // a car's root sits on the ground; a little above lets it settle
 
 // The layout's own generator: the same seed gives the same city on every machine and every run,
 // whatever the game's random source is doing (std distributions are not portable).

@@ -27,7 +27,7 @@ struct ParkingLayout {
     float aisleWidth = 16;
     bool conesAtEntry = true;  // a cone at each front corner of a bay
 
-    Vector3 spawnPosition{-36, 0.5f, 0};
+    Vector3 spawnPosition{-36, 0.25f, 0};
     float spawnHeading = 90;  // degrees about the vertical; 90 faces +x, down the aisle
 
     int lampPosts = 6;

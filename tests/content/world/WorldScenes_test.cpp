@@ -85,6 +85,16 @@ TEST_F(WorldScenes, CityHasTaggedBuildingsSpawnPointsCourseLightsAndConnectedLan
     EXPECT_FLOAT_EQ(sky->timeOfDay, 16);
 }
 
+TEST_F(WorldScenes, CityMapCalibrationCoversTheGround) {
+    content::CityObjects city = content::BuildCity(*engine, content::CityLayout{});
+    EXPECT_EQ(city.mapBaseOffset,
+              (Vector2{-725, -725}));  // 600 m to the outer roads, half a road, the margin
+    EXPECT_EQ(city.mapRealScale, (Vector2{1450, 1450}));
+    EXPECT_EQ(city.streetLightBulbs.size(), engine->FindObjectsOfType<Light>(true).size() - 1)
+        << "all but the sun";
+    EXPECT_FALSE(city.traffic->gameObject().activeSelf());
+}
+
 TEST_F(WorldScenes, CityIsDrawnWithFewSharedMaterialsAndASaneObjectCount) {
     ASSERT_TRUE(engine->LoadScene("City"));
     std::set<Material*> materials;
