@@ -96,8 +96,8 @@ std::optional<CityLayout> CityLayout::FromJson(const nlohmann::json& j, std::str
 }
 
 std::string CityLayout::Validate() const {
-    if (blocksX < 1 || blocksZ < 1 || blocksX > 24 || blocksZ > 24)
-        return "the grid must be 1 to 24 blocks each way";
+    if (blocksX < 1 || blocksZ < 1 || blocksX > 12 || blocksZ > 12)
+        return "the grid must be 1 to 12 blocks each way";
     if (!(roadWidth >= 4) || !(sidewalkWidth >= 0) || !(kerbHeight >= 0) || !(kerbHeight <= 0.5f))
         return "road width must be at least 4 m and the kerb 0 to 0.5 m high";
     if (!(blockPitch >= roadWidth + 2 * sidewalkWidth + 40)) return "blocks are too small for their roads";
