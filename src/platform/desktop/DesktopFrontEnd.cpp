@@ -15,6 +15,7 @@
 #include "platform/desktop/FrameStatsOverlay.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/InputDevices.h"
+#include "platform/desktop/MobileControlsOverlay.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/SdlAudioDevice.h"
 #include "platform/desktop/UiPresenter.h"
@@ -63,6 +64,8 @@ struct DesktopFrontEnd::State {
     InputDevices devices;
     FrameStatsOverlay frameStats;
     std::unique_ptr<UiPresenter> presenter;
+    MobileControlsOverlay mobile;
+    Uint64 lastPump = 0;
     std::chrono::steady_clock::time_point lastPresent{};
     int width = 0, height = 0;
 
@@ -71,15 +74,18 @@ struct DesktopFrontEnd::State {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);  // the UI and the mouse work in window units
         if (presenter) presenter->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        mobile.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     }
 
-    // The UI sees input first; what it uses (a click on a button, typing) does not reach the game.
-    // Releases, motion and sticks always reach the devices, so nothing stays held.
+    // The on-screen driving controls see input first, then the UI; what they use (a press on a
+    // pedal or a button, typing) does not reach the game's keys and mouse. Releases, motion and sticks
+    // always reach the devices, so nothing stays held.
     void Route(const SDL_Event& event) {
-        bool usedByUi = presenter && presenter->HandleEvent(event);
+        bool used = mobile.HandleEvent(event);
+        if (!used && presenter) used = presenter->HandleEvent(event);
         bool onlyIfFree = event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
                           event.type == SDL_CONTROLLERBUTTONDOWN;
-        if (!(usedByUi && onlyIfFree)) devices.HandleEvent(event);
+        if (!(used && onlyIfFree)) devices.HandleEvent(event);
     }
 
     void ToggleFullscreen() {
@@ -218,7 +224,11 @@ bool DesktopFrontEnd::PumpEvents() {
         s.Route(event);
     }
     s.UpdateSize();
-    s.devices.Apply(engine_.platform().input(), s.presenter && s.presenter->keyboardCaptured());
+    Input& input = engine_.platform().input();
+    s.devices.Apply(input, s.presenter && s.presenter->keyboardCaptured());
+    Uint64 now = SDL_GetTicks64();
+    s.mobile.Update(input, s.lastPump ? static_cast<float>(now - s.lastPump) / 1000.f : 0.f);
+    s.lastPump = now;
     return !s.quit;
 }
 
@@ -235,6 +245,7 @@ void DesktopFrontEnd::Present() {
     ImGui::NewFrame();
     s.UpdateSize();
     s.presenter->Draw();
+    s.mobile.Draw(*ImGui::GetBackgroundDrawList());
     s.frameStats.Draw(s.renderer.stats());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
