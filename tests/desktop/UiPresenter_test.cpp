@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -229,6 +230,38 @@ TEST_F(UiPresenterTest, SlidersFollowThePointerAndDropdownsPickFromTheirList) {
     Click(300, 10);  // a click away closes the list and picks nothing
     EXPECT_EQ(dropdown->value(), 2);
     EXPECT_EQ(picked.size(), 1u);
+}
+
+TEST_F(UiPresenterTest, AScrollViewShowsOnlyItsViewportAndScrollsWithTheWheel) {
+    GameObject* view = Element("List", 110, 70, 100, 100);
+    view->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* content = Element("Content", 0, 0, 100, 300, &view->transform());
+    auto* rect = content->GetComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 1};  // hangs from the view's top
+    scroll->content = rect;
+    const Color rows[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i)
+        Element("Row", 0, 200.f - 100.f * i, 100, 100, &content->transform())->AddComponent<Image>()->color = rows[i];
+    RunFrames(1);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 1.f, 1e-4f) << "starts at the top";
+    auto green = [](Pixel x) { return x.g > 200 && x.r < 50; };
+    auto blue = [](Pixel x) { return x.b > 200 && x.r < 50; };
+    Picture top = Shoot("top.png");
+    EXPECT_EQ(top.CountAll(green) + top.CountAll(blue), 0) << "rows below the viewport are cut away";
+
+    Mouse(SDL_MOUSEMOTION, 160, 120);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    SDL_PushEvent(&wheel);
+    RunFrames(2);
+    EXPECT_LT(scroll->normalizedPosition().y, 0.9f) << "the wheel moved down the list";
+    Picture scrolled = Shoot("scrolled.png");
+    EXPECT_GT(scrolled.Count(110, 70, 210, 170, green), 1000);
+    EXPECT_EQ(scrolled.Count(0, 171, 320, 240, green), 0) << "still cut at the viewport's edge";
 }
 
 TEST_F(UiPresenterTest, KeyboardAndGamepadReachEveryControl) {
