@@ -117,6 +117,8 @@ TEST_F(DesktopFrontEndTest, PointLightsAndEmissionLightTheNight) {
     EXPECT_GT(on.Count(0, 100, 160, 240, warm), 500) << "the lamp lights the ground around it";
     EXPECT_EQ(on.Count(200, 0, 320, 60, warm), 0) << "far from the lamp it is dark";
     EXPECT_GT(on.Count(160, 60, 320, 200, glowingBlue), 200) << "the emissive beacon glows";
+    auto blueLitGround = [](Pixel p) { return p.b > p.r + 25 && p.b > 40 && p.b < 200; };
+    EXPECT_GT(on.Count(160, 110, 320, 200, blueLitGround), 300) << "and lights the ground around it";
 
     material->DisableKeyword("_EMISSION");
     light->SetEnabled(false);

@@ -109,11 +109,37 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
         }
         return true;
     });
+    AddGlowLights(camera, std::max(maxLocalLights / 2, 1));
     // The lights that light most of what is seen: nearest the camera, measured to their reach.
     auto score = [&](const LightItem& l) { return Vector3::Distance(l.position, camera.position) - l.range; };
     std::stable_sort(localLights.begin(), localLights.end(),
                      [&](const LightItem& a, const LightItem& b) { return score(a) < score(b); });
     if (static_cast<int>(localLights.size()) > maxLocalLights) localLights.resize(std::max(maxLocalLights, 0));
+}
+
+// Glowing shapes (siren bars, neon strips, lit lamps) light what is close to them, so a flashing light
+// bar colours the street and neon shows under the car. The brightest few near the camera count.
+void RenderList::AddGlowLights(const CameraView& camera, int most) {
+    std::vector<LightItem> glows;
+    for (const ShapeItem& s : shapes) {
+        const Color& e = s.gpu.emission;
+        float strength = std::max({e.r, e.g, e.b});
+        if (strength < 0.05f) continue;
+        LightItem light;
+        light.kind = Light::Kind::Point;
+        light.position = s.center;
+        light.color = {e.r * 1.5f, e.g * 1.5f, e.b * 1.5f};
+        light.range = Clamp(s.radius * 4, 2.f, 8.f);
+        if (camera.frustum.IntersectsSphere(light.position, light.range)) glows.push_back(light);
+    }
+    auto near = [&](const LightItem& a, const LightItem& b) {
+        return (a.position - camera.position).SqrMagnitude() < (b.position - camera.position).SqrMagnitude();
+    };
+    if (static_cast<int>(glows.size()) > most) {
+        std::partial_sort(glows.begin(), glows.begin() + most, glows.end(), near);
+        glows.resize(most);
+    }
+    localLights.insert(localLights.end(), glows.begin(), glows.end());
 }
 
 void RenderList::Cull(const Frustum& frustum, Vector3 eye, Batches& out) const {

@@ -74,6 +74,9 @@ public:
     void Cull(const Frustum& frustum, Vector3 eye, Batches& out) const;
     // Shadow casters inside the light's volume.
     void CullCasters(const Frustum& lightFrustum, std::array<std::vector<GpuInstance>, kKinds>& out) const;
+
+private:
+    void AddGlowLights(const CameraView& camera, int most);
 };
 
 }  // namespace gx
