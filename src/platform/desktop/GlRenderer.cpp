@@ -132,6 +132,32 @@ void main() {
 }
 )";
 
+// The sky behind everything: the camera's background colour overhead, paler towards the horizon,
+// where the fog of distant things meets it. One triangle covers the screen.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform vec3 uForward;
+uniform vec3 uRight;  // scaled by the half-width of the view at distance 1
+uniform vec3 uUp;     // scaled by the half-height
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+void main() {
+    vec3 ray = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
+    float t = smoothstep(0.0, 0.45, ray.y);
+    fragColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+}
+)";
+
 const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 iModel0;
@@ -319,9 +345,14 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+Vector3 HorizonColor(Color sky) {
+    return Vector3{sky.r, sky.g, sky.b} * 0.7f + Vector3{0.9f, 0.9f, 0.92f} * 0.3f * std::max({sky.r, sky.g, sky.b});
+}
+
 struct GlRenderer::Impl {
     bool ready = false;
-    GLuint sceneProgram = 0, depthProgram = 0;
+    GLuint sceneProgram = 0, depthProgram = 0, skyProgram = 0, emptyVao = 0;
+    GLint skyForward = -1, skyRight = -1, skyUp = -1, skyZenith = -1, skyHorizon = -1;
     SceneUniforms u{};
     GLint depthViewProjection = -1;
     std::array<std::array<GpuMesh, RenderList::kKinds>, 3> meshes{};  // [detail][kind]
@@ -446,7 +477,8 @@ struct GlRenderer::Impl {
         glUniform4fv(u.lightDirectionOuter, kMaxLights, directionOuter.data());
         stats.localLights = count;
 
-        glUniform3f(u.fogColor, view.background.r, view.background.g, view.background.b);
+        Vector3 horizon = HorizonColor(view.background);
+        glUniform3f(u.fogColor, horizon.x, horizon.y, horizon.z);
         glUniform2f(u.fogRange, view.farClip * 0.45f, view.farClip);
 
         glUniform1i(u.shadowTaps, shadowed ? profile.shadowTaps : 0);
@@ -456,6 +488,27 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowed ? shadow.texture : 0);
         glUniform1i(u.shadowMap, 0);
+    }
+
+    void DrawSky(const CameraView& view) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        float halfHeight = std::tan(view.fieldOfView * kDeg2Rad * 0.5f);
+        Vector3 f = view.rotation * Vector3::Forward();
+        Vector3 r = view.rotation * Vector3::Right() * (halfHeight * view.aspect);
+        Vector3 up = view.rotation * Vector3::Up() * halfHeight;
+        Vector3 horizon = HorizonColor(view.background);
+        glUniform3f(skyForward, f.x, f.y, f.z);
+        glUniform3f(skyRight, r.x, r.y, r.z);
+        glUniform3f(skyUp, up.x, up.y, up.z);
+        glUniform3f(skyZenith, view.background.r, view.background.g, view.background.b);
+        glUniform3f(skyHorizon, horizon.x, horizon.y, horizon.z);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glDepthMask(GL_TRUE);
     }
 
     void DrawScene(const CameraView& view, const QualityProfile& profile) {
@@ -511,6 +564,14 @@ bool GlRenderer::Init(std::string& error) {
            glGetUniformLocation(p, "uShadowTexel"),         glGetUniformLocation(p, "uShadowNormalOffset"),
            glGetUniformLocation(p, "uShadowMap")};
     s.depthViewProjection = glGetUniformLocation(s.depthProgram, "uViewProjection");
+    s.skyProgram = Link(kSkyVertex, kSkyFragment, error);
+    if (!s.skyProgram) return false;
+    s.skyForward = glGetUniformLocation(s.skyProgram, "uForward");
+    s.skyRight = glGetUniformLocation(s.skyProgram, "uRight");
+    s.skyUp = glGetUniformLocation(s.skyProgram, "uUp");
+    s.skyZenith = glGetUniformLocation(s.skyProgram, "uZenith");
+    s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
+    glGenVertexArrays(1, &s.emptyVao);  // core profile draws need a bound vertex array
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
     s.ready = true;
     return true;
@@ -526,7 +587,9 @@ void GlRenderer::Shutdown() {
     s.shadow.Destroy();
     glDeleteProgram(s.sceneProgram);
     glDeleteProgram(s.depthProgram);
-    s.sceneProgram = s.depthProgram = 0;
+    glDeleteProgram(s.skyProgram);
+    glDeleteVertexArrays(1, &s.emptyVao);
+    s.sceneProgram = s.depthProgram = s.skyProgram = s.emptyVao = 0;
     s.ready = false;
 }
 
@@ -566,6 +629,7 @@ void GlRenderer::RenderScene(Engine& engine, int width, int height) {
     glViewport(0, 0, s.scene.width, s.scene.height);
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.DrawSky(view);
     s.SetSceneUniforms(view, shadowed, shadowVp, texelWorld, profile);
     s.DrawScene(view, profile);
     glBindVertexArray(0);
