@@ -33,7 +33,7 @@ if(gx_desktop_test_srcs)
   include(GoogleTest)
   add_executable(gx_desktop_tests ${gx_desktop_test_srcs})
   target_include_directories(gx_desktop_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(gx_desktop_tests PRIVATE gx_desktop PkgConfig::GX_STB SDL2::SDL2
+  target_link_libraries(gx_desktop_tests PRIVATE gx_desktop gx_content PkgConfig::GX_STB SDL2::SDL2
     GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(gx_desktop_tests PRIVATE GX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(gx_desktop_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
