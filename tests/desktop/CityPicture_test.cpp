@@ -76,7 +76,8 @@ TEST_F(CityPictureTest, TheChaseViewShowsTheRoadBuildingsAndTheCar) {
     auto asphalt = [](Picture::Pixel p) {
         return p.r < 80 && p.g < 80 && p.b < 90 && std::abs(p.r - p.g) < 12 && p.r > 15;
     };
-    EXPECT_GT(noCar.Count(0, city.height * 2 / 3, city.width, city.height, asphalt), city.width * city.height / 12)
+    EXPECT_GT(noCar.Count(0, city.height * 2 / 3, city.width, city.height, asphalt),
+              city.width * city.height / 12)
         << "the road under the car";
 }
 

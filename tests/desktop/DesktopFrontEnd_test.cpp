@@ -104,7 +104,8 @@ TEST_F(DesktopFrontEndTest, PointLightsAndEmissionLightTheNight) {
     light->range = 7;
     light->intensity = 2;
     light->color = {1, 0.8f, 0.5f, 1};
-    GameObject* beacon = AddShape("Beacon", Shape::Kind::Box, {5, 1, 4}, {1.5f, 1.5f, 1.5f}, {0.05f, 0.05f, 0.05f, 1});
+    GameObject* beacon =
+        AddShape("Beacon", Shape::Kind::Box, {5, 1, 4}, {1.5f, 1.5f, 1.5f}, {0.05f, 0.05f, 0.05f, 1});
     auto material = beacon->GetComponent<Shape>()->material;
     material->emissionColor = {0, 0, 1, 1};
     material->EnableKeyword("_EMISSION");

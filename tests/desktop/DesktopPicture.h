@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,9 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <stb_image.h>
-#include <unistd.h>
 
 #include "platform/desktop/DesktopFrontEnd.h"
 #include "platform/engine/Camera.h"
@@ -127,7 +126,8 @@ protected:
         light->shadows = true;
         return o;
     }
-    GameObject* AddShape(const std::string& name, Shape::Kind kind, Vector3 center, Vector3 size, Color color) {
+    GameObject* AddShape(const std::string& name, Shape::Kind kind, Vector3 center, Vector3 size,
+                         Color color) {
         GameObject* o = engine->CreateObject(name);
         o->transform().SetPosition(center);
         o->AddComponent<Shape>(kind, size, std::make_shared<Material>(name, color));

@@ -1,15 +1,14 @@
 #include "platform/desktop/DesktopUrlOpener.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gx {
 namespace {
@@ -19,10 +18,10 @@ TEST(DesktopUrlOpener, OnlyWebAddressesWithoutSpacesOrControlsAreOpened) {
         const char* url;
         bool openable;
     };
-    for (const Case& c : {Case{"https://example.org/page?a=1&b=2", true}, Case{"http://example.org", true},
-                          Case{"file:///etc/passwd", false}, Case{"--help", false},
-                          Case{"https://x.org/a b", false}, Case{"https://x.org/\n", false},
-                          Case{"javascript:alert(1)", false}, Case{"", false}})
+    for (const Case& c :
+         {Case{"https://example.org/page?a=1&b=2", true}, Case{"http://example.org", true},
+          Case{"file:///etc/passwd", false}, Case{"--help", false}, Case{"https://x.org/a b", false},
+          Case{"https://x.org/\n", false}, Case{"javascript:alert(1)", false}, Case{"", false}})
         EXPECT_EQ(DesktopUrlOpener::IsOpenable(c.url), c.openable) << c.url;
 }
 

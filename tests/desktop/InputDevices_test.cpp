@@ -37,7 +37,8 @@ TEST(InputDevices, StickAndTriggersGiveSteeringAndPedalsOutsideTheDeadZone) {
     devices.HandleEvent(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384));
     devices.Apply(input, false);
     EXPECT_FLOAT_EQ(input.Steering(), -1.f);
-    EXPECT_NEAR(input.GetAction(Action::Brake), (0.5f - 0.15f) / 0.85f, 1e-3f) << "rescaled from the dead zone's edge";
+    EXPECT_NEAR(input.GetAction(Action::Brake), (0.5f - 0.15f) / 0.85f, 1e-3f)
+        << "rescaled from the dead zone's edge";
     for (auto [raw, expected] : {std::pair<Sint16, float>{0, 0}, {4915, 0}, {32767, 1}, {-32768, -1}})
         EXPECT_NEAR(InputDevices::AxisValue(raw, 0.15f), expected, 1e-3f) << raw;
 }

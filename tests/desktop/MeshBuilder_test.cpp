@@ -8,7 +8,8 @@ namespace {
 // Every triangle of a closed convex unit mesh faces away from its centre, and every vertex lies on
 // the shape's unit bounds: the renderer culls back faces, so a wrong winding shows as a hole.
 TEST(MeshBuilder, EveryShapeWindsOutwardsInsideItsUnitBounds) {
-    for (Shape::Kind kind : {Shape::Kind::Box, Shape::Kind::Cylinder, Shape::Kind::Sphere, Shape::Kind::Plane}) {
+    for (Shape::Kind kind :
+         {Shape::Kind::Box, Shape::Kind::Cylinder, Shape::Kind::Sphere, Shape::Kind::Plane}) {
         for (int detail = 0; detail <= 2; ++detail) {
             SCOPED_TRACE(static_cast<int>(kind) * 10 + detail);
             MeshData mesh = MeshBuilder::For(kind, detail);

@@ -34,7 +34,8 @@ protected:
     }
 
     // An element with its lower-left corner at (x, y) in UI units.
-    GameObject* Element(const std::string& name, float x, float y, float w, float h, Transform* parent = nullptr) {
+    GameObject* Element(const std::string& name, float x, float y, float w, float h,
+                        Transform* parent = nullptr) {
         GameObject* o = engine->CreateObject(name, parent ? parent : &canvas->transform());
         auto* rect = o->AddComponent<RectTransform>();
         rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
@@ -243,7 +244,8 @@ TEST_F(UiPresenterTest, AScrollViewShowsOnlyItsViewportAndScrollsWithTheWheel) {
     scroll->content = rect;
     const Color rows[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     for (int i = 0; i < 3; ++i)
-        Element("Row", 0, 200.f - 100.f * i, 100, 100, &content->transform())->AddComponent<Image>()->color = rows[i];
+        Element("Row", 0, 200.f - 100.f * i, 100, 100, &content->transform())->AddComponent<Image>()->color =
+            rows[i];
     RunFrames(1);
     EXPECT_NEAR(scroll->normalizedPosition().y, 1.f, 1e-4f) << "starts at the top";
     auto green = [](Pixel x) { return x.g > 200 && x.r < 50; };

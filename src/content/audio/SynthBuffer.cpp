@@ -74,11 +74,16 @@ struct EnvelopeLevel {
 // The table of a periodic wave; null for noise.
 const float* TableFor(Wave wave) {
     switch (wave) {
-        case Wave::Sine: return Tables().table[0].data();
-        case Wave::Square: return Tables().table[1].data();
-        case Wave::Saw: return Tables().table[2].data();
-        case Wave::Triangle: return Tables().table[3].data();
-        case Wave::Noise: return nullptr;
+        case Wave::Sine:
+            return Tables().table[0].data();
+        case Wave::Square:
+            return Tables().table[1].data();
+        case Wave::Saw:
+            return Tables().table[2].data();
+        case Wave::Triangle:
+            return Tables().table[3].data();
+        case Wave::Noise:
+            return nullptr;
     }
     return nullptr;
 }
@@ -105,8 +110,8 @@ float SynthBuffer::NextNoise() {
     return static_cast<float>(noise_) / 2147483648.f - 1.f;
 }
 
-void SynthBuffer::Tone(float start, float length, float freq, float amplitude, Wave wave, const Envelope& envelope,
-                       float endFreq) {
+void SynthBuffer::Tone(float start, float length, float freq, float amplitude, Wave wave,
+                       const Envelope& envelope, float endFreq) {
     auto first = static_cast<int64_t>(start * static_cast<float>(rate_));
     auto count = static_cast<int64_t>((length + envelope.release) * static_cast<float>(rate_));
     const float* table = TableFor(wave);
@@ -130,8 +135,8 @@ void SynthBuffer::Tone(float start, float length, float freq, float amplitude, W
     }
 }
 
-void SynthBuffer::Warble(float start, float length, float freq, float depth, float rate, float amplitude, Wave wave,
-                         const Envelope& envelope) {
+void SynthBuffer::Warble(float start, float length, float freq, float depth, float rate, float amplitude,
+                         Wave wave, const Envelope& envelope) {
     auto first = static_cast<int64_t>(start * static_cast<float>(rate_));
     auto count = static_cast<int64_t>((length + envelope.release) * static_cast<float>(rate_));
     const float* table = TableFor(wave);
@@ -171,7 +176,8 @@ void SynthBuffer::Noise(float start, float length, float amplitude, float cutoff
             at %= static_cast<int64_t>(samples_.size());  // a loop's tails ring on into its start
         }
         float t = static_cast<float>(i) / static_cast<float>(rate_);
-        if (i % 32 == 0) k = PoleFor(cutoff + (endCutoff - cutoff) * std::min(1.f, t / std::max(length, 1e-5f)), rate_);
+        if (i % 32 == 0)
+            k = PoleFor(cutoff + (endCutoff - cutoff) * std::min(1.f, t / std::max(length, 1e-5f)), rate_);
         state += k * (NextNoise() - state);
         samples_[at] += amplitude * level.At(t) * state;
     }

@@ -32,9 +32,11 @@ public:
     void Warble(float start, float length, float freq, float depth, float rate, float amplitude, Wave wave,
                 const Envelope& envelope);
     // Noise through a one-pole low-pass whose cut-off glides from `cutoff` to `endCutoff` Hz.
-    void Noise(float start, float length, float amplitude, float cutoff, float endCutoff, const Envelope& envelope);
+    void Noise(float start, float length, float amplitude, float cutoff, float endCutoff,
+               const Envelope& envelope);
     // A drum: a pitch-dropping thump (kick, tom) or a noise crack (snare, hat) when `noiseMix` > 0.
-    void Drum(float start, float freq, float endFreq, float decay, float amplitude, float noiseMix, float noiseCutoff);
+    void Drum(float start, float freq, float endFreq, float decay, float amplitude, float noiseMix,
+              float noiseCutoff);
 
     // Simple feedback echo over the whole buffer.
     void Echo(float delaySeconds, float feedback, float wet);

@@ -95,7 +95,8 @@ SynthBuffer Checkpoint() {
     SynthBuffer b(kRate, 0.7f, 23);
     const float notes[] = {84, 88, 91, 96};
     for (int i = 0; i < 4; ++i)
-        b.Tone(i * 0.06f, i == 3 ? 0.18f : 0.06f, Note(notes[i]), 0.3f, Wave::Square, {0.002f, 0.05f, 0.5f, 0.15f});
+        b.Tone(i * 0.06f, i == 3 ? 0.18f : 0.06f, Note(notes[i]), 0.3f, Wave::Square,
+               {0.002f, 0.05f, 0.5f, 0.15f});
     b.Echo(0.09f, 0.3f, 0.3f);
     return OneShot(b, 0.7f);
 }
@@ -109,7 +110,8 @@ SynthBuffer MissionPassed() {
     }
     b.Tone(0.45f, 0.9f, Note(84), 0.3f, Wave::Saw, {0.02f, 0.2f, 0.7f, 0.6f});
     b.Warble(0.45f, 0.9f, Note(84), 4, 5.5f, 0.2f, Wave::Triangle, {0.02f, 0.2f, 0.7f, 0.6f});
-    for (float n : {60.f, 64.f, 67.f}) b.Tone(0.45f, 1.0f, Note(n), 0.12f, Wave::Saw, {0.05f, 0.3f, 0.6f, 0.6f});
+    for (float n : {60.f, 64.f, 67.f})
+        b.Tone(0.45f, 1.0f, Note(n), 0.12f, Wave::Saw, {0.05f, 0.3f, 0.6f, 0.6f});
     b.Drum(0.45f, 120, 50, 0.12f, 0.8f, 0.2f, 1200);
     b.Drum(0.45f, 220, 160, 0.1f, 0.3f, 0.8f, 7000);
     b.Echo(0.12f, 0.3f, 0.25f);
@@ -200,7 +202,8 @@ SynthBuffer Crash3() {
     SynthBuffer b = Crash(43, 980, 70);
     // Glass: a scatter of short high tinkles after the hit.
     const float tinkles[][2] = {{0.08f, 3100}, {0.13f, 4200}, {0.17f, 3600}, {0.24f, 5000}, {0.31f, 3900}};
-    for (const auto& [at, freq] : tinkles) b.Tone(at, 0.03f, freq, 0.12f, Wave::Sine, {0.001f, 0.05f, 0.1f, 0.15f});
+    for (const auto& [at, freq] : tinkles)
+        b.Tone(at, 0.03f, freq, 0.12f, Wave::Sine, {0.001f, 0.05f, 0.1f, 0.15f});
     return OneShot(b, 0.85f);
 }
 

@@ -14,12 +14,12 @@ class GameObject;
 class ChaseCamera : public Component {
 public:
     Ref<GameObject> target;
-    float distance = 6.5f;        // behind the target, metres
-    float height = 2.4f;          // above the target
-    float lookHeight = 1.0f;      // the point looked at, above the target's origin
-    float positionDamping = 5;    // per second; higher follows more tightly
+    float distance = 6.5f;      // behind the target, metres
+    float height = 2.4f;        // above the target
+    float lookHeight = 1.0f;    // the point looked at, above the target's origin
+    float positionDamping = 5;  // per second; higher follows more tightly
     float rotationDamping = 7;
-    float snapDistance = 60;      // a jump further than this is followed at once
+    float snapDistance = 60;  // a jump further than this is followed at once
 
     void SetTarget(GameObject* object);
     // Puts the camera at its place behind the target now.

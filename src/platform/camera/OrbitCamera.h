@@ -19,8 +19,8 @@ public:
     bool orbitingNow = true;
     float orbitSpeed = 5;  // degrees per second
     bool smooth = true;
-    float minY = 5, maxY = 35;  // pitch limits, degrees
-    float dragSpeed = 10;       // 0 ignores drags
+    float minY = 5, maxY = 35;     // pitch limits, degrees
+    float dragSpeed = 10;          // 0 ignores drags
     float orbitX = 0, orbitY = 0;  // yaw and pitch, degrees
 
     // A drag's pointer movement in pixels.

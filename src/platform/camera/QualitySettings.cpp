@@ -5,7 +5,9 @@
 
 namespace gx {
 
-void QualitySettings::SetLevel(int level) { level_ = level < 0 ? 0 : level >= kLevelCount ? kLevelCount - 1 : level; }
+void QualitySettings::SetLevel(int level) {
+    level_ = level < 0 ? 0 : level >= kLevelCount ? kLevelCount - 1 : level;
+}
 
 const char* QualitySettings::LevelName(int level) {
     static const char* const kNames[kLevelCount] = {"Low", "Medium", "High"};

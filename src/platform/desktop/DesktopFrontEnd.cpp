@@ -1,16 +1,16 @@
 #include "platform/desktop/DesktopFrontEnd.h"
 
-#include <glad/gl.h>
-
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <glad/gl.h>
 #include <imgui.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/desktop/DesktopUrlOpener.h"
 #include "platform/desktop/FrameStatsOverlay.h"
 #include "platform/desktop/GlRenderer.h"
@@ -19,7 +19,6 @@
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/SdlAudioDevice.h"
 #include "platform/desktop/UiPresenter.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Log.h"
@@ -122,7 +121,8 @@ bool DesktopFrontEnd::Open(const DesktopOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     s.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     if (!s.window) {
@@ -206,7 +206,9 @@ bool DesktopFrontEnd::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         switch (event.type) {
-            case SDL_QUIT: s.quit = true; break;
+            case SDL_QUIT:
+                s.quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.devices.ReleaseAll();
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateSize();
@@ -219,7 +221,8 @@ bool DesktopFrontEnd::PumpEvents() {
                 if (!event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_F3)
                     s.frameStats.visible = !s.frameStats.visible;
                 break;
-            default: break;
+            default:
+                break;
         }
         s.Route(event);
     }
@@ -257,7 +260,8 @@ bool DesktopFrontEnd::SaveScreenshot(const std::string& pngPath, std::string& er
     if (!state_ || !state_->window) return error = "no window is open", false;
     std::vector<unsigned char> pixels;
     int width = 0, height = 0;
-    if (!state_->renderer.ReadFramePicture(pixels, width, height)) return error = "no frame to save yet", false;
+    if (!state_->renderer.ReadFramePicture(pixels, width, height))
+        return error = "no frame to save yet", false;
     return PngFile::Write(pngPath, pixels, width, height, error);
 }
 

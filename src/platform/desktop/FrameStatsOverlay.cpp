@@ -37,10 +37,12 @@ void FrameStatsOverlay::Draw(const RenderStats& stats) const {
                              ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin("##frame-stats", nullptr, flags)) {
         double ms = averageMilliseconds();
-        ImGui::Text("%.2f ms  (%.0f fps)  worst %.1f ms", ms, ms > 0 ? 1000.0 / ms : 0.0, worstMilliseconds());
+        ImGui::Text("%.2f ms  (%.0f fps)  worst %.1f ms", ms, ms > 0 ? 1000.0 / ms : 0.0,
+                    worstMilliseconds());
         const QualityProfile& q = stats.profile;
-        ImGui::Text("quality %d %s  %dx%d%s%s", q.level, QualitySettings::LevelName(q.level), stats.sceneWidth,
-                    stats.sceneHeight, q.msaaSamples ? "  MSAA" : "", q.shadows ? "  shadows" : "");
+        ImGui::Text("quality %d %s  %dx%d%s%s", q.level, QualitySettings::LevelName(q.level),
+                    stats.sceneWidth, stats.sceneHeight, q.msaaSamples ? "  MSAA" : "",
+                    q.shadows ? "  shadows" : "");
         ImGui::Text("shapes %d drawn %d  draws %d  lights %d  casters %d", stats.shapes, stats.drawn,
                     stats.drawCalls, stats.localLights, stats.shadowCasters);
     }

@@ -276,14 +276,18 @@ struct Target {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
-        else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        if (s > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         if (withDepth) {
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
-            else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            if (s > 0)
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
+            else
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         }
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -310,7 +314,8 @@ struct ShadowMap {
         size = wanted;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -346,7 +351,8 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 Vector3 HorizonColor(Color sky) {
-    return Vector3{sky.r, sky.g, sky.b} * 0.7f + Vector3{0.9f, 0.9f, 0.92f} * 0.3f * std::max({sky.r, sky.g, sky.b});
+    return Vector3{sky.r, sky.g, sky.b} * 0.7f +
+           Vector3{0.9f, 0.9f, 0.92f} * 0.3f * std::max({sky.r, sky.g, sky.b});
 }
 
 struct GlRenderer::Impl {
@@ -385,9 +391,11 @@ struct GlRenderer::Impl {
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
         // Orphan the old store so the driver need not wait for the previous draw.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuInstance)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuInstance)), nullptr,
+                     GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(GpuInstance)), instances);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
         ++stats.drawCalls;
     }
 
@@ -422,10 +430,12 @@ struct GlRenderer::Impl {
         return ortho * lightView;
     }
 
-    bool RenderShadows(const CameraView& view, const QualityProfile& profile, Mat4& shadowVp, float& texelWorld) {
+    bool RenderShadows(const CameraView& view, const QualityProfile& profile, Mat4& shadowVp,
+                       float& texelWorld) {
         if (!profile.shadows || !list.hasSun || !list.sun.shadows) return false;
         if (!shadow.Ensure(profile.shadowMapSize)) return false;
-        shadowVp = ShadowViewProjection(view, list.sun, profile.shadowDistance, profile.shadowMapSize, texelWorld);
+        shadowVp =
+            ShadowViewProjection(view, list.sun, profile.shadowDistance, profile.shadowMapSize, texelWorld);
         list.CullCasters(Frustum::FromViewProjection(shadowVp), casters);
         glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
         glViewport(0, 0, shadow.size, shadow.size);
@@ -554,14 +564,14 @@ bool GlRenderer::Init(std::string& error) {
     s.depthProgram = Link(kDepthVertex, kDepthFragment, error);
     if (!s.depthProgram) return false;
     GLuint p = s.sceneProgram;
-    s.u = {glGetUniformLocation(p, "uViewProjection"),      glGetUniformLocation(p, "uCameraPosition"),
-           glGetUniformLocation(p, "uSunDirection"),        glGetUniformLocation(p, "uSunColor"),
-           glGetUniformLocation(p, "uAmbientSky"),          glGetUniformLocation(p, "uAmbientGround"),
-           glGetUniformLocation(p, "uLightCount"),          glGetUniformLocation(p, "uLightPositionRange"),
-           glGetUniformLocation(p, "uLightColorInner"),     glGetUniformLocation(p, "uLightDirectionOuter"),
-           glGetUniformLocation(p, "uFogColor"),            glGetUniformLocation(p, "uFogRange"),
-           glGetUniformLocation(p, "uShadowTaps"),          glGetUniformLocation(p, "uShadowViewProjection"),
-           glGetUniformLocation(p, "uShadowTexel"),         glGetUniformLocation(p, "uShadowNormalOffset"),
+    s.u = {glGetUniformLocation(p, "uViewProjection"),  glGetUniformLocation(p, "uCameraPosition"),
+           glGetUniformLocation(p, "uSunDirection"),    glGetUniformLocation(p, "uSunColor"),
+           glGetUniformLocation(p, "uAmbientSky"),      glGetUniformLocation(p, "uAmbientGround"),
+           glGetUniformLocation(p, "uLightCount"),      glGetUniformLocation(p, "uLightPositionRange"),
+           glGetUniformLocation(p, "uLightColorInner"), glGetUniformLocation(p, "uLightDirectionOuter"),
+           glGetUniformLocation(p, "uFogColor"),        glGetUniformLocation(p, "uFogRange"),
+           glGetUniformLocation(p, "uShadowTaps"),      glGetUniformLocation(p, "uShadowViewProjection"),
+           glGetUniformLocation(p, "uShadowTexel"),     glGetUniformLocation(p, "uShadowNormalOffset"),
            glGetUniformLocation(p, "uShadowMap")};
     s.depthViewProjection = glGetUniformLocation(s.depthProgram, "uViewProjection");
     s.skyProgram = Link(kSkyVertex, kSkyFragment, error);
@@ -597,8 +607,8 @@ void GlRenderer::RenderScene(Engine& engine, int width, int height) {
     Impl& s = *impl_;
     if (!s.ready || width <= 0 || height <= 0) return;
     s.ReadOptions(engine);
-    QualityProfile profile =
-        QualityProfile::For(QualitySettings::LevelOf(engine), s.shadowsOption, s.antiAliasingOption, s.maxSamples);
+    QualityProfile profile = QualityProfile::For(QualitySettings::LevelOf(engine), s.shadowsOption,
+                                                 s.antiAliasingOption, s.maxSamples);
     if (!s.EnsureTargets(width, height, profile)) {
         Log::Error("renderer: cannot create a ", width, "x", height, " render target");
         return;

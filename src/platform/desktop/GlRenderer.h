@@ -12,8 +12,8 @@ class Engine;
 
 // What the last frame cost, for the frame-time read-out.
 struct RenderStats {
-    int shapes = 0;      // active shapes in the scene
-    int drawn = 0;       // shapes inside the view
+    int shapes = 0;  // active shapes in the scene
+    int drawn = 0;   // shapes inside the view
     int drawCalls = 0;
     int localLights = 0;
     int shadowCasters = 0;

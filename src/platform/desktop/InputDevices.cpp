@@ -12,56 +12,138 @@ InputDevices::~InputDevices() {
 
 bool InputDevices::KeyForScancode(SDL_Scancode scancode, Key& key) {
     switch (scancode) {
-        case SDL_SCANCODE_W: key = Key::W; return true;
-        case SDL_SCANCODE_A: key = Key::A; return true;
-        case SDL_SCANCODE_S: key = Key::S; return true;
-        case SDL_SCANCODE_D: key = Key::D; return true;
-        case SDL_SCANCODE_Q: key = Key::Q; return true;
-        case SDL_SCANCODE_E: key = Key::E; return true;
-        case SDL_SCANCODE_R: key = Key::R; return true;
-        case SDL_SCANCODE_F: key = Key::F; return true;
-        case SDL_SCANCODE_H: key = Key::H; return true;
-        case SDL_SCANCODE_L: key = Key::L; return true;
-        case SDL_SCANCODE_N: key = Key::N; return true;
-        case SDL_SCANCODE_P: key = Key::P; return true;
-        case SDL_SCANCODE_C: key = Key::C; return true;
-        case SDL_SCANCODE_M: key = Key::M; return true;
-        case SDL_SCANCODE_T: key = Key::T; return true;
-        case SDL_SCANCODE_UP: key = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-        case SDL_SCANCODE_SPACE: key = Key::Space; return true;
+        case SDL_SCANCODE_W:
+            key = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            key = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            key = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            key = Key::D;
+            return true;
+        case SDL_SCANCODE_Q:
+            key = Key::Q;
+            return true;
+        case SDL_SCANCODE_E:
+            key = Key::E;
+            return true;
+        case SDL_SCANCODE_R:
+            key = Key::R;
+            return true;
+        case SDL_SCANCODE_F:
+            key = Key::F;
+            return true;
+        case SDL_SCANCODE_H:
+            key = Key::H;
+            return true;
+        case SDL_SCANCODE_L:
+            key = Key::L;
+            return true;
+        case SDL_SCANCODE_N:
+            key = Key::N;
+            return true;
+        case SDL_SCANCODE_P:
+            key = Key::P;
+            return true;
+        case SDL_SCANCODE_C:
+            key = Key::C;
+            return true;
+        case SDL_SCANCODE_M:
+            key = Key::M;
+            return true;
+        case SDL_SCANCODE_T:
+            key = Key::T;
+            return true;
+        case SDL_SCANCODE_UP:
+            key = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Space;
+            return true;
         case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: key = Key::LeftShift; return true;
+        case SDL_SCANCODE_RSHIFT:
+            key = Key::LeftShift;
+            return true;
         case SDL_SCANCODE_LCTRL:
-        case SDL_SCANCODE_RCTRL: key = Key::LeftControl; return true;
-        case SDL_SCANCODE_TAB: key = Key::Tab; return true;
+        case SDL_SCANCODE_RCTRL:
+            key = Key::LeftControl;
+            return true;
+        case SDL_SCANCODE_TAB:
+            key = Key::Tab;
+            return true;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: key = Key::Return; return true;
-        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-        case SDL_SCANCODE_BACKSPACE: key = Key::Backspace; return true;
-        case SDL_SCANCODE_F1: key = Key::F1; return true;
-        case SDL_SCANCODE_F2: key = Key::F2; return true;
-        case SDL_SCANCODE_F3: key = Key::F3; return true;
-        case SDL_SCANCODE_F11: key = Key::F11; return true;
-        default: return false;
+        case SDL_SCANCODE_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        case SDL_SCANCODE_F1:
+            key = Key::F1;
+            return true;
+        case SDL_SCANCODE_F2:
+            key = Key::F2;
+            return true;
+        case SDL_SCANCODE_F3:
+            key = Key::F3;
+            return true;
+        case SDL_SCANCODE_F11:
+            key = Key::F11;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool InputDevices::KeyForGamepadButton(SDL_GameControllerButton button, Key& key) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: key = Key::Space; return true;  // handbrake
-        case SDL_CONTROLLER_BUTTON_B: key = Key::H; return true;      // horn
-        case SDL_CONTROLLER_BUTTON_X: key = Key::E; return true;      // siren
-        case SDL_CONTROLLER_BUTTON_Y: key = Key::L; return true;      // lights
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = Key::LeftShift; return true;  // nitro
-        case SDL_CONTROLLER_BUTTON_START: key = Key::Escape; return true;             // pause
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            key = Key::Space;
+            return true;  // handbrake
+        case SDL_CONTROLLER_BUTTON_B:
+            key = Key::H;
+            return true;  // horn
+        case SDL_CONTROLLER_BUTTON_X:
+            key = Key::E;
+            return true;  // siren
+        case SDL_CONTROLLER_BUTTON_Y:
+            key = Key::L;
+            return true;  // lights
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            key = Key::LeftShift;
+            return true;  // nitro
+        case SDL_CONTROLLER_BUTTON_START:
+            key = Key::Escape;
+            return true;  // pause
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = Key::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            key = Key::Right;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -120,11 +202,16 @@ bool InputDevices::HandleEvent(const SDL_Event& event) {
             mouse_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
             mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
             return true;
-        case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); return true;
-        case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(event.cdevice.which);
+            return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (!KeyForGamepadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button), key)) return false;
+            if (!KeyForGamepadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button), key))
+                return false;
             pad_[Index(key)] = event.type == SDL_CONTROLLERBUTTONDOWN;
             return true;
         case SDL_CONTROLLERAXISMOTION: {
@@ -140,10 +227,12 @@ bool InputDevices::HandleEvent(const SDL_Event& event) {
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                     padAnalog_[static_cast<int>(Action::Brake)] = std::max(v, 0.f);
                     return true;
-                default: return false;
+                default:
+                    return false;
             }
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
 #include <map>
-
-#include <SDL.h>
 
 #include "platform/input/Input.h"
 

@@ -42,8 +42,9 @@ struct Mat4 {
         Vector3 yAxis = q * Vector3{0, 1, 0};
         Vector3 zAxis = q * Vector3{0, 0, 1};
         Mat4 r;
-        r.m = {xAxis.x * s.x, xAxis.y * s.x, xAxis.z * s.x, 0, yAxis.x * s.y, yAxis.y * s.y, yAxis.z * s.y, 0,
-               zAxis.x * s.z, zAxis.y * s.z, zAxis.z * s.z, 0, t.x,           t.y,           t.z,           1};
+        r.m = {
+            xAxis.x * s.x, xAxis.y * s.x, xAxis.z * s.x, 0, yAxis.x * s.y, yAxis.y * s.y, yAxis.z * s.y, 0,
+            zAxis.x * s.z, zAxis.y * s.z, zAxis.z * s.z, 0, t.x,           t.y,           t.z,           1};
         return r;
     }
 
@@ -54,23 +55,64 @@ struct Mat4 {
         Vector3 up = q * Vector3{0, 1, 0};
         Vector3 fwd = q * Vector3{0, 0, 1};
         Mat4 r;
-        r.m = {right.x, up.x, -fwd.x, 0, right.y, up.y, -fwd.y, 0, right.z, up.z, -fwd.z, 0,
-               -Vector3::Dot(right, eye), -Vector3::Dot(up, eye), Vector3::Dot(fwd, eye), 1};
+        r.m = {right.x,
+               up.x,
+               -fwd.x,
+               0,
+               right.y,
+               up.y,
+               -fwd.y,
+               0,
+               right.z,
+               up.z,
+               -fwd.z,
+               0,
+               -Vector3::Dot(right, eye),
+               -Vector3::Dot(up, eye),
+               Vector3::Dot(fwd, eye),
+               1};
         return r;
     }
 
     static Mat4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar) {
         float f = 1.f / std::tan(fovYDegrees * kDeg2Rad * 0.5f);
         Mat4 r;
-        r.m = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (zFar + zNear) / (zNear - zFar), -1,
-               0, 0, 2 * zFar * zNear / (zNear - zFar), 0};
+        r.m = {f / aspect,
+               0,
+               0,
+               0,
+               0,
+               f,
+               0,
+               0,
+               0,
+               0,
+               (zFar + zNear) / (zNear - zFar),
+               -1,
+               0,
+               0,
+               2 * zFar * zNear / (zNear - zFar),
+               0};
         return r;
     }
 
     static Mat4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
         Mat4 r;
-        r.m = {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -2 / (zFar - zNear), 0,
-               -(right + left) / (right - left), -(top + bottom) / (top - bottom), -(zFar + zNear) / (zFar - zNear),
+        r.m = {2 / (right - left),
+               0,
+               0,
+               0,
+               0,
+               2 / (top - bottom),
+               0,
+               0,
+               0,
+               0,
+               -2 / (zFar - zNear),
+               0,
+               -(right + left) / (right - left),
+               -(top + bottom) / (top - bottom),
+               -(zFar + zNear) / (zFar - zNear),
                1};
         return r;
     }
@@ -86,7 +128,9 @@ struct Frustum {
 
     static Frustum FromViewProjection(const Mat4& vp) {
         Frustum f;
-        auto row = [&](int r) { return std::array<float, 4>{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+        auto row = [&](int r) {
+            return std::array<float, 4>{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)};
+        };
         auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
         const std::array<float, 4>* rows[3] = {&r0, &r1, &r2};
         for (int i = 0; i < 3; ++i) {

@@ -17,7 +17,8 @@ void OrientOutwards(MeshData& mesh) {
         const auto& b = mesh.vertices[mesh.indices[t + 1]];
         const auto& c = mesh.vertices[mesh.indices[t + 2]];
         Vector3 n = Vector3::Cross(b.position - a.position, c.position - a.position);
-        if (Vector3::Dot(n, a.normal + b.normal + c.normal) < 0) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
+        if (Vector3::Dot(n, a.normal + b.normal + c.normal) < 0)
+            std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
     }
 }
 
@@ -97,10 +98,14 @@ MeshData MeshBuilder::Plane() {
 
 MeshData MeshBuilder::For(Shape::Kind kind, int detail) {
     switch (kind) {
-        case Shape::Kind::Box: return Box();
-        case Shape::Kind::Cylinder: return Cylinder(detail <= 0 ? 12 : detail == 1 ? 20 : 32);
-        case Shape::Kind::Sphere: return detail <= 0 ? Sphere(8, 12) : detail == 1 ? Sphere(12, 20) : Sphere(16, 28);
-        case Shape::Kind::Plane: return Plane();
+        case Shape::Kind::Box:
+            return Box();
+        case Shape::Kind::Cylinder:
+            return Cylinder(detail <= 0 ? 12 : detail == 1 ? 20 : 32);
+        case Shape::Kind::Sphere:
+            return detail <= 0 ? Sphere(8, 12) : detail == 1 ? Sphere(12, 20) : Sphere(16, 28);
+        case Shape::Kind::Plane:
+            return Plane();
     }
     return Box();
 }

@@ -91,7 +91,9 @@ void MobileControlsOverlay::Drag(Vector2 p) {
     Layout l = Layout::For(screen_);
     MobileVehicleControls* controls = Shown();
     switch (held_) {
-        case Control::Tilt: tilt_ = Clamp((p.x - l.tiltBar.x) / l.tiltBar.width * 2 - 1, -1.f, 1.f); break;
+        case Control::Tilt:
+            tilt_ = Clamp((p.x - l.tiltBar.x) / l.tiltBar.width * 2 - 1, -1.f, 1.f);
+            break;
         case Control::Wheel: {
             float angle = AngleAround(l.wheelCenter, p);
             float delta = std::remainder(angle - grabAngle_, 360.f);
@@ -107,7 +109,8 @@ void MobileControlsOverlay::Drag(Vector2 p) {
             stick_ = {d.x, -d.y};  // screen y runs down, the stick's up drives
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -135,7 +138,8 @@ bool MobileControlsOverlay::HandleEvent(const SDL_Event& event) {
             if (event.button.button != SDL_BUTTON_LEFT) return false;
             held_ = Control::None;
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -177,8 +181,10 @@ void MobileControlsOverlay::Draw(ImDrawList& list) const {
             break;
         case MobileControllerMode::Tilt: {
             const Rect& b = l.tiltBar;
-            list.AddRectFilled({b.x, b.y}, {b.x + b.width, b.y + b.height}, Shade(false, 0.5f), b.height * 0.5f);
-            float x = b.x + b.width * (0.5f + 0.5f * Clamp(c->tiltAngle / std::max(c->maxTiltAngle, 1e-3f), -1, 1));
+            list.AddRectFilled({b.x, b.y}, {b.x + b.width, b.y + b.height}, Shade(false, 0.5f),
+                               b.height * 0.5f);
+            float x =
+                b.x + b.width * (0.5f + 0.5f * Clamp(c->tiltAngle / std::max(c->maxTiltAngle, 1e-3f), -1, 1));
             list.AddCircleFilled({x, b.y + b.height * 0.5f}, b.height * 0.6f, Shade(held_ == Control::Tilt));
             break;
         }

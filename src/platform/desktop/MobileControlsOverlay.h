@@ -52,10 +52,10 @@ private:
     Vector2 screen_{1280, 720};
     Control held_ = Control::None;
     Vector2 pointer_;
-    float wheelAngle_ = 0;     // degrees, right positive
-    float grabAngle_ = 0;      // pointer angle at the last drag step
-    Vector2 stick_;            // -1..1, y up
-    float tilt_ = 0;           // -1..1
+    float wheelAngle_ = 0;  // degrees, right positive
+    float grabAngle_ = 0;   // pointer angle at the last drag step
+    Vector2 stick_;         // -1..1, y up
+    float tilt_ = 0;        // -1..1
 };
 
 }  // namespace gx

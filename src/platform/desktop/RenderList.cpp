@@ -27,8 +27,10 @@ ShapeItem MakeItem(const Shape& shape) {
     if (shape.kind == Shape::Kind::Plane) size.y = 1;  // a plane has no thickness to scale
     if (shape.kind == Shape::Kind::Cylinder || shape.kind == Shape::Kind::Sphere) {
         // A sphere is round whatever its size says; a cylinder's x is its diameter on both sides.
-        if (shape.kind == Shape::Kind::Sphere) size = {size.x, size.x, size.x};
-        else size.z = size.x;
+        if (shape.kind == Shape::Kind::Sphere)
+            size = {size.x, size.x, size.x};
+        else
+            size.z = size.x;
     }
     Vector3 full{NonZero(scale.x * size.x), NonZero(scale.y * size.y), NonZero(scale.z * size.z)};
     Quaternion rotation = t.rotation();
@@ -114,7 +116,8 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
     auto score = [&](const LightItem& l) { return Vector3::Distance(l.position, camera.position) - l.range; };
     std::stable_sort(localLights.begin(), localLights.end(),
                      [&](const LightItem& a, const LightItem& b) { return score(a) < score(b); });
-    if (static_cast<int>(localLights.size()) > maxLocalLights) localLights.resize(std::max(maxLocalLights, 0));
+    if (static_cast<int>(localLights.size()) > maxLocalLights)
+        localLights.resize(std::max(maxLocalLights, 0));
 }
 
 // Glowing shapes (siren bars, neon strips, lit lamps) light what is close to them, so a flashing light
@@ -151,15 +154,19 @@ void RenderList::Cull(const Frustum& frustum, Vector3 eye, Batches& out) const {
             ++out.culled;
             continue;
         }
-        if (s.transparent) out.transparent.push_back(&s);
-        else out.opaque[static_cast<int>(s.kind)].push_back(s.gpu);
+        if (s.transparent)
+            out.transparent.push_back(&s);
+        else
+            out.opaque[static_cast<int>(s.kind)].push_back(s.gpu);
     }
-    std::stable_sort(out.transparent.begin(), out.transparent.end(), [&](const ShapeItem* a, const ShapeItem* b) {
-        return (a->center - eye).SqrMagnitude() > (b->center - eye).SqrMagnitude();
-    });
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [&](const ShapeItem* a, const ShapeItem* b) {
+                         return (a->center - eye).SqrMagnitude() > (b->center - eye).SqrMagnitude();
+                     });
 }
 
-void RenderList::CullCasters(const Frustum& lightFrustum, std::array<std::vector<GpuInstance>, kKinds>& out) const {
+void RenderList::CullCasters(const Frustum& lightFrustum,
+                             std::array<std::vector<GpuInstance>, kKinds>& out) const {
     for (auto& list : out) list.clear();
     for (const ShapeItem& s : shapes)
         if (s.castShadows && !s.transparent && lightFrustum.IntersectsSphere(s.center, s.radius))

@@ -60,9 +60,9 @@ public:
 
     void Gather(Engine& engine, const CameraView& camera, int maxLocalLights);
 
-    std::vector<ShapeItem> shapes;     // every active shape
+    std::vector<ShapeItem> shapes;  // every active shape
     bool hasSun = false;
-    LightItem sun;                     // the brightest directional light
+    LightItem sun;                       // the brightest directional light
     std::vector<LightItem> localLights;  // nearest first, at most maxLocalLights, in view
 
     // The shapes inside `frustum`, split by kind: opaque ones, then transparent ones far to near.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <atomic>
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 #include "platform/audio/AudioDevice.h"
 

@@ -19,7 +19,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // A scroll view cuts its content to its viewport (its own rectangle when it names none).
 bool ClipsChildren(GameObject& o) {
-    if (auto* view = o.GetComponent<ScrollRect>(); view && view->isActiveAndEnabled() && !view->viewport) return true;
+    if (auto* view = o.GetComponent<ScrollRect>(); view && view->isActiveAndEnabled() && !view->viewport)
+        return true;
     auto* rect = o.GetComponent<RectTransform>();
     if (!rect) return false;
     for (Transform* t = &o.transform(); t; t = t->parent()) {
@@ -82,12 +83,12 @@ void UiLayout::Build(Engine& engine, Vector2 screenSize) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* canvas : canvases)
-        Visit(canvas->gameObject(), *canvas, Affine2{}, canvas->size(), 0, Rect(0, 0, screenSize.x, screenSize.y),
-              false);
+        Visit(canvas->gameObject(), *canvas, Affine2{}, canvas->size(), 0,
+              Rect(0, 0, screenSize.x, screenSize.y), false);
 }
 
-void UiLayout::Visit(GameObject& o, Canvas& canvas, const Affine2& rectToCanvas, Vector2 size, int depth, Rect clip,
-                     bool clipped) {
+void UiLayout::Visit(GameObject& o, Canvas& canvas, const Affine2& rectToCanvas, Vector2 size, int depth,
+                     Rect clip, bool clipped) {
     Node node;
     node.object = &o;
     node.canvas = &canvas;
@@ -107,14 +108,15 @@ void UiLayout::Visit(GameObject& o, Canvas& canvas, const Affine2& rectToCanvas,
         GameObject& child = childTransform->gameObject();
         if (!child.activeSelf() || child.destroying()) continue;
         auto* rect = child.GetComponent<RectTransform>();
-        Rect r = rect ? rect->ComputeRect(size) : Rect(0, 0, size.x, size.y);  // plain objects fill the parent
+        Rect r =
+            rect ? rect->ComputeRect(size) : Rect(0, 0, size.x, size.y);  // plain objects fill the parent
         Vector2 pivot = rect ? rect->pivot : Vector2{0.5f, 0.5f};
         const Transform& t = child.transform();
         Vector3 offset = t.localPosition();
         Vector3 ex = t.localRotation() * Vector3{t.localScale().x, 0, 0};
         Vector3 ey = t.localRotation() * Vector3{0, t.localScale().y, 0};
-        Affine2 pivotToParent{ex.x, ex.y, ey.x, ey.y, r.x + r.width * pivot.x + offset.x,
-                              r.y + r.height * pivot.y + offset.y};
+        Affine2 pivotToParent{
+            ex.x, ex.y, ey.x, ey.y, r.x + r.width * pivot.x + offset.x, r.y + r.height * pivot.y + offset.y};
         Affine2 childToPivot = Affine2::Translate({-r.width * pivot.x, -r.height * pivot.y});
         Visit(child, canvas, rectToCanvas * pivotToParent * childToPivot, r.size(), depth + 1, clip, clipped);
     }

@@ -19,8 +19,8 @@ struct Affine2 {
 
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     bool Invert(Affine2& out) const;
     bool AxisAligned() const { return std::fabs(b) < 1e-6f && std::fabs(c) < 1e-6f; }
@@ -40,7 +40,7 @@ public:
         Affine2 localToCanvas;  // from the element's rectangle (origin lower left) to canvas units
         float canvasScale = 1;  // pixels per UI unit
         Vector2 screenSize;
-        Rect clip;              // pixels: what lies outside is cut away (scroll views)
+        Rect clip;  // pixels: what lies outside is cut away (scroll views)
         bool clipped = false;
 
         // The rectangle's corners in pixels: lower left, upper left, upper right, lower right.

@@ -108,7 +108,8 @@ Selectable* UiPresenter::HitControl(Vector2 pixel, bool& hitUi) {
         if (!o) continue;
         auto* graphic = o->GetComponent<Graphic>();
         auto* slider = o->GetComponent<Slider>();  // drawn by the presenter itself, so it catches clicks too
-        bool catches = (graphic && graphic->shown() && graphic->raycastTarget) || (slider && slider->isActiveAndEnabled());
+        bool catches = (graphic && graphic->shown() && graphic->raycastTarget) ||
+                       (slider && slider->isActiveAndEnabled());
         if (!catches) continue;
         if (CanvasGroup::ClickThroughGroup(*o)) continue;
         if (!it->Contains(pixel)) continue;
@@ -259,7 +260,8 @@ void UiPresenter::NavigateInOrder(int step) {
     std::vector<Selectable*> order;
     for (const auto& node : layout_.nodes())
         if (GameObject* o = node.object.get())
-            if (Selectable* s = ControlOn(*o); Navigable(s) && std::find(order.begin(), order.end(), s) == order.end())
+            if (Selectable* s = ControlOn(*o);
+                Navigable(s) && std::find(order.begin(), order.end(), s) == order.end())
                 order.push_back(s);
     if (order.empty()) return;
     auto at = std::find(order.begin(), order.end(), navigated_.get());
@@ -310,7 +312,8 @@ bool UiPresenter::KeyDown(const SDL_KeyboardEvent& key) {
     if (Dropdown* dd = openDropdown_.get()) {
         int count = static_cast<int>(dd->options.size());
         if (code == SDL_SCANCODE_UP || code == SDL_SCANCODE_DOWN) {
-            if (count > 0) dropdownHighlight_ = (dropdownHighlight_ + (code == SDL_SCANCODE_UP ? count - 1 : 1)) % count;
+            if (count > 0)
+                dropdownHighlight_ = (dropdownHighlight_ + (code == SDL_SCANCODE_UP ? count - 1 : 1)) % count;
             return true;
         }
         if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
@@ -327,22 +330,31 @@ bool UiPresenter::KeyDown(const SDL_KeyboardEvent& key) {
         NavigateInOrder((key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
         return true;
     }
-    if (!navigated_ || !Navigable(navigated_.get())) return false;  // the arrows drive until Tab picks a control
+    if (!navigated_ || !Navigable(navigated_.get()))
+        return false;  // the arrows drive until Tab picks a control
     switch (code) {
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: Activate(navigated_.get()); return true;
-        case SDL_SCANCODE_UP: Navigate(Direction::Up); return true;
-        case SDL_SCANCODE_DOWN: Navigate(Direction::Down); return true;
+        case SDL_SCANCODE_KP_ENTER:
+            Activate(navigated_.get());
+            return true;
+        case SDL_SCANCODE_UP:
+            Navigate(Direction::Up);
+            return true;
+        case SDL_SCANCODE_DOWN:
+            Navigate(Direction::Down);
+            return true;
         case SDL_SCANCODE_LEFT:
         case SDL_SCANCODE_RIGHT:
             if (auto* slider = dynamic_cast<Slider*>(navigated_.get())) {
-                float step = std::max((slider->maxValue - slider->minValue) * 0.1f, slider->wholeNumbers ? 1.f : 0.f);
+                float step =
+                    std::max((slider->maxValue - slider->minValue) * 0.1f, slider->wholeNumbers ? 1.f : 0.f);
                 slider->Drag(slider->value() + (code == SDL_SCANCODE_LEFT ? -step : step));
             } else {
                 Navigate(code == SDL_SCANCODE_LEFT ? Direction::Left : Direction::Right);
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -375,7 +387,8 @@ bool UiPresenter::PadButton(SDL_GameControllerButton button) {
             if (!navigated_) return false;  // horn
             navigated_.reset();
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -399,9 +412,12 @@ bool UiPresenter::HandleEvent(const SDL_Event& event) {
             if (!keyboardCaptured()) return false;
             focused_->TypeText(event.text.text);
             return true;
-        case SDL_KEYDOWN: return KeyDown(event.key);
-        case SDL_CONTROLLERBUTTONDOWN: return PadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-        default: return false;
+        case SDL_KEYDOWN:
+            return KeyDown(event.key);
+        case SDL_CONTROLLERBUTTONDOWN:
+            return PadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+        default:
+            return false;
     }
 }
 
@@ -434,17 +450,22 @@ void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const 
     if (fill >= 1 || image.fillMethod != Image::FillMethod::Radial) {
         Vector2 lo{0, 0}, hi = size;
         if (fill < 1 && image.fillMethod == Image::FillMethod::Horizontal) {
-            if (image.fillOrigin == 1) lo.x = size.x * (1 - fill);
-            else hi.x = size.x * fill;
+            if (image.fillOrigin == 1)
+                lo.x = size.x * (1 - fill);
+            else
+                hi.x = size.x * fill;
         } else if (fill < 1 && image.fillMethod == Image::FillMethod::Vertical) {
-            if (image.fillOrigin == 1) lo.y = size.y * (1 - fill);
-            else hi.y = size.y * fill;
+            if (image.fillOrigin == 1)
+                lo.y = size.y * (1 - fill);
+            else
+                hi.y = size.y * fill;
         }
         if (fill >= 1 && LooksRound(image.sprite)) {
             ImVec2 points[32];
             for (int i = 0; i < 32; ++i) {
                 float a = 2 * kPi * static_cast<float>(i) / 32;
-                points[i] = Im(node.ToScreen({size.x * 0.5f * (1 + std::cos(a)), size.y * 0.5f * (1 + std::sin(a))}));
+                points[i] =
+                    Im(node.ToScreen({size.x * 0.5f * (1 + std::cos(a)), size.y * 0.5f * (1 + std::sin(a))}));
             }
             list.AddConvexPolyFilled(points, 32, color);
             return;
@@ -482,7 +503,8 @@ void UiPresenter::DrawText(ImDrawList& list, const UiLayout::Node& node, const T
     for (const Text::Run& run : text.Runs()) {
         float size = std::max(1.f, static_cast<float>(run.size) * pixelsPerUnit);
         ImFont* runFont = run.bold && bold_ ? bold_ : font;
-        Color rc = {run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * alpha * tint.a};
+        Color rc = {run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b,
+                    run.color.a * alpha * tint.a};
         ImU32 color = ToImColor(rc);
         size_t pos = 0;
         while (pos < run.text.size()) {
@@ -497,7 +519,8 @@ void UiPresenter::DrawText(ImDrawList& list, const UiLayout::Node& node, const T
             while (end < run.text.size() && run.text[end] == ' ') ++end;
             std::string word = run.text.substr(pos, end - pos);
             pos = end;
-            float width = runFont->CalcTextSizeA(size, FLT_MAX, 0, word.c_str(), word.c_str() + word.size()).x;
+            float width =
+                runFont->CalcTextSizeA(size, FLT_MAX, 0, word.c_str(), word.c_str() + word.size()).x;
             TextLine* line = &lines.back();
             if (line->width > 0 && line->width + width > wrap + 0.5f) {
                 newLine();
@@ -519,7 +542,9 @@ void UiPresenter::DrawText(ImDrawList& list, const UiLayout::Node& node, const T
     float y = bounds.y + (row == 0 ? 0 : row == 1 ? (bounds.height - total) * 0.5f : bounds.height - total);
     float x = bounds.x;
     for (const TextLine& l : lines) {
-        x = bounds.x + (column == 0 ? 0 : column == 1 ? (bounds.width - l.width) * 0.5f : bounds.width - l.width);
+        x = bounds.x + (column == 0   ? 0
+                        : column == 1 ? (bounds.width - l.width) * 0.5f
+                                      : bounds.width - l.width);
         for (const TextPiece& p : l.pieces) {
             // Pieces of one line share a baseline.
             float top = y + (l.height - p.size * 1.15f);
@@ -549,15 +574,19 @@ void UiPresenter::DrawSlider(ImDrawList& list, const UiLayout::Node& node, const
     Vector2 handle = node.ToScreen({size.x * t, size.y * 0.5f});
     float radius = std::max(4.f, node.ScreenBounds().height * 0.42f);
     bool active = draggedSlider_.get() == &slider;
-    list.AddCircleFilled(Im(handle), radius, ToImColor(Scaled(active ? Color{0.85f, 0.9f, 1, 1} : Color::White(), 1, alpha)));
+    list.AddCircleFilled(Im(handle), radius,
+                         ToImColor(Scaled(active ? Color{0.85f, 0.9f, 1, 1} : Color::White(), 1, alpha)));
 }
 
 void UiPresenter::DrawNode(ImDrawList& list, const UiLayout::Node& node) {
     GameObject* o = node.object.get();
     if (!o) return;
-    if (node.clipped) list.PushClipRect({node.clip.x, node.clip.y}, {node.clip.x + node.clip.width, node.clip.y + node.clip.height}, true);
+    if (node.clipped)
+        list.PushClipRect({node.clip.x, node.clip.y},
+                          {node.clip.x + node.clip.width, node.clip.y + node.clip.height}, true);
     if (auto* image = o->GetComponent<Image>(); image && image->shown()) DrawImage(list, node, *image);
-    if (auto* slider = o->GetComponent<Slider>(); slider && slider->isActiveAndEnabled()) DrawSlider(list, node, *slider);
+    if (auto* slider = o->GetComponent<Slider>(); slider && slider->isActiveAndEnabled())
+        DrawSlider(list, node, *slider);
     if (auto* text = o->GetComponent<Text>(); text && text->shown()) {
         InputField* field = focused_.get();
         bool caretHere = field && keyboardCaptured() && field->textComponent.get() == text;
@@ -591,15 +620,18 @@ void UiPresenter::DrawDropdownPopup(ImDrawList& list) {
     int count = static_cast<int>(dd->options.size());
     Rect popup = DropdownPopupRect(*node, count);
     float item = popup.height / count;
-    list.AddRectFilled({popup.x, popup.y}, {popup.x + popup.width, popup.y + popup.height}, ToImColor(kPopup), 4);
+    list.AddRectFilled({popup.x, popup.y}, {popup.x + popup.width, popup.y + popup.height}, ToImColor(kPopup),
+                       4);
     int hoverItem = -1;
     if (!DropdownPopupHit(pointer_, hoverItem)) hoverItem = dropdownHighlight_;
     for (int i = 0; i < count; ++i) {
         float top = popup.y + item * i;
-        if (i == hoverItem) list.AddRectFilled({popup.x, top}, {popup.x + popup.width, top + item}, ToImColor(kHighlight), 4);
+        if (i == hoverItem)
+            list.AddRectFilled({popup.x, top}, {popup.x + popup.width, top + item}, ToImColor(kHighlight), 4);
         float size = item * 0.55f;
         std::string label = (i == dd->value() ? "> " : "  ") + dd->options[i];
-        list.AddText(font, size, {popup.x + item * 0.3f, top + (item - size) * 0.5f}, IM_COL32_WHITE, label.c_str());
+        list.AddText(font, size, {popup.x + item * 0.3f, top + (item - size) * 0.5f}, IM_COL32_WHITE,
+                     label.c_str());
     }
 }
 

@@ -36,7 +36,8 @@ TEST_F(SynthesizedClipsTest, EveryClipLoadsAsAnAudibleCleanMonoClip) {
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->frequency(), SynthesizedClips::kSampleRate);
         const auto& s = clip->samples();
-        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v) && std::fabs(v) <= 1.f; }));
+        EXPECT_TRUE(
+            std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v) && std::fabs(v) <= 1.f; }));
         EXPECT_GT(Peak(s), 0.3f) << "too quiet to hear";
         EXPECT_EQ(Resources::Load<AudioClip>(name), clip) << "made once, then cached";
     }
@@ -83,7 +84,8 @@ TEST_F(SynthesizedClipsTest, TracksAreDistinctRepeatableMusic) {
         ASSERT_NE(clip, nullptr);
         EXPECT_GE(clip->length(), 8.f) << name;
         EXPECT_LE(clip->length(), 32.f) << name;
-        EXPECT_EQ(SynthesizedClips::Make(name)->samples(), clip->samples()) << name << " is the same every run";
+        EXPECT_EQ(SynthesizedClips::Make(name)->samples(), clip->samples())
+            << name << " is the same every run";
         made.push_back(clip);
     }
     // Correlation over the first eight seconds: different tracks share little.

@@ -1,6 +1,7 @@
+#include "platform/camera/ChaseCamera.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/camera/ChaseCamera.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -41,7 +42,8 @@ TEST_F(ChaseCameraTest, ChaseCameraFollowsARespawnAtOnceAndHoldsStillWithoutATar
     Frame();
     car->transform().SetPosition({500, 0, 0});  // a respawn far away
     Frame();
-    EXPECT_LT(Vector3::Distance(chase->transform().position(), {500, chase->height, -chase->distance}), 1e-3f);
+    EXPECT_LT(Vector3::Distance(chase->transform().position(), {500, chase->height, -chase->distance}),
+              1e-3f);
     engine->Destroy(car);
     Frame();
     Vector3 left = chase->transform().position();

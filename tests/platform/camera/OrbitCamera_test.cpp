@@ -1,6 +1,7 @@
+#include "platform/camera/OrbitCamera.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/camera/OrbitCamera.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -22,7 +23,8 @@ TEST_F(OrbitCameraTest, OrbitCameraCirclesDragsWithinItsPitchLimitsAndMovesToAnA
     Frames(60);  // one second of circling at 5 degrees a second
     EXPECT_NEAR(orbit->orbitX, 5.f, 0.01f);
     EXPECT_NEAR(orbit->orbitY, orbit->minY, 1e-4f) << "pitch held at its limits";
-    EXPECT_NEAR(Vector3::Distance(orbit->transform().position(), car->transform().position()), orbit->distance, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(orbit->transform().position(), car->transform().position()),
+                orbit->distance, 1e-3f);
 
     orbit->ToggleAutoRotation(false);
     orbit->OnDrag({100, -100});

@@ -1,6 +1,7 @@
+#include "platform/camera/QualitySettings.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/camera/QualitySettings.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
