@@ -7,6 +7,7 @@
 #include "content/audio/SoundEffectIds.h"
 #include "content/audio/SynthBuffer.h"
 #include "platform/engine/Resources.h"
+#include "platform/vehicle/VehiclePackage.h"
 
 namespace gx::content {
 namespace {
@@ -253,6 +254,14 @@ const ClipRecipe* FindRecipe(const std::string& name) {
 }
 
 }  // namespace
+
+void SynthesizedClips::InstallVehicleClips() {
+    VehicleSettings& settings = VehiclePackage::Settings();
+    settings.hornClip = Resources::Load<AudioClip>(kHornClip);
+    settings.sirenClip = Resources::Load<AudioClip>(kSirenClip);
+    settings.crashClips.clear();
+    for (const char* name : kCrashClips) settings.crashClips.push_back(Resources::Load<AudioClip>(name));
+}
 
 void SynthesizedClips::RegisterAll() {
     for (const ClipRecipe& r : Recipes()) {

@@ -25,6 +25,9 @@ public:
     static bool IsLoop(const std::string& name);
     // The sound-effect registry in id order, loaded through Resources (see SoundEffectIds.h).
     static std::vector<AudioClipPtr> LoadSoundEffects();
+    // Gives the vehicle package its horn, siren and crash clips (its settings reset with the statics,
+    // so call this after RegisterAll at every start).
+    static void InstallVehicleClips();
 };
 
 // Registers every synthesised clip (the content layer calls this once at start-up).

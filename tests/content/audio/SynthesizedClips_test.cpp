@@ -7,6 +7,8 @@
 
 #include "content/audio/SoundEffectIds.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Statics.h"
+#include "platform/vehicle/VehiclePackage.h"
 
 namespace gx::content {
 namespace {
@@ -57,6 +59,19 @@ TEST_F(SynthesizedClipsTest, RegistryGivesEveryIdAClipThatSoundsWhereItIsPlayed)
     std::set<const AudioClip*> distinct;
     for (int id : {2, 4, 5, 6, 7, 9, 18, 19, 20, 21, 22, 23, 24, 25}) distinct.insert(clips[id].get());
     EXPECT_EQ(distinct.size(), 14u);
+}
+
+TEST_F(SynthesizedClipsTest, TheVehiclePackageGetsItsHornSirenAndCrashClips) {
+    Statics::ResetAll();
+    SynthesizedClips::InstallVehicleClips();
+    const VehicleSettings& settings = VehiclePackage::Settings();
+    ASSERT_NE(settings.hornClip, nullptr);
+    ASSERT_NE(settings.sirenClip, nullptr);
+    EXPECT_EQ(settings.hornClip->name(), kHornClip);
+    EXPECT_EQ(settings.sirenClip->name(), kSirenClip);
+    ASSERT_EQ(settings.crashClips.size(), kCrashClips.size());
+    for (const AudioClipPtr& clip : settings.crashClips) EXPECT_NE(clip, nullptr);
+    Statics::ResetAll();
 }
 
 TEST_F(SynthesizedClipsTest, LoopsJoinWithoutAClick) {
