@@ -592,6 +592,9 @@ struct PhysicsWorld::Impl {
 
     // ---- rays
 
+    // Rays are tested exactly against boxes here: Bullet's general convex cast loses precision on
+    // large boxes (a long road or ground slab), which made wheel rays miss at random. Other shapes go
+    // through Bullet's own tests.
     struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
                     const btCollisionObject* exclude)
@@ -603,28 +606,92 @@ struct PhysicsWorld::Impl {
             const Tag* t = TagOf(o);
             if (!t) return false;
             if (t->kind == Tag::Kind::Trigger && !triggers) return false;
-            return (BitsOf(*t) & mask) != 0;
+            if ((BitsOf(*t) & mask) == 0) return false;
+            const btCollisionShape* shape = o->getCollisionShape();
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                TestBox(static_cast<const btBoxShape&>(*shape), o->getWorldTransform(), o, t->collider);
+                return false;
+            }
+            if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                PhysicsColliderRecord* c = ColliderOf(*t, i);
+                if (!c || !(LayerMask::Bit(c->layer) & mask)) continue;
+                btTransform xf = o->getWorldTransform() * compound.getChildTransform(i);
+                const btCollisionShape* child = compound.getChildShape(i);
+                if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                    TestBox(static_cast<const btBoxShape&>(*child), xf, o, c);
+                    continue;
+                }
+                btCollisionWorld::ClosestRayResultCallback sub(m_rayFromWorld, m_rayToWorld);
+                sub.m_closestHitFraction = bestFraction;
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), m_rayFromWorld),
+                                                btTransform(btQuaternion::getIdentity(), m_rayToWorld),
+                                                const_cast<btCollisionObject*>(o), child, xf, sub);
+                if (sub.hasHit() && sub.m_closestHitFraction < bestFraction)
+                    Take(sub.m_closestHitFraction, sub.m_hitNormalWorld, o, c);
+            }
+            return false;
         }
 
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            if (r.m_hitFraction >= bestFraction) return bestFraction;
             const Tag* t = TagOf(r.m_collisionObject);
-            PhysicsColliderRecord* c = nullptr;
-            if (t->kind == Tag::Kind::Body) {
-                // A compound's child index arrives as the triangle index.
-                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-                c = ColliderOf(*t, child);
-                if (!c || !(LayerMask::Bit(c->layer) & mask)) return m_closestHitFraction;
-            } else {
-                c = t->collider;
-            }
-            hit = c;
-            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+            btVector3 normal = normalInWorldSpace
+                                   ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            Take(r.m_hitFraction, normal, r.m_collisionObject, t->collider);
+            return bestFraction;
         }
+
+        // Slab test in the box's own space; a ray starting inside does not hit.
+        void TestBox(const btBoxShape& box, const btTransform& xf, const btCollisionObject* o,
+                     PhysicsColliderRecord* c) const {
+            btTransform inv = xf.inverse();
+            btVector3 from = inv * m_rayFromWorld;
+            btVector3 dir = inv.getBasis() * (m_rayToWorld - m_rayFromWorld);
+            btVector3 half = box.getHalfExtentsWithMargin();
+            float enter = -1e30f, leave = 1e30f;
+            int axis = -1;
+            float axisSign = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(dir[i]) < 1e-12f) {
+                    if (from[i] < -half[i] || from[i] > half[i]) return;
+                    continue;
+                }
+                float t1 = (-half[i] - from[i]) / dir[i];
+                float t2 = (half[i] - from[i]) / dir[i];
+                float near = std::min(t1, t2), far = std::max(t1, t2);
+                if (near > enter) {
+                    enter = near;
+                    axis = i;
+                    axisSign = dir[i] > 0 ? -1.f : 1.f;
+                }
+                leave = std::min(leave, far);
+            }
+            if (axis < 0 || enter > leave || enter < 0 || enter >= bestFraction) return;
+            btVector3 local(0, 0, 0);
+            local[axis] = axisSign;
+            Take(enter, xf.getBasis() * local, o, c);
+        }
+
+        void Take(float fraction, const btVector3& normal, const btCollisionObject* o, PhysicsColliderRecord* c) const {
+            bestFraction = fraction;
+            bestNormal = normal;
+            bestObject = o;
+            hit = c;
+        }
+
+        bool Found() const { return hit && bestFraction < 1; }
+        btVector3 Point() const { return m_rayFromWorld.lerp(m_rayToWorld, bestFraction); }
 
         uint32_t mask;
         bool triggers;
         const btCollisionObject* exclude;
-        PhysicsColliderRecord* hit = nullptr;
+        mutable float bestFraction = 1;
+        mutable btVector3 bestNormal{0, 1, 0};
+        mutable const btCollisionObject* bestObject = nullptr;
+        mutable PhysicsColliderRecord* hit = nullptr;
     };
 
     PhysicsWorld& self;
@@ -741,10 +808,10 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     Impl::RayCallback cb(from, to, layerMask, triggers == QueryTriggers::Collide, nullptr);
     impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.hit) return false;
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    hit.distance = cb.m_closestHitFraction * maxDistance;
+    if (!cb.Found()) return false;
+    hit.point = FromBt(cb.Point());
+    hit.normal = FromBt(cb.bestNormal).Normalized();
+    hit.distance = cb.bestFraction * maxDistance;
     hit.collider = cb.hit->collider;
     hit.rigidbody = cb.hit->body ? cb.hit->body->rigidbody : nullptr;
     return true;
@@ -761,11 +828,11 @@ bool PhysicsWorld::CastWheelRay(Vector3 from, Vector3 to, const btCollisionObjec
     btVector3 f = ToBt(from), t = ToBt(to);
     Impl::RayCallback cb(f, t, layerMask, false, exclude);
     impl_->world.rayTest(f, t, cb);
-    if (!cb.hasHit() || !cb.hit) return false;
-    out.point = FromBt(cb.m_hitPointWorld);
-    out.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    out.fraction = cb.m_closestHitFraction;
-    out.object = cb.m_collisionObject;
+    if (!cb.Found()) return false;
+    out.point = FromBt(cb.Point());
+    out.normal = FromBt(cb.bestNormal).Normalized();
+    out.fraction = cb.bestFraction;
+    out.object = cb.bestObject;
     out.collider = cb.hit->collider;
     return true;
 }

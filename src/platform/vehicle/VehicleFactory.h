@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/vehicle/VehicleSpec.h"
+
+namespace gx {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// Builds drivable cars from a VehicleSpec. The car, on layer LayerMask::kVehicle:
+//   <spec.name>            Rigidbody, VehicleController (tag spec.rootTag)
+//     Body                 BoxCollider and the painted body Shape (tag spec.bodyTag)
+//       Cabin              Shape
+//     Wheel Colliders      FrontLeftWheel, FrontRightWheel, RearLeftWheel, RearRightWheel (WheelCollider)
+//     Wheel Models         the four drawn wheels, posed by the controller
+//     Lights               HeadlightLeft/Right, BrakeLightLeft/Right, IndicatorLeft/Right (Light, off)
+//     All Audio Sources    where the car's sounds go
+class VehicleFactory {
+public:
+    static GameObject* BuildPatrolCar(Engine& engine, const VehicleSpec& spec, Transform* parent = nullptr);
+};
+
+}  // namespace gx

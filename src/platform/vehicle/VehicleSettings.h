@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace gx {
+
+// The on-screen steering modes; the numbers are what "ControllerType" stores.
+enum class MobileControllerMode { TouchButtons = 0, Tilt = 1, SteeringWheel = 2, Joystick = 3 };
+
+// The vehicle package's settings, shared by every car (VehiclePackage::Settings()).
+struct VehicleSettings {
+    int behaviorSelectedIndex = 0;
+    bool mobileControllerEnabled = false;  // the on-screen controls drive the player's car
+    MobileControllerMode mobileController = MobileControllerMode::TouchButtons;
+    bool useMPH = false;     // speed unit of the dashboard
+    bool autoReset = false;  // overturned cars are put back on their wheels
+    // 0 neither, 1 playing back, 2 recording. This package has no recorder, so it stays 0.
+    int recordMode = 0;
+
+    float maxCrashSoundVolume = 1;
+    float crashSoundMinImpact = 2.f;    // m/s of closing speed below which a hit makes no sound
+    float crashSoundFullImpact = 15.f;  // m/s at which a hit plays at the maximum volume
+    float crashSoundInterval = 0.25f;   // seconds between two crash sounds of one car
+    float espBreakImpact = 25.f;        // m/s: a harder hit breaks the stability control
+    std::vector<AudioClipPtr> crashClips;
+    AudioClipPtr hornClip;
+    AudioClipPtr sirenClip;
+};
+
+}  // namespace gx
