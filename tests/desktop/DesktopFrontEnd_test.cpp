@@ -129,6 +129,27 @@ TEST_F(DesktopFrontEndTest, PointLightsAndEmissionLightTheNight) {
     EXPECT_EQ(off.CountAll(warm), 0);
 }
 
+TEST_F(DesktopFrontEndTest, SpotLightsLightOnlyInsideTheirCone) {
+    AddCamera({0, 12, -0.01f}, {0, 0, 0}, Color{0, 0, 0, 1});  // straight down onto the ground
+    AddShape("Ground", Shape::Kind::Plane, {0, 0, 0}, {100, 1, 100}, {0.8f, 0.8f, 0.8f, 1});
+    GameObject* lamp = engine->CreateObject("Headlight");
+    lamp->transform().SetPosition({0, 4, 0});
+    lamp->transform().LookAt({0, 0, 0});
+    auto* spot = lamp->AddComponent<Light>();
+    spot->kind = Light::Kind::Spot;
+    spot->spotAngle = 40;
+    spot->range = 12;
+    spot->intensity = 2;
+    Open(240, 240);
+    RunFrames(1);
+    Picture p = Shoot("spot.png");
+    auto lit = [](Pixel x) { return x.r > 120; };
+    // The cone meets the ground in a disc of radius 4 * tan(20 degrees), about 1.5 m, in the middle.
+    EXPECT_GT(p.Count(110, 110, 130, 130, lit), 380) << "the middle of the cone is lit";
+    EXPECT_EQ(p.Count(0, 0, 60, 60, lit) + p.Count(180, 180, 240, 240, lit), 0)
+        << "outside the cone it is dark";
+}
+
 TEST_F(DesktopFrontEndTest, ScreenshotsExplainWhatStoodInTheWay) {
     frontEnd = std::make_unique<DesktopFrontEnd>(*engine);
     std::string error;
