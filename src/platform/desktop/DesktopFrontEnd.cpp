@@ -175,7 +175,7 @@ bool DesktopFrontEnd::Open(const DesktopOptions& options, std::string& error) {
     s.UpdateSize();
     engine_.System<DesktopRenderStage>().draw = [this] {
         State& st = *state_;
-        st.UpdateSize();
+        SDL_GL_GetDrawableSize(st.window, &st.width, &st.height);
         st.renderer.RenderScene(engine_, st.width, st.height);
     };
     engine_.platform().SetUrlOpener(std::make_unique<DesktopUrlOpener>());
@@ -226,7 +226,6 @@ bool DesktopFrontEnd::PumpEvents() {
         }
         s.Route(event);
     }
-    s.UpdateSize();
     Input& input = engine_.platform().input();
     s.devices.Apply(input, s.presenter && s.presenter->keyboardCaptured());
     Uint64 now = SDL_GetTicks64();
