@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/audio/SynthesizedClips.h"
 #include "content/scenes/Scenes.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_Settings.h"
@@ -50,6 +51,8 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     }
     gOptions = options;
     RegisterScenes(engine);
+    RegisterSynthesizedClips();
+    SynthesizedClips::InstallVehicleClips();
     NetworkSystem& network = engine.System<NetworkSystem>();
     PersistentCarrier::networkLevelLoader = [&network](int sceneIndex) { network.LoadLevel(sceneIndex); };
     return true;
