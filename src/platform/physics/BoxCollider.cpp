@@ -1,8 +1,8 @@
 #include "platform/physics/BoxCollider.h"
 
-#include <cmath>
-
 #include <btBulletCollisionCommon.h>
+
+#include <cmath>
 
 #include "platform/physics/BulletMath.h"
 
@@ -15,7 +15,8 @@ void BoxCollider::SetSize(Vector3 size) {
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 scale) const {
     Vector3 half = Vector3::Scale(size_, scale) * 0.5f;
-    half = {std::max(std::fabs(half.x), 0.005f), std::max(std::fabs(half.y), 0.005f), std::max(std::fabs(half.z), 0.005f)};
+    half = {std::max(std::fabs(half.x), 0.005f), std::max(std::fabs(half.y), 0.005f),
+            std::max(std::fabs(half.z), 0.005f)};
     return std::make_unique<btBoxShape>(ToBt(half));
 }
 

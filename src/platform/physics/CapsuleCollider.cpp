@@ -1,9 +1,9 @@
 #include "platform/physics/CapsuleCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 namespace gx {
 namespace {
@@ -38,9 +38,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vector3 scale) co
     Scaled(scale, direction_, radius_, height_, r, h);
     float cylinder = h - 2 * r;
     switch (direction_) {
-        case Axis::X: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-        case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        default: return std::make_unique<btCapsuleShape>(r, cylinder);
+        case Axis::X:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case Axis::Z:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r, cylinder);
     }
 }
 

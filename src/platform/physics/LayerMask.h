@@ -20,9 +20,7 @@ public:
     // What a ray sees unless told otherwise: every layer but "Ignore Raycast".
     static constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycast);
 
-    static constexpr uint32_t Bit(int layer) {
-        return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u;
-    }
+    static constexpr uint32_t Bit(int layer) { return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u; }
     static bool IsValid(int layer) { return layer >= 0 && layer < kLayerCount; }
 
     // -1 when no layer has that name.

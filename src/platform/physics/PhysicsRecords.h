@@ -2,10 +2,10 @@
 
 // Internal bookkeeping of PhysicsWorld, shared by the physics components' implementation files.
 
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

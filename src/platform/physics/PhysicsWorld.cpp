@@ -1,11 +1,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "platform/engine/Collision.h"
 #include "platform/engine/Engine.h"
@@ -247,8 +247,10 @@ struct PhysicsWorld::Impl {
             totalVolume += v;
         }
         Vector3 com;
-        if (rb.hasCustomCenter_) com = Vector3::Scale(rb.customCenter_, AbsScale(t.lossyScale()));
-        else if (totalVolume > 0) com = weighted / totalVolume;
+        if (rb.hasCustomCenter_)
+            com = Vector3::Scale(rb.customCenter_, AbsScale(t.lossyScale()));
+        else if (totalVolume > 0)
+            com = weighted / totalVolume;
         b.centerOfMass = com;
 
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
@@ -263,7 +265,8 @@ struct PhysicsWorld::Impl {
             b.collidesWith |= matrix[c->layer];
         }
         b.compound->setUserIndex(-1);
-        body.setCollisionShape(b.solids.empty() ? static_cast<btCollisionShape*>(&placeholder) : b.compound.get());
+        body.setCollisionShape(b.solids.empty() ? static_cast<btCollisionShape*>(&placeholder)
+                                                : b.compound.get());
 
         int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         btVector3 inertia(0, 0, 0);
@@ -273,8 +276,10 @@ struct PhysicsWorld::Impl {
             if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>();
         } else {
             mass = std::max(rb.mass(), 1e-4f);
-            if (b.solids.empty()) placeholder.calculateLocalInertia(mass, inertia);
-            else b.compound->calculateLocalInertia(mass, inertia);
+            if (b.solids.empty())
+                placeholder.calculateLocalInertia(mass, inertia);
+            else
+                b.compound->calculateLocalInertia(mass, inertia);
             b.motion.reset();
         }
         body.setCollisionFlags(flags);
@@ -302,8 +307,10 @@ struct PhysicsWorld::Impl {
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
         int flags = body.getFlags();
-        if (rb.useGravity()) flags &= ~BT_DISABLE_WORLD_GRAVITY;
-        else flags |= BT_DISABLE_WORLD_GRAVITY;
+        if (rb.useGravity())
+            flags &= ~BT_DISABLE_WORLD_GRAVITY;
+        else
+            flags |= BT_DISABLE_WORLD_GRAVITY;
         body.setFlags(flags);
         body.setGravity(rb.useGravity() && !rb.isKinematic() ? world.getGravity() : btVector3(0, 0, 0));
         body.setDamping(DampingPerStep(rb.drag()), DampingPerStep(rb.angularDrag()));
@@ -444,9 +451,10 @@ struct PhysicsWorld::Impl {
     }
 
     const PairState* FindPrevious(uint64_t a, uint64_t b) const {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair{a, b}, [](const PairState& p, const auto& k) {
-            return p.a != k.first ? p.a < k.first : p.b < k.second;
-        });
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair{a, b},
+                                   [](const PairState& p, const auto& k) {
+                                       return p.a != k.first ? p.a < k.first : p.b < k.second;
+                                   });
         return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
     }
 
@@ -491,8 +499,9 @@ struct PhysicsWorld::Impl {
             PhysicsColliderRecord& b = *deepest.b;
             bool trigger = a.isTrigger || b.isTrigger;
             const PairState* prev = FindPrevious(a.key, b.key);
-            bool present = trigger ? deepest.distance < 0
-                                   : deepest.distance <= (prev && !prev->trigger ? kStayDistance : kEnterDistance);
+            bool present =
+                trigger ? deepest.distance < 0
+                        : deepest.distance <= (prev && !prev->trigger ? kStayDistance : kEnterDistance);
             if (present) {
                 PairState s;
                 s.a = a.key;
@@ -547,8 +556,8 @@ struct PhysicsWorld::Impl {
 
     // ---- delivery
 
-    void SendTriggerSide(const Ref<Collider>& self, const Ref<Collider>& other, const Ref<GameObject>& bodyObject,
-                         int phase) {
+    void SendTriggerSide(const Ref<Collider>& self, const Ref<Collider>& other,
+                         const Ref<GameObject>& bodyObject, int phase) {
         GameObject* targets[2] = {bodyObject.get(), self ? &self->gameObject() : nullptr};
         if (targets[1] == targets[0]) targets[1] = nullptr;
         for (GameObject* target : targets) {
@@ -675,7 +684,8 @@ struct PhysicsWorld::Impl {
             Take(enter, xf.getBasis() * local, o, c);
         }
 
-        void Take(float fraction, const btVector3& normal, const btCollisionObject* o, PhysicsColliderRecord* c) const {
+        void Take(float fraction, const btVector3& normal, const btCollisionObject* o,
+                  PhysicsColliderRecord* c) const {
             bestFraction = fraction;
             bestNormal = normal;
             bestObject = o;
@@ -799,8 +809,8 @@ void PhysicsWorld::DispatchPhysicsEvents() {
     s.delivering.clear();
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                           QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask, QueryTriggers triggers) {
     Vector3 dir = direction.Normalized();
     if (dir == Vector3{} || !(maxDistance > 0) || !Finite(origin)) return false;
     maxDistance = std::min(maxDistance, 1e6f);
@@ -823,8 +833,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     return Raycast(origin, direction, maxDistance, hit, layerMask, triggers);
 }
 
-bool PhysicsWorld::CastWheelRay(Vector3 from, Vector3 to, const btCollisionObject* exclude, uint32_t layerMask,
-                                WheelRay& out) {
+bool PhysicsWorld::CastWheelRay(Vector3 from, Vector3 to, const btCollisionObject* exclude,
+                                uint32_t layerMask, WheelRay& out) {
     btVector3 f = ToBt(from), t = ToBt(to);
     Impl::RayCallback cb(f, t, layerMask, false, exclude);
     impl_->world.rayTest(f, t, cb);

@@ -84,7 +84,8 @@ public:
         const btCollisionObject* object = nullptr;
         Collider* collider = nullptr;
     };
-    bool CastWheelRay(Vector3 from, Vector3 to, const btCollisionObject* exclude, uint32_t layerMask, WheelRay& out);
+    bool CastWheelRay(Vector3 from, Vector3 to, const btCollisionObject* exclude, uint32_t layerMask,
+                      WheelRay& out);
 
     struct Impl;
 

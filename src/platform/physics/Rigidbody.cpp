@@ -154,10 +154,18 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (!record_ || isKinematic_) return;
     btRigidBody& b = *record_->body;
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(ToBt(f * mass_)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: b.applyCentralImpulse(ToBt(f * mass_)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(ToBt(f * mass_));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b.applyCentralImpulse(ToBt(f * mass_));
+            break;
     }
     b.activate(true);
 }
@@ -170,11 +178,16 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (!record_ || isKinematic_) return;
     btRigidBody& b = *record_->body;
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(ToBt(t)); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(ToBt(t)); break;
+        case ForceMode::Force:
+            b.applyTorque(ToBt(t));
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(ToBt(t));
+            break;
         // Acceleration and velocity change ignore the inertia, as their names say.
         case ForceMode::Acceleration:
-            b.setAngularVelocity(b.getAngularVelocity() + ToBt(t) * engine().time.fixedDeltaTime * b.getAngularFactor());
+            b.setAngularVelocity(b.getAngularVelocity() +
+                                 ToBt(t) * engine().time.fixedDeltaTime * b.getAngularFactor());
             break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + ToBt(t) * b.getAngularFactor());
@@ -188,10 +201,18 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 worldPosition, ForceMode m
     btRigidBody& b = *record_->body;
     btVector3 rel = ToBt(worldPosition) - b.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: b.applyForce(ToBt(f * mass_), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(ToBt(f), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(ToBt(f * mass_), rel); break;
+        case ForceMode::Force:
+            b.applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(ToBt(f * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(ToBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(ToBt(f * mass_), rel);
+            break;
     }
     b.activate(true);
 }
@@ -207,6 +228,8 @@ void Rigidbody::WakeUp() {
     if (record_) record_->body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return record_ && record_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    return record_ && record_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 }  // namespace gx

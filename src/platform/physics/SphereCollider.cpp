@@ -1,9 +1,9 @@
 #include "platform/physics/SphereCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 namespace gx {
 namespace {

@@ -1,10 +1,10 @@
 #include "platform/vehicle/VehicleController.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Collision.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.225f;
 constexpr float kDrivetrainEfficiency = 0.9f;
-constexpr float kHoldSpeed = 0.5f;  // m/s below which a braked wheel holds the car still
+constexpr float kHoldSpeed = 0.5f;      // m/s below which a braked wheel holds the car still
 constexpr float kMaxHelperAccel = 3.f;  // m/s², the most sideways push the steering helper adds
 
 // Installed once by the game at start-up, like a prefab registry; not part of the statics reset.
@@ -181,7 +181,8 @@ void VehicleController::GatherWheels() {
     ReleaseWheels();
     for (WheelCollider* named : {frontLeftWheelCollider.get(), frontRightWheelCollider.get(),
                                  rearLeftWheelCollider.get(), rearRightWheelCollider.get()})
-        if (named && std::find(wheels_.begin(), wheels_.end(), named) == wheels_.end()) wheels_.push_back(named);
+        if (named && std::find(wheels_.begin(), wheels_.end(), named) == wheels_.end())
+            wheels_.push_back(named);
     for (WheelCollider* w : gameObject().GetComponentsInChildren<WheelCollider>())
         if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
 
@@ -209,8 +210,9 @@ void VehicleController::GatherWheels() {
         }
         // Templates that only carry wheels get the four names filled in by position.
         if (!named) {
-            Ref<WheelCollider>& slot = w.front_ ? (s.side < 0 ? frontLeftWheelCollider : frontRightWheelCollider)
-                                                : (s.side < 0 ? rearLeftWheelCollider : rearRightWheelCollider);
+            Ref<WheelCollider>& slot = w.front_
+                                           ? (s.side < 0 ? frontLeftWheelCollider : frontRightWheelCollider)
+                                           : (s.side < 0 ? rearLeftWheelCollider : rearRightWheelCollider);
             if (!slot) slot = &w;
         }
     }
@@ -229,10 +231,11 @@ bool VehicleController::EnsureVehicle() {
 
     PhysicsWorld& world = *rb->world();
     if (rb->sleepAllowed()) rb->SetSleepAllowed(false);  // a parked car must still answer its controls
-    world.SyncTransforms();                               // the body has its colliders and centre of mass
+    world.SyncTransforms();                              // the body has its colliders and centre of mass
     GatherWheels();
     if (wheels_.empty()) {
-        if (!warnedNoWheels_) Log::Error("VehicleController on \"", name(), "\": no WheelCollider below the car");
+        if (!warnedNoWheels_)
+            Log::Error("VehicleController on \"", name(), "\": no WheelCollider below the car");
         warnedNoWheels_ = true;
         return false;
     }
@@ -295,7 +298,8 @@ void VehicleController::SyncWheels(const VehicleBehavior& preset) {
         // share of the contact's lever arm below the centre of mass.
         float contactDepth = rest + radius - hardPoint.y;
         info.m_rollInfluence = Clamp01(1 - w.forceAppPointDistance / std::max(0.05f, contactDepth));
-        info.m_frictionSlip = tireGrip * (w.front_ ? preset.frontGrip : preset.rearGrip) * w.sidewaysFrictionStiffness;
+        info.m_frictionSlip =
+            tireGrip * (w.front_ ? preset.frontGrip : preset.rearGrip) * w.sidewaysFrictionStiffness;
         info.m_bIsFrontWheel = w.front_;
     }
 }
@@ -314,8 +318,10 @@ void VehicleController::ReadInputs() {
     }
     input = in;
     float fwd = forwardSpeed_;
-    if (direction > 0 && in.brake > 0.1f && in.throttle < 0.1f && fwd < 1.5f) direction = -1;
-    else if (direction < 0 && in.throttle > 0.1f && in.brake < 0.1f && fwd > -1.5f) direction = 1;
+    if (direction > 0 && in.brake > 0.1f && in.throttle < 0.1f && fwd < 1.5f)
+        direction = -1;
+    else if (direction < 0 && in.throttle > 0.1f && in.brake < 0.1f && fwd > -1.5f)
+        direction = 1;
     driveInput_ = direction > 0 ? in.throttle : in.brake;
     brakeInput_ = direction > 0 ? in.brake : in.throttle;
 }
@@ -372,9 +378,12 @@ float VehicleController::EffectiveFinalDrive() const {
 
 bool VehicleController::IsDriven(const WheelCollider& w) const {
     switch (driveType) {
-        case DriveType::FrontWheel: return w.front_;
-        case DriveType::RearWheel: return !w.front_;
-        default: return true;
+        case DriveType::FrontWheel:
+            return w.front_;
+        case DriveType::RearWheel:
+            return !w.front_;
+        default:
+            return true;
     }
 }
 
@@ -529,7 +538,8 @@ void VehicleController::ApplyWheelForces(float dt, const VehicleBehavior& preset
                 s.spinning = true;
             }
         }
-        if (tractionAid && !w.front_) lateral *= 1 + 0.5f * tractionHelperStrength * preset.tractionHelperScale;
+        if (tractionAid && !w.front_)
+            lateral *= 1 + 0.5f * tractionHelperStrength * preset.tractionHelperScale;
         info.m_frictionSlip *= lateral;
 
         if (brakeF > 0 && std::fabs(vLong) < kHoldSpeed && std::fabs(drive) < brakeF) {
@@ -548,7 +558,8 @@ void VehicleController::ApplyWheelForces(float dt, const VehicleBehavior& preset
         if (Collider* ground = s.ground.get(); ground && load > 0) {
             Rigidbody* other = ground->attachedRigidbody();
             if (other && other != rigidbody_.get() && !other->isKinematic())
-                other->AddForceAtPosition(-s.groundNormal * load, FromBt(info.m_raycastInfo.m_contactPointWS));
+                other->AddForceAtPosition(-s.groundNormal * load,
+                                          FromBt(info.m_raycastInfo.m_contactPointWS));
         }
     }
 }
@@ -566,7 +577,8 @@ void VehicleController::ApplySteering(float dt, const VehicleBehavior& preset) {
         if (preset.counterSteering > 0)
             angle += Clamp(sideslip_ * kRad2Deg * preset.counterSteering, -maxAngle, maxAngle);
         if (tractionHelper && preset.tractionHelper && std::fabs(sideslip_) > 0.08f)
-            angle *= 1 - Clamp01(tractionHelperStrength * preset.tractionHelperScale * std::fabs(sideslip_) * 3);
+            angle *=
+                1 - Clamp01(tractionHelperStrength * preset.tractionHelperScale * std::fabs(sideslip_) * 3);
     }
     float cap = std::max(1.f, lowAngle);
     steerDegrees_ = Clamp(angle, -cap, cap);
@@ -580,11 +592,13 @@ void VehicleController::ApplyBodyForces(const VehicleBehavior& preset) {
     btVector3 fwd = ToBt(rot * Vector3::Forward()), up = ToBt(rot * Vector3::Up());
     btVector3 v = body.getLinearVelocity();
     float vm = v.length();
-    if (vm > 0.1f) body.applyCentralForce(-v / vm * (0.5f * kAirDensity * dragCoefficient * frontalArea * vm * vm));
+    if (vm > 0.1f)
+        body.applyCentralForce(-v / vm * (0.5f * kAirDensity * dragCoefficient * frontalArea * vm * vm));
     if (groundedWheels_ >= 2) {
         float mass = body.getInvMass() > 0 ? 1.f / body.getInvMass() : 0;
         float vf = forwardSpeed_ / 3.6f;
-        if (std::fabs(vf) > 0.3f) body.applyCentralForce(-fwd * Sign(vf) * rollingResistance * mass * kGravity);
+        if (std::fabs(vf) > 0.3f)
+            body.applyCentralForce(-fwd * Sign(vf) * rollingResistance * mass * kGravity);
         body.applyCentralForce(-up * downforce * vf * vf);
     }
     // Anti-roll bars: the more compressed side of an axle is pushed up, the other pulled down.
@@ -669,8 +683,10 @@ void VehicleController::UpdateEngineState(float dt) {
     float heatTarget = engineRunning ? 80 + 35 * load * std::max(driveInput_, 0.2f) : 20;
     engineHeat += (heatTarget - engineHeat) * Clamp01(0.03f * dt);
     if (engineRunning) fuelTank = std::max(0.f, fuelTank - (0.0002f + 0.0025f * load * driveInput_) * dt);
-    if (nosActive) nosAmount = std::max(0.f, nosAmount - 25 * dt);
-    else nosAmount = std::min(100.f, nosAmount + 8 * dt);
+    if (nosActive)
+        nosAmount = std::max(0.f, nosAmount - 25 * dt);
+    else
+        nosAmount = std::min(100.f, nosAmount + 8 * dt);
 }
 
 void VehicleController::UpdateAutoReset(float dt) {
@@ -679,8 +695,10 @@ void VehicleController::UpdateAutoReset(float dt) {
         return;
     }
     Vector3 up = FromBt(chassis_->getWorldTransform().getRotation()) * Vector3::Up();
-    if (up.y < 0.3f && speed < 8) overturnedTime_ += dt;
-    else overturnedTime_ = 0;
+    if (up.y < 0.3f && speed < 8)
+        overturnedTime_ += dt;
+    else
+        overturnedTime_ = 0;
     if (overturnedTime_ > 3) {
         overturnedTime_ = 0;
         ResetVehicle();
@@ -725,7 +743,8 @@ void VehicleController::UpdateWheelModels() {
         WheelCollider& w = *wheels_[i];
         const btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
         // The wheel hangs below its hard point by the current suspension length.
-        Vector3 hard = transform().TransformPoint(FromBt(info.m_chassisConnectionPointCS) + rigidbody_->centerOfMass());
+        Vector3 hard =
+            transform().TransformPoint(FromBt(info.m_chassisConnectionPointCS) + rigidbody_->centerOfMass());
         float length = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
                                                         : info.getSuspensionRestLength();
         w.posePosition_ = hard - up * length;
@@ -734,7 +753,8 @@ void VehicleController::UpdateWheelModels() {
         w.poseRotation_ = rot * Quaternion::AngleAxis(steer, Vector3::Up()) *
                           Quaternion::AngleAxis(info.m_rotation * kRad2Deg, Vector3::Right()) *
                           Quaternion::AngleAxis(w.camber * camberSign, Vector3::Forward());
-        if (GameObject* model = w.wheelModel.get()) model->transform().SetPositionAndRotation(w.posePosition_, w.poseRotation_);
+        if (GameObject* model = w.wheelModel.get())
+            model->transform().SetPositionAndRotation(w.posePosition_, w.poseRotation_);
     }
 }
 
@@ -743,10 +763,14 @@ void VehicleController::GatherLights() {
     for (Light* l : gameObject().GetComponentsInChildren<Light>(true)) {
         const std::string& n = l->gameObject().name();
         auto starts = [&](const char* prefix) { return n.rfind(prefix, 0) == 0; };
-        if (starts("Headlight")) headLights_.push_back(l);
-        else if (starts("BrakeLight")) brakeLights_.push_back(l);
-        else if (starts("IndicatorLeft")) leftIndicators_.push_back(l);
-        else if (starts("IndicatorRight")) rightIndicators_.push_back(l);
+        if (starts("Headlight"))
+            headLights_.push_back(l);
+        else if (starts("BrakeLight"))
+            brakeLights_.push_back(l);
+        else if (starts("IndicatorLeft"))
+            leftIndicators_.push_back(l);
+        else if (starts("IndicatorRight"))
+            rightIndicators_.push_back(l);
     }
 }
 
@@ -773,7 +797,8 @@ void VehicleController::OnCollision(const Collision& collision) {
         handler(collision);
     }
     const VehicleSettings& settings = VehiclePackage::Settings();
-    Vector3 normal = collision.contacts.empty() ? collision.relativeVelocity.Normalized() : collision.contacts[0].normal;
+    Vector3 normal =
+        collision.contacts.empty() ? collision.relativeVelocity.Normalized() : collision.contacts[0].normal;
     float impact = std::fabs(Vector3::Dot(collision.relativeVelocity, normal));
     if (impact >= settings.espBreakImpact) espBroken = true;
     if (impact < settings.crashSoundMinImpact) return;
@@ -789,8 +814,8 @@ AudioSource* VehicleController::PlayCrashSound(float volume) {
     const AudioClipPtr& clip = clips[Random::Range(0, static_cast<int>(clips.size()))];
     if (!clip) return nullptr;
     lastCrashSoundTime_ = engine().time.time;
-    return VehiclePackage::NewAudioSource(gameObject(), "Crash Sound AudioSource", 5, 20, volume, clip, false, true,
-                                          true);
+    return VehiclePackage::NewAudioSource(gameObject(), "Crash Sound AudioSource", 5, 20, volume, clip, false,
+                                          true, true);
 }
 
 void VehicleController::SetMissionInteraction(int mode) {
@@ -856,7 +881,9 @@ void VehicleController::ResetVehicle() {
 
 // ---------------------------------------------------------------- wheels
 
-float WheelCollider::EffectiveRadius() const { return std::max(0.01f, radius * std::fabs(transform().localScale().y)); }
+float WheelCollider::EffectiveRadius() const {
+    return std::max(0.01f, radius * std::fabs(transform().localScale().y));
+}
 
 Collider* WheelCollider::groundCollider() const { return ground_.get(); }
 

@@ -72,7 +72,7 @@ public:
     float steerAngle = 38;  // degrees, at rest
     float highSpeedSteerAngle = 9;
     float highSpeedSteerAngleAtSpeed = 140;  // km/h
-    float steeringSpeed = 4.5f;             // how fast the wheels follow the input, per second
+    float steeringSpeed = 4.5f;              // how fast the wheels follow the input, per second
 
     // ---- driving aids
     bool steeringHelper = true;
@@ -119,9 +119,9 @@ public:
     bool espBroken = false;  // a heavy crash broke the stability control; Repair() fixes it
     bool nosActive = false;
     bool isDrifting = false;
-    VehicleInput input;  // what was applied this step
+    VehicleInput input;                                   // what was applied this step
     float ForwardSpeed() const { return forwardSpeed_; }  // km/h, negative backwards
-    float DriftAngle() const { return sideslip_; }         // radians between heading and travel
+    float DriftAngle() const { return sideslip_; }        // radians between heading and travel
     int GroundedWheelCount() const { return groundedWheels_; }
     bool handbrakeOn() const { return input.handbrake > 0.1f; }
 
@@ -220,9 +220,9 @@ private:
     IVehicleInputSource* componentSource_ = nullptr;
 
     // Driving state between steps.
-    float steerValue_ = 0;   // smoothed -1..1
-    float steerDegrees_ = 0; // applied to the front wheels
-    float driveInput_ = 0;   // throttle towards the current direction
+    float steerValue_ = 0;    // smoothed -1..1
+    float steerDegrees_ = 0;  // applied to the front wheels
+    float driveInput_ = 0;    // throttle towards the current direction
     float brakeInput_ = 0;
     int pendingGear_ = 0;
     float shiftTimer_ = 0;

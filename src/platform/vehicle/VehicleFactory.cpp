@@ -94,15 +94,16 @@ GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleSpec& sp
 
         GameObject* model = Child(engine, c.model, *models, at - Vector3{0, rest, 0});
         GameObject* tyre = Child(engine, "Tyre", *model);
-        tyre->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));  // the cylinder's axis along the axle
-        tyre->AddComponent<Shape>(Shape::Kind::Cylinder, Vector3{spec.wheelRadius * 2, spec.wheelWidth, spec.wheelRadius * 2},
+        tyre->transform().SetLocalRotation(
+            Quaternion::Euler(0, 0, 90));  // the cylinder's axis along the axle
+        tyre->AddComponent<Shape>(Shape::Kind::Cylinder,
+                                  Vector3{spec.wheelRadius * 2, spec.wheelWidth, spec.wheelRadius * 2},
                                   rubber);
         wheel->wheelModel = model;
 
-        Ref<WheelCollider>& slot = c.front ? (c.side < 0 ? controller->frontLeftWheelCollider
-                                                         : controller->frontRightWheelCollider)
-                                           : (c.side < 0 ? controller->rearLeftWheelCollider
-                                                         : controller->rearRightWheelCollider);
+        Ref<WheelCollider>& slot =
+            c.front ? (c.side < 0 ? controller->frontLeftWheelCollider : controller->frontRightWheelCollider)
+                    : (c.side < 0 ? controller->rearLeftWheelCollider : controller->rearRightWheelCollider);
         slot = wheel;
     }
 
@@ -114,8 +115,10 @@ GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleSpec& sp
     AddLight(engine, *lights, "HeadlightRight", {lampX, lampY, nose}, Light::Kind::Spot, white, 40);
     AddLight(engine, *lights, "BrakeLightLeft", {-lampX, lampY, tail}, Light::Kind::Point, red, 4);
     AddLight(engine, *lights, "BrakeLightRight", {lampX, lampY, tail}, Light::Kind::Point, red, 4);
-    AddLight(engine, *lights, "IndicatorLeft", {-spec.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point, amber, 3);
-    AddLight(engine, *lights, "IndicatorRight", {spec.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point, amber, 3);
+    AddLight(engine, *lights, "IndicatorLeft", {-spec.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point,
+             amber, 3);
+    AddLight(engine, *lights, "IndicatorRight", {spec.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point,
+             amber, 3);
 
     Child(engine, "All Audio Sources", *root);
     return root;

@@ -104,13 +104,16 @@ void VehiclePackage::SetControl(VehicleController* car, bool canControl) {
 
 void VehiclePackage::SetEngine(VehicleController* car, bool engineRunning) {
     if (!car) return;
-    if (engineRunning) car->StartEngine();
-    else car->KillEngine();
+    if (engineRunning)
+        car->StartEngine();
+    else
+        car->KillEngine();
 }
 
 bool VehiclePackage::SetBehaviorPreset(int index) {
     if (index < 0 || index >= VehicleBehavior::kCount) {
-        Log::Error("SetBehaviorPreset: no behaviour preset ", index, " (there are ", VehicleBehavior::kCount, ")");
+        Log::Error("SetBehaviorPreset: no behaviour preset ", index, " (there are ", VehicleBehavior::kCount,
+                   ")");
         return false;
     }
     State().settings.behaviorSelectedIndex = index;
@@ -124,9 +127,13 @@ const VehicleBehavior& VehiclePackage::Behavior() {
     return VehicleBehavior::Presets()[index];
 }
 
-void VehiclePackage::SetMobileController(MobileControllerMode mode) { State().settings.mobileController = mode; }
+void VehiclePackage::SetMobileController(MobileControllerMode mode) {
+    State().settings.mobileController = mode;
+}
 
-void VehiclePackage::SetMobileControllerEnabled(bool enabled) { State().settings.mobileControllerEnabled = enabled; }
+void VehiclePackage::SetMobileControllerEnabled(bool enabled) {
+    State().settings.mobileControllerEnabled = enabled;
+}
 
 MobileVehicleControls* VehiclePackage::ActiveMobileControls() { return State().mobile.get(); }
 
@@ -134,7 +141,8 @@ void VehiclePackage::SetActiveMobileControls(MobileVehicleControls* controls) { 
 
 void VehiclePackage::SetAutoReset(bool enabled) { State().settings.autoReset = enabled; }
 
-bool VehiclePackage::ChangeWheels(VehicleController& car, const std::string& wheelPrefabPath, bool applyRadius) {
+bool VehiclePackage::ChangeWheels(VehicleController& car, const std::string& wheelPrefabPath,
+                                  bool applyRadius) {
     Engine& engine = car.engine();
     for (WheelCollider* wheel : std::vector<WheelCollider*>(car.AllWheelColliders())) {
         GameObject* old = wheel->wheelModel.get();
@@ -143,7 +151,8 @@ bool VehiclePackage::ChangeWheels(VehicleController& car, const std::string& whe
         if (!model) return false;
         if (old) {
             model->transform().SetLocalScale(old->transform().localScale());
-            model->transform().SetPositionAndRotation(old->transform().position(), old->transform().rotation());
+            model->transform().SetPositionAndRotation(old->transform().position(),
+                                                      old->transform().rotation());
             engine.Destroy(old);
         }
         wheel->wheelModel = model;

@@ -26,8 +26,9 @@ public:
     // registerAsPlayerVehicle the new car becomes the active player vehicle with the two flags;
     // otherwise it only gets them. Null, with a log line, when the template is missing or has no
     // VehicleController.
-    static VehicleController* SpawnPlayerVehicle(Engine& engine, const std::string& prefabPath, Vector3 position,
-                                                 Quaternion rotation, bool registerAsPlayerVehicle, bool canControl,
+    static VehicleController* SpawnPlayerVehicle(Engine& engine, const std::string& prefabPath,
+                                                 Vector3 position, Quaternion rotation,
+                                                 bool registerAsPlayerVehicle, bool canControl,
                                                  bool engineRunning);
 
     // The car the player drives (null when none, or when it was destroyed).
@@ -62,8 +63,8 @@ public:
     // missing). maxDistance 0 gives a flat, non-positional sound. With destroyWhenFinished the
     // source's object goes away once the clip has played.
     static AudioSource* NewAudioSource(GameObject& object, const std::string& name, float minDistance,
-                                       float maxDistance, float volume, AudioClipPtr clip, bool loop, bool playNow,
-                                       bool destroyWhenFinished);
+                                       float maxDistance, float volume, AudioClipPtr clip, bool loop,
+                                       bool playNow, bool destroyWhenFinished);
 };
 
 }  // namespace gx

@@ -47,8 +47,8 @@ struct VehicleSpec {
     float antiRollFront = 9000;
     float antiRollRear = 6000;
     float forceAppPointDistance = 0.15f;
-    float tireGrip = 1.05f;      // friction coefficient of the tyres, across the wheel
-    float forwardGrip = 0.85f;   // share of it along the wheel: launches and stops
+    float tireGrip = 1.05f;     // friction coefficient of the tyres, across the wheel
+    float forwardGrip = 0.85f;  // share of it along the wheel: launches and stops
 
     // Engine and gearbox
     DriveType drive = DriveType::RearWheel;

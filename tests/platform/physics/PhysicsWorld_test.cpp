@@ -53,8 +53,12 @@ public:
 
 private:
     void Add(const char* what, const Collision& c) {
-        Entry e{what, c.gameObject ? c.gameObject->name() : "", c.gameObject ? c.gameObject->tag() : "",
-                c.relativeVelocity, c.contacts.size(), c.contacts.empty() ? Vector3{} : c.contacts[0].normal};
+        Entry e{what,
+                c.gameObject ? c.gameObject->name() : "",
+                c.gameObject ? c.gameObject->tag() : "",
+                c.relativeVelocity,
+                c.contacts.size(),
+                c.contacts.empty() ? Vector3{} : c.contacts[0].normal};
         entries.push_back(e);
     }
     void AddTrigger(const char* what, Collider& other) {
@@ -263,9 +267,9 @@ TEST_F(PhysicsWorldTest, RaycastFindsTheNearestHitWithinMaskAndSkipsTriggersUnle
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
     }
-    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 3.5f));    // too short
-    EXPECT_FALSE(world().Raycast({0, 0, 5}, {0, -1, 0}, 50));      // starts inside Near
-    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 50));       // no direction
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 3.5f));  // too short
+    EXPECT_FALSE(world().Raycast({0, 0, 5}, {0, -1, 0}, 50));   // starts inside Near
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 50));    // no direction
 }
 
 TEST_F(PhysicsWorldTest, CollidersBelowABodyMoveWithItAndKeepTheirOwnLayersForRays) {
@@ -286,7 +290,8 @@ TEST_F(PhysicsWorldTest, CollidersBelowABodyMoveWithItAndKeepTheirOwnLayersForRa
     ASSERT_TRUE(world().Raycast({5, 10, 3}, {0, -1, 0}, 20, hit, LayerMask::kEverything));
     EXPECT_EQ(hit.gameObject(), sensor);
     EXPECT_EQ(hit.rigidbody.get(), car->GetComponent<Rigidbody>());
-    EXPECT_FALSE(world().Raycast({5, 10, 3}, {0, -1, 0}, 20, hit, ~LayerMask::Bit(LayerMask::kDriftAssister)));
+    EXPECT_FALSE(
+        world().Raycast({5, 10, 3}, {0, -1, 0}, 20, hit, ~LayerMask::Bit(LayerMask::kDriftAssister)));
     ASSERT_TRUE(world().Raycast({5, 10, 0}, {0, -1, 0}, 20, hit, ~LayerMask::Bit(LayerMask::kDriftAssister)));
     EXPECT_EQ(hit.gameObject(), body);
 }
