@@ -4,6 +4,7 @@
 
 #include "desktop/DesktopPicture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -122,6 +123,32 @@ TEST_F(UiPresenterTest, AClickPressesTheTopmostButtonOnceWhenReleasedOnIt) {
     cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     Click(160, 120);
     EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+}
+
+// A drag surface or a held button: takes the raw pointer.
+class PointerProbe : public Component, public PointerHandler {
+public:
+    std::vector<std::string> heard;
+    Vector2 dragged;
+    void OnPointerDown(Vector2) override { heard.push_back("down"); }
+    void OnPointerUp(Vector2) override { heard.push_back("up"); }
+    void OnDrag(Vector2 delta) override { dragged += delta; }
+    void OnEndDrag() override { heard.push_back("end"); }
+};
+
+TEST_F(UiPresenterTest, PointerEventsReachTheElementPressedAndFollowItsDrag) {
+    auto* probe = Element("Surface", 0, 0, 160, 240)->AddComponent<PointerProbe>();
+    Mouse(SDL_MOUSEBUTTONDOWN, 40, 100);
+    RunFrames(1);
+    Mouse(SDL_MOUSEMOTION, 60, 90);  // right 20, up 10 on screen
+    RunFrames(1);
+    Mouse(SDL_MOUSEBUTTONUP, 300, 90);  // let go outside: the element still hears it
+    RunFrames(1);
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"down", "up", "end"}));
+    EXPECT_EQ(probe->dragged, (Vector2{20, 10})) << "canvas units, y up";
+    probe->heard.clear();
+    Click(250, 100);  // beside it
+    EXPECT_TRUE(probe->heard.empty());
 }
 
 TEST_F(UiPresenterTest, ControlsThatCannotBeOperatedIgnoreClicks) {

@@ -18,6 +18,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -155,10 +156,32 @@ bool UiPresenter::DropdownPopupHit(Vector2 pixel, int& item) const {
     return true;
 }
 
+namespace {
+
+template <class F>
+void ForEachPointerHandler(GameObject& o, F&& f) {
+    for (auto& c : o.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled()) f(*h);
+}
+
+}  // namespace
+
 void UiPresenter::PointerDown(Vector2 pixel) {
     pointer_ = pixel;
     navigated_.reset();
     layout_.Build(engine_, screen_);
+    pointerTarget_.reset();
+    const auto& nodes = layout_.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend() && !pointerTarget_; ++it) {
+        GameObject* o = it->object.get();
+        if (!o || !it->Contains(pixel)) continue;
+        bool handles = false;
+        ForEachPointerHandler(*o, [&](PointerHandler&) { handles = true; });
+        if (!handles) continue;
+        pointerTarget_ = o;
+        pointerScale_ = it->canvasScale > 0 ? it->canvasScale : 1.f;
+        ForEachPointerHandler(*o, [&](PointerHandler& h) { h.OnPointerDown(pixel); });
+    }
     if (openDropdown_) {
         int item = -1;
         bool inPopup = DropdownPopupHit(pixel, item);
@@ -171,7 +194,7 @@ void UiPresenter::PointerDown(Vector2 pixel) {
     }
     bool hitUi = false;
     Selectable* control = HitControl(pixel, hitUi);
-    pointerOverUi_ = hitUi;
+    pointerOverUi_ = hitUi || pointerTarget_;
     if (focused_ && control != focused_.get()) EndEditing();
     if (!control) return;
     if (auto* field = dynamic_cast<InputField*>(control)) {
@@ -193,6 +216,13 @@ void UiPresenter::PointerDown(Vector2 pixel) {
 
 void UiPresenter::PointerUp(Vector2 pixel) {
     pointer_ = pixel;
+    if (GameObject* target = pointerTarget_.get()) {
+        ForEachPointerHandler(*target, [&](PointerHandler& h) {
+            h.OnPointerUp(pixel);
+            h.OnEndDrag();
+        });
+    }
+    pointerTarget_.reset();
     Selectable* pressed = pressed_.get();
     pressed_.reset();
     draggedSlider_.reset();
@@ -207,6 +237,11 @@ void UiPresenter::PointerUp(Vector2 pixel) {
 void UiPresenter::PointerMove(Vector2 pixel) {
     Vector2 before = pointer_;
     pointer_ = pixel;
+    if (GameObject* target = pointerTarget_.get()) {
+        // Canvas units, y up.
+        Vector2 delta{(pixel.x - before.x) / pointerScale_, (before.y - pixel.y) / pointerScale_};
+        ForEachPointerHandler(*target, [&](PointerHandler& h) { h.OnDrag(delta); });
+    }
     if (Slider* slider = draggedSlider_.get()) {
         layout_.Build(engine_, screen_);
         SetSliderFromPointer(*slider, pixel);

@@ -92,6 +92,8 @@ private:
     Ref<Selectable> hovered_;
     Ref<Slider> draggedSlider_;
     Ref<ScrollRect> draggedView_;
+    Ref<GameObject> pointerTarget_;  // an element taking raw pointer events (drag surfaces, held buttons)
+    float pointerScale_ = 1;
     Ref<InputField> focused_;
     Ref<Dropdown> openDropdown_;
     int dropdownHighlight_ = -1;
