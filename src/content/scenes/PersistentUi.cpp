@@ -1,5 +1,6 @@
 #include "content/scenes/PersistentUi.h"
 
+#include "content/scenes/LobbyUi.h"
 #include "content/ui/UiKit.h"
 #include "game/flow/LoadingPanelHandler.h"
 #include "game/flow/PersistentCarrier.h"
@@ -77,6 +78,8 @@ void BuildStartMenu(Engine& engine) {
         ->onClick.Subscribe([] { Go(3, MissionData::GameMode::Parking); });
     MakeButton(engine, "DealerButton", m, {{0.5f, 0.5f}, {0, -150}, {520, 110}}, "DEALER")
         ->onClick.Subscribe([] { Go(1, MissionData::GameMode::Free); });
+    MakeButton(engine, "OnlineButton", m, {{0.5f, 0.5f}, {0, -300}, {520, 110}}, "ONLINE")
+        ->onClick.Subscribe([&engine, menu] { OpenOnlineLobby(engine, menu); });
 }
 
 }  // namespace gx::content

@@ -1,3 +1,4 @@
+#include "content/scenes/LobbyUi.h"
 #include "content/scenes/PersistentUi.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
@@ -16,6 +17,7 @@ void BuildStartScene(Engine& engine) {
     AddMainCamera(engine, {0, 2, -6}, {0, 1, 0});
     AddSun(engine, {50, -30, 0});
     BuildStartMenu(engine);
+    BuildLobby(engine);
 }
 
 }  // namespace gx::content

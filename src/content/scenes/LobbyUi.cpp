@@ -1,0 +1,392 @@
+#include "content/scenes/LobbyUi.h"
+
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/ui/UiKit.h"
+#include "game/driving/net/GX_NetLobbyManager.h"
+#include "game/driving/net/GX_UI_PlayerListLine.h"
+#include "game/driving/net/GX_UI_RoomListLine.h"
+#include "game/profile/GX_Keys.h"
+#include "game/profile/GX_Settings.h"
+#include "game/widgets/UIChangeTextOnClickButton.h"
+#include "game/widgets/UIInfoDisplayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/net/RoomClient.h"
+#include "platform/network/NetworkView.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+namespace gx::content {
+namespace {
+
+const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.92f};
+const Color kLineColor{0.12f, 0.17f, 0.3f, 1};
+const Color kFieldColor{0.9f, 0.92f, 0.96f, 1};
+const Color kFieldText{0.05f, 0.05f, 0.1f, 1};
+const Color kGreen{0.1f, 0.5f, 0.2f, 1};
+const Color kRed{0.6f, 0.12f, 0.1f, 1};
+constexpr int kNicknameLimit = 32;   // the room service's default
+constexpr int kRoomNameLimit = 64;
+
+// The sprites list lines alternate between.
+const std::vector<std::string> kLineBackgrounds = {"ui/list_line_a", "ui/list_line_b"};
+
+GameObject* Panel(Engine& engine, const std::string& name, Transform* parent, Vector2 size = {1200, 820}) {
+    return MakePanel(engine, name, parent, {{0.5f, 0.5f}, {0, -20}, size}, kPanelColor);
+}
+
+void Title(Engine& engine, Transform* panel, const std::string& text, float y = 330) {
+    MakeLabel(engine, "Title", panel, {{0.5f, 0.5f}, {0, y}, {1100, 90}}, text, 56);
+}
+
+InputField* Field(Engine& engine, const std::string& name, Transform* parent, Place place, int limit) {
+    GameObject* o = MakePanel(engine, name, parent, place, kFieldColor);
+    auto* field = o->AddComponent<InputField>();
+    field->targetGraphic = o->GetComponent<Image>();
+    field->characterLimit = limit;
+    Text* label = MakeLabel(engine, "Text", &o->transform(), Place::Fill(), "", 36, kFieldText);
+    field->textComponent = label;
+    return field;
+}
+
+// A vertical scroll view; returns the content object that holds the lines.
+GameObject* ScrollList(Engine& engine, const std::string& name, Transform* parent, Place place) {
+    GameObject* list = MakePanel(engine, name, parent, place, {0, 0, 0, 0.35f});
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
+    auto* viewRect = viewport->AddComponent<RectTransform>();
+    viewRect->anchorMin = {0, 0};
+    viewRect->anchorMax = {1, 1};
+    viewRect->sizeDelta = {0, 0};
+    GameObject* content = engine.CreateObject("Content", &viewport->transform());
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->anchorMin = {0, 1};
+    contentRect->anchorMax = {1, 1};
+    contentRect->pivot = {0.5f, 1};
+    contentRect->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 6;
+    layout->paddingTop = layout->paddingBottom = 6;
+    layout->paddingLeft = layout->paddingRight = 6;
+    scroll->content = contentRect;
+    scroll->viewport = viewRect;
+    return content;
+}
+
+Text* LineLabel(Engine& engine, const std::string& name, Transform* line, Vector2 anchor, float x, float width,
+                TextAnchor alignment) {
+    Text* label = MakeLabel(engine, name, line, {anchor, {x, 0}, {width, 80}}, "", 34);
+    label->alignment = alignment;
+    return label;
+}
+
+GameObject* MakeRoomListLine(Engine& engine) {
+    GameObject* line = engine.CreateObject("RoomListLine");
+    auto* rect = line->AddComponent<RectTransform>();
+    rect->sizeDelta = {0, 90};
+    auto* background = line->AddComponent<Image>();
+    background->color = kLineColor;
+    auto* toggle = line->AddComponent<Toggle>();
+    toggle->targetGraphic = background;
+    auto* room = line->AddComponent<GX_UI_RoomListLine>();
+    room->toggle = toggle;
+    Transform* t = &line->transform();
+    room->RoomNameText = LineLabel(engine, "RoomNameText", t, {0, 0.5f}, 330, 620, TextAnchor::MiddleLeft);
+    room->RoomGameModeText = LineLabel(engine, "RoomGameModeText", t, {0.5f, 0.5f}, 180, 240, TextAnchor::MiddleCenter);
+    room->RoomPlayersText = LineLabel(engine, "RoomPlayersText", t, {1, 0.5f}, -120, 200, TextAnchor::MiddleRight);
+    return line;
+}
+
+GameObject* MakePlayerListLine(Engine& engine) {
+    GameObject* line = engine.CreateObject("PlayerListLine");
+    line->AddComponent<RectTransform>()->sizeDelta = {0, 90};
+    line->AddComponent<Image>()->color = kLineColor;
+    auto* player = line->AddComponent<GX_UI_PlayerListLine>();
+    Transform* t = &line->transform();
+    player->PlayerNameText = LineLabel(engine, "PlayerNameText", t, {0, 0.5f}, 330, 620, TextAnchor::MiddleLeft);
+    player->PlayerReadyText = LineLabel(engine, "PlayerReadyText", t, {1, 0.5f}, -380, 240, TextAnchor::MiddleRight);
+    Button* kick = MakeButton(engine, "KickButton", t, {{1, 0.5f}, {-110, 0}, {180, 70}}, "KICK", kRed);
+    kick->onClick.Subscribe(player, &GX_UI_PlayerListLine::KickPlayer);
+    player->kickButton = kick;
+    return line;
+}
+
+void RegisterLinePrefabs() {
+    Resources::RegisterPrefab(kRoomListLinePrefab, MakeRoomListLine);
+    Resources::RegisterPrefab(kPlayerListLinePrefab, MakePlayerListLine);
+}
+
+Button* Action(Engine& engine, const std::string& name, Transform* panel, Vector2 at, const std::string& label,
+               Color color = {0.1f, 0.25f, 0.6f, 1}, Vector2 size = {520, 100}) {
+    return MakeButton(engine, name, panel, {{0.5f, 0.5f}, at, size}, label, color);
+}
+
+// Binds a button to a lobby operation without arguments.
+void Bind(Button* button, GX_NetLobbyManager* lobby, void (GX_NetLobbyManager::*op)()) {
+    button->onClick.Subscribe(lobby, op);
+}
+
+void BuildStatusLine(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    lobby->connectionStatusText = MakeLabel(engine, "ConnectionStatusText", root, {{0, 1}, {40, -40}, {900, 60}}, "", 30);
+    lobby->connectionStatusText->alignment = TextAnchor::MiddleLeft;
+    lobby->playerNameText = MakeLabel(engine, "PlayerNameText", root, {{1, 1}, {-40, -40}, {800, 60}}, "", 30);
+    lobby->playerNameText->alignment = TextAnchor::MiddleRight;
+    lobby->playerNameText->richText = false;
+}
+
+void BuildWaitPanels(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    auto wait = [&](const std::string& name, const std::string& text) {
+        GameObject* p = Panel(engine, name, root, {900, 300});
+        MakeLabel(engine, "Text", &p->transform(), Place::Fill(), text, 48);
+        return p;
+    };
+    lobby->connectingPanel = wait("ConnectingPanel", "CONNECTING ...");
+    lobby->creatingRoomPanel = wait("CreatingRoomPanel", "CREATING ROOM ...");
+    lobby->joinRandomRoomPanel = wait("JoinRandomRoomPanel", "JOINING A ROOM ...");
+    lobby->joiningPanel = wait("JoiningPanel", "STARTING THE MATCH ...");
+}
+
+void BuildLoginPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    GameObject* panel = Panel(engine, "LoginPanel", root, {1000, 600});
+    Transform* p = &panel->transform();
+    Title(engine, p, "YOUR NAME", 200);
+    lobby->playerNameInput = Field(engine, "PlayerNameInput", p, {{0.5f, 0.5f}, {0, 40}, {760, 100}}, kNicknameLimit);
+    Engine* e = &engine;
+    Action(engine, "LoginButton", p, {0, -150}, "LOG IN", kGreen)->onClick.Subscribe([lobby, e] {
+        RoomClient& room = e->platform().room();
+        if (!room.IsConnectedAndReady()) {
+            lobby->LoginButton();
+            return;
+        }
+        // Already online: the panel renames the player.
+        std::string name = lobby->playerNameInput ? lobby->playerNameInput->text() : std::string();
+        if (name.empty()) {
+            Log::Error("Player Name is invalid.");
+            return;
+        }
+        e->platform().prefs().SetString(keys::kNickname, name);
+        room.SetNickname(name);
+        lobby->OpenMenu(lobby->selectionPanel.get());
+    });
+    lobby->loginPanel = panel;
+}
+
+void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby, Engine* e) {
+    GameObject* panel = Panel(engine, "SelectionPanel", root);
+    panel->AddComponent<CanvasGroup>();  // the lobby locks it until the client can take a room operation
+    Transform* p = &panel->transform();
+    Title(engine, p, "ONLINE");
+    Bind(Action(engine, "QuickMatchButton", p, {0, 180}, "QUICK MATCH", kGreen), lobby,
+         &GX_NetLobbyManager::QuickMatchingButton);
+    Bind(Action(engine, "CreateRoomMenuButton", p, {0, 60}, "CREATE ROOM"), lobby,
+         &GX_NetLobbyManager::CreateRoomMenuButton);
+    Bind(Action(engine, "ShowRoomsButton", p, {0, -60}, "ROOM LIST"), lobby, &GX_NetLobbyManager::ShowRoomsButton);
+    Action(engine, "ChangeNameButton", p, {0, -180}, "CHANGE NAME")->onClick.Subscribe([lobby, e] {
+        if (lobby->playerNameInput)
+            lobby->playerNameInput->SetTextWithoutNotify(e->platform().prefs().GetString(keys::kNickname, ""));
+        lobby->OpenMenu(lobby->loginPanel.get());
+    });
+    Action(engine, "MenuButton", p, {0, -300}, "MAIN MENU", kRed)->onClick.Subscribe([lobby, e] {
+        RoomClient& room = e->platform().room();
+        room.Disconnect();  // the lobby hands back to the menu when the connection has ended
+        if (room.State() != ClientState::Disconnected) return;
+        lobby->CloseMenuAll();
+        if (GameObject* menu = lobby->mainMenuPanel.get()) menu->SetActive(true);
+        lobby->gameObject().SetActive(false);
+    });
+    lobby->selectionPanel = panel;
+}
+
+void BuildGameModePanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby, Text* modeLabel) {
+    GameObject* panel = Panel(engine, "GameModePanel", root, {900, 500});
+    Transform* p = &panel->transform();
+    Title(engine, p, "GAME MODE", 160);
+    Ref<Text> label(modeLabel);
+    auto choose = [lobby, label](int mode, const char* text) {
+        lobby->SelectGameMode(mode);
+        if (Text* l = label.get()) l->text = text;
+        lobby->CreateRoomPanelChangeGameMode(mode);
+    };
+    Action(engine, "FreeModeButton", p, {0, 20}, "FREE ROAM")->onClick.Subscribe([choose] { choose(0, "MODE: FREE ROAM"); });
+    Action(engine, "ChaseModeButton", p, {0, -110}, "CHASE")->onClick.Subscribe([choose] { choose(1, "MODE: CHASE"); });
+    lobby->gameModePanel = panel;
+}
+
+void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    GameObject* panel = Panel(engine, "CreateRoomPanel", root);
+    Transform* p = &panel->transform();
+    Title(engine, p, "CREATE ROOM");
+    lobby->roomNameInput = Field(engine, "RoomNameInput", p, {{0.5f, 0.5f}, {0, 190}, {760, 100}}, kRoomNameLimit);
+
+    Button* mode = Action(engine, "GameModeButton", p, {0, 60}, "MODE: FREE ROAM");
+    lobby->createRoomGameModeButton = mode;
+    mode->onClick.Subscribe([lobby] { lobby->OpenMenu(lobby->gameModePanel.get()); });
+
+    MakeLabel(engine, "MaxPlayersLabel", p, {{0.5f, 0.5f}, {-200, -70}, {360, 100}}, "MAX PLAYERS", 36);
+    GameObject* drop = MakePanel(engine, "PlayerCountDropdown", p, {{0.5f, 0.5f}, {160, -70}, {240, 100}}, kFieldColor);
+    auto* dropdown = drop->AddComponent<Dropdown>();
+    dropdown->targetGraphic = drop->GetComponent<Image>();
+    Text* caption = MakeLabel(engine, "Caption", &drop->transform(), Place::Fill(), "", 40, kFieldText);
+    dropdown->captionText = caption;
+    // Free roam's counts until a mode is picked.
+    for (int n = 2; n <= 16; ++n) dropdown->options.push_back(std::to_string(n));
+    dropdown->SetValueWithoutNotify(14);
+    lobby->createRoomPlayerNumberDropdown = dropdown;
+    lobby->maxPlayersInput = caption;
+
+    Bind(Action(engine, "CreateRoomButton", p, {0, -210}, "CREATE", kGreen), lobby, &GX_NetLobbyManager::CreateRoomButton);
+    Bind(Action(engine, "BackButton", p, {0, -330}, "BACK", kRed), lobby, &GX_NetLobbyManager::BackButton);
+    lobby->createRoomPanel = panel;
+    BuildGameModePanel(engine, root, lobby, mode->GetComponentInChildren<Text>());
+}
+
+void BuildRoomListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    GameObject* panel = Panel(engine, "RoomListPanel", root);
+    Transform* p = &panel->transform();
+    Title(engine, p, "ROOMS");
+
+    Button* filterButton = Action(engine, "FilterButton", p, {-300, 250}, "All", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
+    auto* filter = filterButton->gameObject().AddComponent<UIChangeTextOnClickButton>();
+    filter->texts = {wire::kModeAll, wire::kModeFree, wire::kModeRace, wire::kModeDrift};
+    filter->OnClickedButtonEvent.Subscribe(lobby, &GX_NetLobbyManager::ApplyRoomListFilter);
+    lobby->roomlistGameModeButton = filter;
+    lobby->MPGameModeInput = filterButton->GetComponentInChildren<Text>();
+
+    Button* refresh = Action(engine, "RefreshButton", p, {300, 250}, "REFRESH", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
+    refresh->onClick.Subscribe([lobby] {
+        lobby->JoinLobby();
+        lobby->OnRoomListUpdate({});  // redraw from the cached records
+    });
+    lobby->refreshRoomsButton = refresh;
+
+    lobby->roomListContent = ScrollList(engine, "RoomList", p, {{0.5f, 0.5f}, {0, -20}, {1100, 440}});
+    lobby->roomListEntryTemplate = kRoomListLinePrefab;
+    Bind(Action(engine, "JoinRoomButton", p, {-280, -330}, "JOIN", kGreen, {440, 90}), lobby,
+         &GX_NetLobbyManager::JoinRoomClicked);
+    Bind(Action(engine, "BackButton", p, {280, -330}, "BACK", kRed, {440, 90}), lobby, &GX_NetLobbyManager::BackButton);
+    lobby->roomListPanel = panel;
+}
+
+void BuildPlayerListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    GameObject* panel = Panel(engine, "PlayerListPanel", root);
+    Transform* p = &panel->transform();
+    Title(engine, p, "PLAYERS");
+    lobby->playerListContent = ScrollList(engine, "PlayerList", p, {{0.5f, 0.5f}, {0, 40}, {1100, 480}});
+    lobby->playerListEntryTemplate = kPlayerListLinePrefab;
+
+    Button* ready = Action(engine, "ReadyButton", p, {-380, -300}, "READY", kGreen, {340, 100});
+    Bind(ready, lobby, &GX_NetLobbyManager::ReadyButton);
+    GameObject* mark = MakePanel(engine, "ReadyOnImage", &ready->transform(), {{0, 0.5f}, {40, 0}, {44, 44}},
+                                 {0, 0, 0, 1});
+    mark->GetComponent<Image>()->raycastTarget = false;
+    lobby->readyButton = ready;
+    lobby->readyOnImage = mark->GetComponent<Image>();
+
+    Button* start = Action(engine, "StartGameButton", p, {0, -300}, "START", {0.75f, 0.5f, 0.05f, 1}, {340, 100});
+    Bind(start, lobby, &GX_NetLobbyManager::StartGameButton);
+    start->gameObject().SetActive(false);  // the room's rules show it
+    lobby->startGameButton = start;
+
+    Bind(Action(engine, "LeaveButton", p, {380, -300}, "LEAVE", kRed, {340, 100}), lobby, &GX_NetLobbyManager::LeaveRoom);
+    lobby->playerListPanel = panel;
+}
+
+void BuildKickPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    GameObject* panel = MakePanel(engine, "KickPlayerPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 400}},
+                                  {0.1f, 0.02f, 0.02f, 0.97f});
+    Transform* p = &panel->transform();
+    Text* question = MakeLabel(engine, "Text", p, {{0.5f, 0.5f}, {0, 80}, {860, 120}}, "", 44);
+    question->richText = false;
+    Bind(Action(engine, "KickButton", p, {-210, -100}, "KICK", kRed, {380, 100}), lobby, &GX_NetLobbyManager::KickPlayer);
+    Ref<GameObject> self(panel);
+    Action(engine, "CancelButton", p, {210, -100}, "CANCEL", {0.1f, 0.25f, 0.6f, 1}, {380, 100})
+        ->onClick.Subscribe([self] {
+            if (GameObject* o = self.get()) o->SetActive(false);
+        });
+    panel->SetActive(false);
+    lobby->kickPlayerPanel = panel;
+}
+
+void SetConnection(GX_NetLobbyManager* lobby) {
+    ServerAddress address = RoomServerAddress();
+    lobby->connectHost = address.host;
+    lobby->connectPort = static_cast<uint16_t>(address.port);
+    if (auto settings = GX_Settings::Instance()) {
+        lobby->appId = settings->networkAppId;
+        lobby->appVersion = settings->networkVersion;
+    }
+}
+
+}  // namespace
+
+GameObject* BuildLobby(Engine& engine) {
+    RegisterLinePrefabs();
+    GameObject* canvas = MakeCanvas(engine, "LobbyCanvas", 10);
+    auto* view = canvas->AddComponent<NetworkView>();
+    view->viewId = kLobbyViewId;
+    view->synchronization = NetworkView::Sync::Off;
+    auto* lobby = canvas->AddComponent<GX_NetLobbyManager>();
+    lobby->listItemBackgrounds = kLineBackgrounds;
+    SetConnection(lobby);
+
+    Transform* root = &canvas->transform();
+    BuildStatusLine(engine, root, lobby);
+    BuildWaitPanels(engine, root, lobby);
+    BuildLoginPanel(engine, root, lobby);
+    BuildSelectionPanel(engine, root, lobby, &engine);
+    BuildCreateRoomPanel(engine, root, lobby);
+    BuildRoomListPanel(engine, root, lobby);
+    BuildPlayerListPanel(engine, root, lobby);
+    BuildKickPanel(engine, root, lobby);
+    lobby->CloseMenuAll();
+    if (GameObject* modes = lobby->gameModePanel.get()) modes->SetActive(false);
+    canvas->SetActive(false);  // the home screen opens it
+    return canvas;
+}
+
+void OpenOnlineLobby(Engine& engine, GameObject* menuPanel) {
+    Platform& platform = engine.platform();
+    PrefsStore& prefs = platform.prefs();
+    if (!prefs.HasKey(keys::kNickname))
+        prefs.SetString(keys::kNickname, keys::kGeneratedNicknamePrefix + std::to_string(Random::Range(0, 9999)));
+    RoomClient& room = platform.room();
+    room.SetOfflineMode(false);
+
+    auto* lobby = engine.FindObjectOfType<GX_NetLobbyManager>(true);
+    if (!lobby) {
+        Log::Error("online: the scene has no lobby");
+        return;
+    }
+    if (menuPanel) {
+        lobby->mainMenuPanel = menuPanel;
+        menuPanel->SetActive(false);
+    }
+    lobby->gameObject().SetActive(true);
+    if (room.IsConnected()) {
+        room.SetNickname(prefs.GetString(keys::kNickname, ""));
+        lobby->JoinLobby();
+        Log::Info("online: is connected now!");
+        return;
+    }
+    Log::Info("online: is NOT connected now!");
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance()) box->Info("CONNECTING ...", 1, -150, 150, 650, 150);
+    lobby->Login();
+}
+
+}  // namespace gx::content

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Two headless games and one gx-server on loopback: A creates "Patrol-1", B finds it in the room
+# list and joins, both press ready, A starts, and both load "City".
+set -uo pipefail
+game=$1
+bin=$(dirname "$game")
+server_bin="$bin/gx-server"
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+    if [ -n "$server_pid" ]; then
+        kill -TERM "$server_pid" 2>/dev/null
+        wait "$server_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The server must serve the version the game presents (its settings asset).
+version=$(sed -n 's/.*"networkVersion": *"\([^"]*\)".*/\1/p' "$source_dir/assets/Settings.json")
+app_id=$(sed -n 's/.*"networkAppId": *"\([^"]*\)".*/\1/p' "$source_dir/assets/Settings.json")
+
+# Random high ports; another run may hold them, so try a few.
+for _ in 1 2 3 4 5; do
+    port=$((20000 + RANDOM % 40000))
+    "$server_bin" --room-port "$port" --chat-port $((port + 1)) --app-id "$app_id" --app-version "$version" \
+        >"$work/server.log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 20); do
+        grep -q "room service listening" "$work/server.log" && break
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "room service listening" "$work/server.log" && break
+    kill -TERM "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    server_pid=""
+done
+[ -n "$server_pid" ] || { echo "FAIL: gx-server did not start"; cat "$work/server.log"; exit 1; }
+
+# Headless frames run faster than real time: the waits are bounded by `timeout` below instead.
+forever=1000000
+content="PlayerListPanel/PlayerList/Viewport/Content"
+rooms="LobbyCanvas/RoomListPanel/RoomList/Viewport/Content"
+cat >"$work/a.gxs" <<S
+set pref string Nickname Alice
+press Canvas/Menu/OnlineButton
+wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout $forever
+press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
+type LobbyCanvas/CreateRoomPanel/RoomNameInput "Patrol-1"
+press LobbyCanvas/CreateRoomPanel/CreateRoomButton
+wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
+wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
+expect text LobbyCanvas/$content/PlayerListLine_1/PlayerNameText "1. Bravo"
+press LobbyCanvas/PlayerListPanel/ReadyButton
+wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
+press LobbyCanvas/PlayerListPanel/StartGameButton
+wait until scene City timeout $forever
+wait seconds 2
+S
+cat >"$work/b.gxs" <<S
+set pref string Nickname Bravo
+press Canvas/Menu/OnlineButton
+wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout $forever
+press LobbyCanvas/SelectionPanel/ShowRoomsButton
+wait until text $rooms/RoomListLine_0/RoomNameText "Patrol-1" timeout $forever
+press $rooms/RoomListLine_0
+wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
+press LobbyCanvas/PlayerListPanel/ReadyButton
+wait until scene City timeout $forever
+S
+
+run() {
+    timeout 45 "$game" --headless --server "127.0.0.1:$port" --profile "$work/$1.sqlite" --script "$work/$1.gxs" \
+        >"$work/$1.out" 2>&1
+}
+run a &
+a_pid=$!
+run b &
+b_pid=$!
+wait "$a_pid"
+a_code=$?
+wait "$b_pid"
+b_code=$?
+
+if [ "$a_code" -ne 0 ] || [ "$b_code" -ne 0 ]; then
+    echo "FAIL: game A exited $a_code, game B exited $b_code"
+    for f in a b; do echo "--- $f"; grep -v 'spawn point' "$work/$f.out" | tail -n 25; done
+    echo "--- server"; cat "$work/server.log"
+    exit 1
+fi
+grep -q 'create room "Patrol-1"\|create room .Patrol-1.' "$work/server.log" || { echo "FAIL: no room in the server log"; cat "$work/server.log"; exit 1; }
+for f in a b; do grep -E "^\[gx-game\]" "$work/$f.out"; done
+echo "online lobby: ok"
