@@ -290,8 +290,16 @@ void VehicleController::SyncWheels(const VehicleBehavior& preset) {
         info.m_wheelsRadius = radius;
         info.m_suspensionRestLength1 = rest;
         info.m_maxSuspensionTravelCm = rest * 100;
-        info.m_suspensionStiffness = std::max(WheelCollider::kMinSpring, w.suspensionSpring.spring) / mass;
-        info.m_wheelsDampingCompression = std::max(0.f, w.suspensionSpring.damper) / mass;
+        // A spring whose whole travel cannot carry its share of the car would leave the car on its
+        // floor, and an undamped or overdamped one shakes at this step length: both are bounded.
+        float share = mass / static_cast<float>(wheels_.size());
+        float spring =
+            std::max({WheelCollider::kMinSpring, w.suspensionSpring.spring, 1.3f * share * kGravity / rest});
+        float critical = 2 * std::sqrt(spring * share);
+        float damper =
+            Clamp(w.suspensionSpring.damper, 0.3f * critical, share / engine().time.fixedDeltaTime);
+        info.m_suspensionStiffness = spring / mass;
+        info.m_wheelsDampingCompression = damper / mass;
         info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
         info.m_maxSuspensionForce = 1e7f;
         // Grip forces act forceAppPointDistance above the contact; Bullet expresses that as the
@@ -330,7 +338,9 @@ void VehicleController::UpdateTelemetry() {
     const btTransform& xf = chassis_->getWorldTransform();
     Quaternion rot = FromBt(xf.getRotation());
     Vector3 fwd = rot * Vector3::Forward(), up = rot * Vector3::Up(), right = rot * Vector3::Right();
-    Vector3 v = FromBt(chassis_->getLinearVelocity());
+    // The suspension's last impulse already holds the car up against the coming step's gravity;
+    // adding that gravity gives the velocity the car really moves with (0 when parked).
+    Vector3 v = FromBt(chassis_->getLinearVelocity() + chassis_->getGravity() * engine().time.fixedDeltaTime);
     Vector3 w = FromBt(chassis_->getAngularVelocity());
     float vf = Vector3::Dot(v, fwd);
     speed = v.Magnitude() * 3.6f;

@@ -36,7 +36,9 @@ public:
     bool canHandbrake = false;
     Ref<GameObject> wheelModel;  // drawn wheel, posed from the simulation every frame
 
-    // Springs softer than this cannot carry a car; they are raised to it.
+    // The simulation never uses a spring softer than this, nor one whose full travel could not carry
+    // 1.3 times the wheel's share of the car; dampers are kept between 0.3 of critical damping and
+    // what the physics step can follow. The values set here stay as they are.
     static constexpr float kMinSpring = 5000;
 
     float EffectiveRadius() const;
