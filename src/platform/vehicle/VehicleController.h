@@ -41,7 +41,7 @@ public:
     VehicleController();
     ~VehicleController() override;
 
-    // Takes every tuning value of the spec (not its geometry, which VehicleFactory builds).
+    // Takes every tuning value of a VehicleSpec (not its geometry, which VehicleFactory builds).
     void ApplySpec(const VehicleSpec& spec);
 
     // ---- wheels
