@@ -68,6 +68,13 @@ struct Game {
         return UiQuery::ReadText(*engine, path, text).empty() ? text : "<missing " + path + ">";
     }
     void GoOnline() { content::OpenOnlineLobby(*engine, menu); }
+    // The toast is one per process: only one game of a test may have it.
+    Text* AddToast() {
+        GameObject* o = engine->CreateObject("Informer");
+        auto* informer = o->AddComponent<GX_UIInformer>();
+        informer->infoText = engine->CreateObject("Text", &o->transform())->AddComponent<Text>();
+        return informer->infoText.get();
+    }
 };
 
 class LobbyTest : public ::testing::Test {
@@ -129,12 +136,128 @@ protected:
     std::unique_ptr<Game> a, b;
 };
 
-TEST_F(LobbyTest, LoginCreateAndJoinFromTheList) {
+int SpawnPointOf(Game& seenBy, const std::string& nickname) {
+    for (const PlayerInfo& p : seenBy.client().PlayerList())
+        if (p.nickname == nickname) return GetProperty<int32_t>(p.customProperties, wire::kSpawnPoint, -1000);
+    return -2000;
+}
+
+TEST_F(LobbyTest, JoinFromTheListGivesSpawnPointsInListOrder) {
     BothInRoom();
     EXPECT_EQ(a->TextAt(kPlayers + "PlayerListLine_0/PlayerNameText"), "0. Alice");
     EXPECT_EQ(a->TextAt(kPlayers + "PlayerListLine_1/PlayerNameText"), "1. Bravo");
     EXPECT_EQ(b->TextAt(kPlayers + "PlayerListLine_1/PlayerNameText"), "1. Bravo");
+    EXPECT_EQ(a->TextAt(kPlayers + "PlayerListLine_1/PlayerReadyText"), "Not Ready");
     EXPECT_EQ(a->TextAt("LobbyCanvas/PlayerNameText"), "Player: Alice");
+    for (Game* g : {a.get(), b.get()}) {
+        EXPECT_TRUE(RunUntil([&] { return SpawnPointOf(*g, "Alice") == 0 && SpawnPointOf(*g, "Bravo") == 1; }));
+    }
+    // Only the master sees kick buttons, and never on its own line.
+    EXPECT_TRUE(a->Shown(kPlayers + "PlayerListLine_1/KickButton"));
+    EXPECT_FALSE(a->Shown(kPlayers + "PlayerListLine_0/KickButton"));
+    EXPECT_FALSE(b->Shown(kPlayers + "PlayerListLine_0/KickButton"));
+}
+
+TEST_F(LobbyTest, LeavingResetsReadyAndSpawnPointAndTheOthersRenumber) {
+    BothInRoom();
+    ASSERT_EQ(a->Press("LobbyCanvas/PlayerListPanel/ReadyButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return SpawnPointOf(*b, "Bravo") == 1; }));
+    ASSERT_EQ(a->Press("LobbyCanvas/PlayerListPanel/LeaveButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return !a->client().InRoom() && b->lobby->playersInRoom.size() == 1; }));
+    const Properties& mine = a->client().LocalPlayerProperties();
+    EXPECT_FALSE(GetProperty<bool>(mine, wire::kReady, true));
+    EXPECT_EQ(GetProperty<int32_t>(mine, wire::kSpawnPoint, 0), wire::kNoSpawnPoint);
+    EXPECT_TRUE(RunUntil([&] { return a->Shown("LobbyCanvas/SelectionPanel"); }));
+    EXPECT_TRUE(RunUntil([&] { return SpawnPointOf(*b, "Bravo") == 0; }));
+    EXPECT_EQ(b->TextAt(kPlayers + "PlayerListLine_0/PlayerNameText"), "0. Bravo");
+}
+
+TEST_F(LobbyTest, MasterLeavingHandsOverTheRoomAndItsButtons) {
+    BothInRoom();
+    Text* toast = b->AddToast();
+    ASSERT_EQ(b->Press("LobbyCanvas/PlayerListPanel/ReadyButton"), "");
+    ASSERT_EQ(a->Press("LobbyCanvas/PlayerListPanel/LeaveButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return b->client().IsMasterClient() && b->Shown(kStart); }));
+    EXPECT_TRUE(RunUntil([&] { return toast->text == "You are the host now"; })) << toast->text;
+}
+
+TEST_F(LobbyTest, QuickMatchCreatesWhenThereIsNoRoomAndJoinsWhenThereIsOne) {
+    Online(a, "Alice");
+    ASSERT_EQ(a->Press("LobbyCanvas/SelectionPanel/QuickMatchButton"), "");
+    EXPECT_TRUE(a->Shown("LobbyCanvas/CreateRoomPanel"));
+    ASSERT_EQ(a->Press("LobbyCanvas/CreateRoomPanel/CreateRoomButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return a->client().InRoom(); }));
+
+    Online(b, "Bravo");
+    ASSERT_TRUE(RunUntil([&] { return b->client().CountOfRooms() == 1; }));
+    ASSERT_EQ(b->Press("LobbyCanvas/SelectionPanel/QuickMatchButton"), "");
+    EXPECT_TRUE(b->Shown("LobbyCanvas/ConnectingPanel"));
+    ASSERT_TRUE(RunUntil([&] { return b->Shown("LobbyCanvas/PlayerListPanel"); }));
+    EXPECT_EQ(b->client().Room()->name, a->client().Room()->name);
+}
+
+TEST_F(LobbyTest, StartIsTheMastersOnceEveryoneIsReadyAndLoadsCityForAll) {
+    BothInRoom();
+    GameObject* carrierObject = a->engine->CreateObject("Carrier");
+    carrierObject->AddComponent<PersistentCarrier>();
+    NetworkSystem* net = &a->net;
+    PersistentCarrier::networkLevelLoader = [net](int scene) { net->LoadLevel(scene); };
+
+    ASSERT_EQ(a->Press("LobbyCanvas/PlayerListPanel/ReadyButton"), "");
+    RunUntil([&] { return a->TextAt(kPlayers + "PlayerListLine_0/PlayerReadyText") == "Ready"; });
+    RunFor(0.1);
+    EXPECT_FALSE(a->Shown(kStart)) << "Bravo is not ready";
+    ASSERT_EQ(b->Press("LobbyCanvas/PlayerListPanel/ReadyButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return a->Shown(kStart); }));
+    EXPECT_FALSE(b->Shown(kStart)) << "only the master starts";
+
+    ASSERT_EQ(a->Press(kStart), "");
+    ASSERT_TRUE(RunUntil([&] { return a->engine->activeScene().name == "City" && b->engine->activeScene().name == "City"; }));
+    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), 6);
+    EXPECT_TRUE(a->client().Room()->isOpen) << "a free room stays open for late joiners";
+    PersistentCarrier::networkLevelLoader = nullptr;
+}
+
+TEST_F(LobbyTest, OnlyTheMastersKickIsObeyed) {
+    BothInRoom();
+    Text* bravoToast = b->AddToast();
+    // Bravo, not the master, tries both halves of a kick: the service refuses, Alice ignores the call.
+    b->lobby->KickPlayerPanel("Alice");
+    b->lobby->KickPlayer();
+    b->engine->FindObjectOfType<NetworkView>()->RPC(wire::kKickPlayerRPC.name, RpcTarget::Others, {std::string("Alice")});
+    RunFor(0.3);
+    ASSERT_TRUE(a->client().InRoom());
+    EXPECT_EQ(a->lobby->playersInRoom.size(), 2u);
+
+    ASSERT_EQ(a->Press(kPlayers + "PlayerListLine_1/KickButton"), "");
+    EXPECT_EQ(a->TextAt("LobbyCanvas/KickPlayerPanel/Text"), "Kick Player Bravo?");
+    ASSERT_EQ(a->Press("LobbyCanvas/KickPlayerPanel/KickButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return !b->client().InRoom() && a->lobby->playersInRoom.size() == 1; }));
+    EXPECT_TRUE(a->client().InRoom());
+    EXPECT_FALSE(a->Shown("LobbyCanvas/KickPlayerPanel"));
+    EXPECT_TRUE(RunUntil([&] { return b->Shown("LobbyCanvas/SelectionPanel"); }));
+    EXPECT_EQ(bravoToast->text, wire::kKickedMessage);
+}
+
+TEST_F(LobbyTest, LeavingTheLobbyForTheMenuHandsBack) {
+    Online(a, "Alice");
+    ASSERT_EQ(a->Press("LobbyCanvas/SelectionPanel/MenuButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return a->client().State() == ClientState::Disconnected; }));
+    RunFor(0.05);
+    EXPECT_FALSE(a->lobby->gameObject().activeSelf());
+    EXPECT_TRUE(a->menu->activeSelf());
+    // And back online.
+    a->GoOnline();
+    EXPECT_TRUE(RunUntil([&] { return a->Shown("LobbyCanvas/SelectionPanel") && a->client().InLobby(); }));
+}
+
+TEST_F(LobbyTest, ARefusedConnectionSaysWhyAndReturnsToTheMenu) {
+    a = std::make_unique<Game>(std::string(40, 'n'), harness.service.Port());  // longer than the service takes
+    Text* toast = a->AddToast();
+    a->GoOnline();
+    ASSERT_TRUE(RunUntil([&] { return !a->lobby->gameObject().activeSelf(); }));
+    EXPECT_TRUE(a->menu->activeSelf());
+    EXPECT_NE(toast->text.find("nickname"), std::string::npos) << toast->text;
 }
 
 }  // namespace

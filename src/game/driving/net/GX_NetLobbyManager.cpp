@@ -125,7 +125,8 @@ void GX_NetLobbyManager::OnDestroy() {
     instance.ClearIf(this);
 }
 
-void GX_NetLobbyManager::OnFrame() {
+void GX_NetLobbyManager::OnAfterFrame() {
+    // After the network has been serviced, so the line says what this frame ended with.
     RoomClient& c = client();
     if (Text* status = connectionStatusText.get())
         status->text = std::string("Connection Status: ") + ToString(c.State());

@@ -163,7 +163,7 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnFrame() override;
+    void OnAfterFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
 

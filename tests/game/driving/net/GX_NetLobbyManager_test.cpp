@@ -1,0 +1,332 @@
+#include "game/driving/net/GX_NetLobbyManager.h"
+
+#include <string>
+#include <vector>
+
+#include "game/driving/net/GX_UI_PlayerListLine.h"
+#include "game/driving/net/GX_UI_RoomListLine.h"
+#include "game/profile/GX_Keys.h"
+#include "game/widgets/UIChangeTextOnClickButton.h"
+#include "platform/net/RoomClient.h"
+#include "platform/network/NetworkSystem.h"
+#include "platform/network/NetworkView.h"
+#include "platform/engine/Resources.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "support/EngineFixture.h"
+
+namespace gx::test {
+namespace {
+
+Text* Label(Engine& e, const std::string& name, GameObject* parent) {
+    return e.CreateObject(name, &parent->transform())->AddComponent<Text>();
+}
+
+void RegisterLinePrefabs() {
+    Resources::RegisterPrefab("Test/RoomLine", [](Engine& e) {
+        GameObject* o = e.CreateObject("RoomLine");
+        o->AddComponent<Image>();
+        auto* line = o->AddComponent<GX_UI_RoomListLine>();
+        line->toggle = o->AddComponent<Toggle>();
+        line->RoomNameText = Label(e, "Name", o);
+        line->RoomGameModeText = Label(e, "Mode", o);
+        line->RoomPlayersText = Label(e, "Players", o);
+        return o;
+    });
+    Resources::RegisterPrefab("Test/PlayerLine", [](Engine& e) {
+        GameObject* o = e.CreateObject("PlayerLine");
+        o->AddComponent<Image>();
+        auto* line = o->AddComponent<GX_UI_PlayerListLine>();
+        line->PlayerNameText = Label(e, "Name", o);
+        line->PlayerReadyText = Label(e, "Ready", o);
+        line->kickButton = e.CreateObject("Kick", &o->transform())->AddComponent<Button>();
+        return o;
+    });
+}
+
+RoomInfo Room(const std::string& name, uint8_t players, uint8_t max, const char* mode = "free") {
+    RoomInfo r;
+    r.name = name;
+    r.playerCount = players;
+    r.maxPlayers = max;
+    if (mode) r.customProperties[wire::kRoomGameMode] = std::string(mode);
+    return r;
+}
+
+// The lobby with the controls its rules touch, on an offline room client.
+class LobbyManagerTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        RegisterLinePrefabs();
+        engine->System<NetworkSystem>();
+        engine->RegisterScene(0, "Scenes/Start.unity", [](Engine&) {});
+        engine->RegisterScene(1, "Scenes/Menus/Dealer.unity", [](Engine&) {});
+        engine->LoadScene("Scenes/Start.unity");
+        root = engine->CreateObject("Lobby");
+        root->SetActive(false);
+        root->AddComponent<NetworkView>()->viewId = 1;
+        lobby = root->AddComponent<GX_NetLobbyManager>();
+        for (auto* panel : {&lobby->connectingPanel, &lobby->selectionPanel, &lobby->createRoomPanel,
+                            &lobby->roomListPanel, &lobby->playerListPanel, &lobby->joiningPanel})
+            *panel = Child("Panel");
+        lobby->kickPlayerPanel = Child("KickPanel");
+        Label(*engine, "Question", lobby->kickPlayerPanel.get());
+        lobby->roomListContent = Child("Rooms");
+        lobby->playerListContent = Child("Players");
+        lobby->roomListEntryTemplate = "Test/RoomLine";
+        lobby->playerListEntryTemplate = "Test/PlayerLine";
+        lobby->listItemBackgrounds = {"even", "odd"};
+        lobby->roomNameInput = Child("RoomName")->AddComponent<InputField>();
+        lobby->playerNameInput = Child("Nickname")->AddComponent<InputField>();
+        lobby->createRoomPlayerNumberDropdown = Child("Count")->AddComponent<Dropdown>();
+        lobby->maxPlayersInput = Label(*engine, "Caption", &lobby->createRoomPlayerNumberDropdown->gameObject());
+        lobby->createRoomPlayerNumberDropdown->captionText = lobby->maxPlayersInput;
+        GameObject* filter = Child("Filter");
+        filter->AddComponent<Button>();
+        Label(*engine, "FilterText", filter);
+        auto* cycle = filter->AddComponent<UIChangeTextOnClickButton>();
+        cycle->texts = {"All", "free", "race", "drift"};
+        cycle->OnClickedButtonEvent.Subscribe(lobby, &GX_NetLobbyManager::ApplyRoomListFilter);  // as the scene binds it
+        lobby->roomlistGameModeButton = cycle;
+        lobby->startGameButton = Child("Start")->AddComponent<Button>();
+        lobby->readyOnImage = Child("ReadyOn")->AddComponent<Image>();
+    }
+    GameObject* Child(const std::string& name) { return engine->CreateObject(name, &root->transform()); }
+
+    RoomClient& client() { return platform->room(); }
+    // Offline: every operation is answered locally, as a room holding only this player.
+    void Offline() {
+        platform->prefs().SetString(keys::kNickname, "Alice");
+        client().SetOfflineMode(true);
+        root->SetActive(true);
+        Frames(2);  // welcomed, then in the lobby
+    }
+    std::vector<GameObject*> Lines(GameObject* content) {
+        std::vector<GameObject*> out;
+        for (Transform* t : content->transform().children())
+            if (!t->gameObject().destroying()) out.push_back(&t->gameObject());
+        return out;
+    }
+    std::vector<std::string> ShownRooms() {
+        std::vector<std::string> out;
+        for (GameObject* o : Lines(lobby->roomListContent.get()))
+            if (o->activeSelf()) out.push_back(o->GetComponent<GX_UI_RoomListLine>()->RoomName());
+        return out;
+    }
+    void ClickFilter(int times) {
+        for (int i = 0; i < times; ++i) lobby->roomlistGameModeButton->OnClickButton();
+    }
+
+    GameObject* root = nullptr;
+    GX_NetLobbyManager* lobby = nullptr;
+};
+
+TEST_F(LobbyManagerTest, StartUpFillsTheFieldsAndNameFromIndexKeepsTheSceneName) {
+    root->SetActive(true);
+    EXPECT_EQ(lobby->playerNameInput->text(), "");  // nothing saved yet
+    const std::string room = lobby->roomNameInput->text();
+    ASSERT_EQ(room.rfind("Room_", 0), 0u) << room;
+    EXPECT_LT(std::stoi(room.substr(5)), 10000);
+    EXPECT_EQ(lobby->NameFromIndex(1), "Dealer");
+    EXPECT_EQ(lobby->NameFromIndex(0), "Start");
+}
+
+TEST_F(LobbyManagerTest, RoomListKeepsOpenVisibleRoomsFullestFirst) {
+    root->SetActive(true);
+    RoomInfo closed = Room("closed", 5, 8);
+    closed.isOpen = false;
+    RoomInfo hidden = Room("hidden", 6, 8);
+    hidden.isVisible = false;
+    lobby->OnRoomListUpdate({Room("two", 2, 8), Room("seven", 7, 8), closed, hidden, Room("four", 4, 8)});
+    EXPECT_EQ(ShownRooms(), (std::vector<std::string>{"seven", "four", "two"}));
+
+    // A later update closes one and removes another; the rest stay cached.
+    RoomInfo gone = Room("seven", 0, 8);
+    gone.removedFromList = true;
+    RoomInfo nowClosed = Room("two", 2, 8);
+    nowClosed.isOpen = false;
+    lobby->OnRoomListUpdate({gone, nowClosed});
+    EXPECT_EQ(ShownRooms(), (std::vector<std::string>{"four"}));
+    EXPECT_EQ(lobby->cachedRoomList.size(), 1u);
+}
+
+TEST_F(LobbyManagerTest, FilterIndexSelectsTheMode) {
+    root->SetActive(true);
+    lobby->OnRoomListUpdate({Room("f", 3, 8, "free"), Room("r", 2, 8, "race"), Room("d", 1, 8, "drift"),
+                             Room("c", 4, 8, "chase")});
+    EXPECT_EQ(ShownRooms().size(), 4u);  // index 0: all
+    ClickFilter(2);
+    EXPECT_EQ(ShownRooms(), (std::vector<std::string>{"r"}));
+    ClickFilter(1);
+    EXPECT_EQ(ShownRooms(), (std::vector<std::string>{"d"}));
+    // The filter holds across list updates.
+    lobby->OnRoomListUpdate({Room("d2", 6, 8, "drift")});
+    EXPECT_EQ(ShownRooms(), (std::vector<std::string>{"d2", "d"}));
+    ClickFilter(1);
+    EXPECT_EQ(ShownRooms().size(), 5u);
+}
+
+TEST_F(LobbyManagerTest, RoomLinesShowNamesLiterallyAndAFullRoomInGrey) {
+    root->SetActive(true);
+    lobby->OnRoomListUpdate({Room("<color=red>X", 8, 8, "<b>free"), Room("open", 1, 8)});
+    Frame();
+    auto lines = Lines(lobby->roomListContent.get());
+    ASSERT_EQ(lines.size(), 2u);
+    auto* full = lines[0]->GetComponent<GX_UI_RoomListLine>();
+    auto runs = full->RoomNameText->Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "<color=red>X");
+    EXPECT_EQ(runs[0].color, Color::White());
+    EXPECT_EQ(full->RoomGameModeText->displayedText(), "<b>free");
+
+    auto players = full->RoomPlayersText->Runs();
+    ASSERT_GE(players.size(), 2u);
+    EXPECT_EQ(players[0].text, "8");
+    Color gray;
+    ASSERT_TRUE(Text::ParseColor("gray", gray));
+    EXPECT_EQ(players[0].color, gray);
+    EXPECT_EQ(full->RoomPlayersText->displayedText(), "8/8");
+    EXPECT_EQ(lines[1]->GetComponent<GX_UI_RoomListLine>()->RoomPlayersText->text, "1/8");
+
+    // Backgrounds alternate from the first sprite, counting lines from 0.
+    EXPECT_EQ(lines[0]->GetComponent<Image>()->sprite, "even");
+    EXPECT_EQ(lines[1]->GetComponent<Image>()->sprite, "odd");
+}
+
+TEST_F(LobbyManagerTest, PickingALineLocksItAndReleasesTheLastOne) {
+    root->SetActive(true);
+    lobby->OnRoomListUpdate({Room("a", 2, 8), Room("b", 1, 8)});
+    auto lines = Lines(lobby->roomListContent.get());
+    auto* first = lines[0]->GetComponent<GX_UI_RoomListLine>();
+    auto* second = lines[1]->GetComponent<GX_UI_RoomListLine>();
+    first->toggle->SetIsOn(true);
+    lobby->RoomToggleClicked(second);
+    EXPECT_EQ(lobby->selectedRoomName, "b");
+    EXPECT_FALSE(second->toggle->interactable);
+    EXPECT_TRUE(first->toggle->interactable);
+    EXPECT_FALSE(first->toggle->isOn());
+}
+
+TEST_F(LobbyManagerTest, RoomTypeFillsThePlayerCountChoices) {
+    struct Case {
+        int type;
+        size_t options;
+        std::string caption;
+    };
+    for (const Case& c : {Case{0, 15, "16"}, Case{1, 7, "8"}, Case{2, 15, "16"}, Case{3, 0, ""}}) {
+        lobby->CreateRoomPanelChangeGameMode(c.type);
+        Dropdown* d = lobby->createRoomPlayerNumberDropdown.get();
+        EXPECT_EQ(d->options.size(), c.options) << "type " << c.type;
+        EXPECT_EQ(lobby->maxPlayersInput->text, c.caption) << "type " << c.type;
+        if (c.options) {
+            EXPECT_EQ(d->options.front(), "2");
+        }
+        EXPECT_EQ(lobby->_selectedGameMode, c.type);
+        EXPECT_TRUE(lobby->createRoomPanel->activeSelf());
+    }
+    lobby->NullGameMode();
+    EXPECT_FALSE(lobby->_selectedGameMode.has_value());
+    lobby->SelectGameMode(1);
+    lobby->SelectGameMode(5);  // not a mode this game creates
+    EXPECT_EQ(lobby->selectedGameMode, wire::MPGameMode::Chase);
+}
+
+TEST_F(LobbyManagerTest, MaxPlayersParseAsAByteAndFreeRoomsClamp) {
+    struct Case {
+        int mode;
+        std::string typed;
+        int expected;
+    };
+    for (const Case& c : {Case{0, "abc", 1}, Case{0, "20", 16}, Case{0, " 8 ", 8}, Case{0, "300", 1},
+                          Case{1, "20", 20}, Case{1, "x", 0}}) {
+        Offline();
+        lobby->SelectGameMode(c.mode);
+        lobby->maxPlayersInput->text = c.typed;
+        lobby->CreateRoomButton();
+        Frames(2);
+        ASSERT_TRUE(client().InRoom()) << c.typed;
+        const CurrentRoom* room = client().Room();
+        EXPECT_EQ(room->maxPlayers, c.expected) << "mode " << c.mode << " \"" << c.typed << "\"";
+        EXPECT_EQ(GetProperty<std::string>(room->customProperties, wire::kScene, ""), "Dealer");
+        EXPECT_EQ(GetProperty<int32_t>(room->customProperties, wire::kMapIndex, 0), -1);
+        EXPECT_EQ(room->lobbyProperties, (std::vector<std::string>{"scene", "room_game_mode", "map_index"}));
+        lobby->LeaveRoom();
+        Frames(2);
+    }
+}
+
+TEST_F(LobbyManagerTest, StartButtonRulesForALoneMaster) {
+    Offline();
+    struct Case {
+        const char* mode;
+        bool shownWhenReady;
+    };
+    for (const Case& c : {Case{"free", true}, Case{"race", false}}) {
+        RoomOptions options;
+        options.customProperties[wire::kRoomGameMode] = std::string(c.mode);
+        client().CreateRoom("solo", options);
+        Frames(2);
+        ASSERT_TRUE(lobby->playerListPanel->activeSelf());
+        EXPECT_FALSE(lobby->startGameButton->gameObject().activeSelf()) << c.mode << ": not ready yet";
+        EXPECT_EQ(lobby->readyOnImage->color, (Color{0, 0, 0, 1}));
+        lobby->ReadyButton();
+        Frames(2);
+        EXPECT_EQ(lobby->startGameButton->gameObject().activeSelf(), c.shownWhenReady) << c.mode;
+        EXPECT_EQ(lobby->readyOnImage->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+        lobby->LeaveRoom();
+        Frames(2);
+        // Leaving resets what the room saw of us.
+        EXPECT_FALSE(GetProperty<bool>(client().LocalPlayerProperties(), wire::kReady, true));
+        EXPECT_EQ(GetProperty<int32_t>(client().LocalPlayerProperties(), wire::kSpawnPoint, 0), wire::kNoSpawnPoint);
+    }
+}
+
+TEST_F(LobbyManagerTest, StartInAChaseRoomStopsAtTheJoiningPanel) {
+    Offline();
+    lobby->SelectGameMode(1);
+    lobby->maxPlayersInput->text = "4";
+    lobby->CreateRoomButton();
+    Frames(2);
+    lobby->StartGameButton();
+    EXPECT_FALSE(lobby->joiningPanel->activeSelf());  // it waits a frame first
+    Frames(3);
+    EXPECT_TRUE(lobby->joiningPanel->activeSelf());
+    EXPECT_TRUE(client().InRoom());
+    EXPECT_TRUE(client().Room()->isOpen);
+    EXPECT_EQ(engine->activeScene().buildIndex, 0);
+}
+
+TEST_F(LobbyManagerTest, PlayerLinesNumberFromZeroAndOnlyTheMasterSeesKickButtons) {
+    Offline();
+    client().CreateRoom("solo", {});
+    Frames(2);
+    // A second line as a room of two would show it: the local player is master.
+    GameObject* o = engine->Instantiate("Test/PlayerLine", &lobby->playerListContent->transform());
+    auto* other = o->GetComponent<GX_UI_PlayerListLine>();
+    other->Register("Bravo");
+    lobby->OnPlayerListUpdated.Raise();
+    auto lines = Lines(lobby->playerListContent.get());
+    ASSERT_EQ(lines.size(), 2u);
+    auto* self = lines[0]->GetComponent<GX_UI_PlayerListLine>();
+    EXPECT_EQ(self->PlayerNameText->text, "0. Alice");
+    EXPECT_EQ(other->PlayerNameText->text, "1. Bravo");
+    EXPECT_EQ(lines[1]->GetComponent<Image>()->sprite, "odd");
+    EXPECT_FALSE(self->kickButton->gameObject().activeSelf());
+    EXPECT_TRUE(other->kickButton->gameObject().activeSelf());
+
+    other->KickPlayer();
+    EXPECT_TRUE(lobby->kickPlayerPanel->activeSelf());
+    EXPECT_EQ(lobby->kickPlayerName, "Bravo");
+    Text* question = lobby->kickPlayerPanel->GetComponentInChildren<Text>();
+    EXPECT_EQ(question->text, "Kick Player Bravo?");
+    EXPECT_FALSE(question->richText);
+}
+
+}  // namespace
+}  // namespace gx::test
