@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
@@ -349,9 +350,12 @@ const std::vector<Component*>& Engine::Snapshot() {
 // pointers stay valid.
 template <class F>
 void Engine::ForEachLive(F&& f) {
-    std::vector<Component*> pass = Snapshot();
+    if (passBuffers_.size() <= passDepth_) passBuffers_.emplace_back();
+    std::vector<Component*>& pass = passBuffers_[passDepth_++];
+    pass = Snapshot();  // keeps its capacity: no allocation in a steady frame
     for (Component* c : pass)
         if (Runs(c) && c->firstFrameDone_) f(*c);
+    --passDepth_;
 }
 
 void Engine::PhysicsSteps(float scaledDelta) {
@@ -389,12 +393,15 @@ void Engine::Advance(double realSeconds) {
     ProcessPendingLoad();  // the new scene's components get their first frame below
 
     {
-        std::vector<Component*> pass = Snapshot();
+        if (passBuffers_.size() <= passDepth_) passBuffers_.emplace_back();
+        std::vector<Component*>& pass = passBuffers_[passDepth_++];
+        pass = Snapshot();
         for (Component* c : pass) {
             if (!Runs(c) || c->firstFrameDone_) continue;
             c->firstFrameDone_ = true;
             c->OnFirstFrame();
         }
+        --passDepth_;
     }
     ForEachLive([](Component& c) { c.OnFrame(); });
     routines_.ResumeFrameWaits();
@@ -467,26 +474,39 @@ void Engine::FlushDestroyQueue() {
 
 // ---------------------------------------------------------------- access for services
 
-void EngineAccess::SendCollision(GameObject& target, const Collision& c, int phase) {
-    std::vector<Component*> list;
+namespace {
+// The target's components as they were when the event came, in a buffer reused across events.
+std::vector<Component*>& TargetComponents(GameObject& target, int depth) {
+    static std::deque<std::vector<Component*>> buffers;
+    if (static_cast<int>(buffers.size()) <= depth) buffers.resize(depth + 1);
+    std::vector<Component*>& list = buffers[depth];
+    list.clear();
     for (auto& comp : target.components()) list.push_back(comp.get());
+    return list;
+}
+int gDispatchDepth = 0;
+}  // namespace
+
+void EngineAccess::SendCollision(GameObject& target, const Collision& c, int phase) {
+    std::vector<Component*>& list = TargetComponents(target, gDispatchDepth++);
     for (Component* comp : list) {
         if (!comp->live_ || comp->destroying_) continue;
         if (phase == 0) comp->OnCollision(c);
         else if (phase == 1) comp->OnCollisionStay(c);
         else comp->OnCollisionExit(c);
     }
+    --gDispatchDepth;
 }
 
 void EngineAccess::SendTrigger(GameObject& target, Collider& other, int phase) {
-    std::vector<Component*> list;
-    for (auto& comp : target.components()) list.push_back(comp.get());
+    std::vector<Component*>& list = TargetComponents(target, gDispatchDepth++);
     for (Component* comp : list) {
         if (!comp->live_ || comp->destroying_) continue;
         if (phase == 0) comp->OnTrigger(other);
         else if (phase == 1) comp->OnTriggerStay(other);
         else comp->OnTriggerExit(other);
     }
+    --gDispatchDepth;
 }
 
 }  // namespace gx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -145,6 +146,8 @@ private:
     uint64_t structureVersion_ = 1;
     uint64_t snapshotVersion_ = 0;
     std::vector<Component*> snapshot_;
+    std::deque<std::vector<Component*>> passBuffers_;  // one per nesting level, reused every frame
+    size_t passDepth_ = 0;
     double physicsAccumulator_ = 0;
     RoutineScheduler routines_;
     std::map<std::type_index, std::unique_ptr<EngineSystem>> systemsByType_;
