@@ -34,13 +34,13 @@
 namespace gx::content {
 namespace {
 
-const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.92f};
+const Color kPanelColor{0.04f, 0.07f, 0.16f, 1};
 const Color kLineColor{0.12f, 0.17f, 0.3f, 1};
 const Color kFieldColor{0.9f, 0.92f, 0.96f, 1};
 const Color kFieldText{0.05f, 0.05f, 0.1f, 1};
 const Color kGreen{0.1f, 0.5f, 0.2f, 1};
 const Color kRed{0.6f, 0.12f, 0.1f, 1};
-constexpr int kNicknameLimit = 32;   // the room service's default
+constexpr int kNicknameLimit = 32;  // the room service's default
 constexpr int kRoomNameLimit = 64;
 
 // The sprites list lines alternate between.
@@ -89,8 +89,8 @@ GameObject* ScrollList(Engine& engine, const std::string& name, Transform* paren
     return content;
 }
 
-Text* LineLabel(Engine& engine, const std::string& name, Transform* line, Vector2 anchor, float x, float width,
-                TextAnchor alignment) {
+Text* LineLabel(Engine& engine, const std::string& name, Transform* line, Vector2 anchor, float x,
+                float width, TextAnchor alignment) {
     Text* label = MakeLabel(engine, name, line, {anchor, {x, 0}, {width, 80}}, "", 34);
     label->alignment = alignment;
     return label;
@@ -107,9 +107,11 @@ GameObject* MakeRoomListLine(Engine& engine) {
     auto* room = line->AddComponent<GX_UI_RoomListLine>();
     room->toggle = toggle;
     Transform* t = &line->transform();
-    room->RoomNameText = LineLabel(engine, "RoomNameText", t, {0, 0.5f}, 330, 620, TextAnchor::MiddleLeft);
-    room->RoomGameModeText = LineLabel(engine, "RoomGameModeText", t, {0.5f, 0.5f}, 180, 240, TextAnchor::MiddleCenter);
-    room->RoomPlayersText = LineLabel(engine, "RoomPlayersText", t, {1, 0.5f}, -120, 200, TextAnchor::MiddleRight);
+    room->RoomNameText = LineLabel(engine, "RoomNameText", t, {0, 0.5f}, 30, 620, TextAnchor::MiddleLeft);
+    room->RoomGameModeText =
+        LineLabel(engine, "RoomGameModeText", t, {0.5f, 0.5f}, 200, 240, TextAnchor::MiddleCenter);
+    room->RoomPlayersText =
+        LineLabel(engine, "RoomPlayersText", t, {1, 0.5f}, -40, 200, TextAnchor::MiddleRight);
     return line;
 }
 
@@ -119,9 +121,11 @@ GameObject* MakePlayerListLine(Engine& engine) {
     line->AddComponent<Image>()->color = kLineColor;
     auto* player = line->AddComponent<GX_UI_PlayerListLine>();
     Transform* t = &line->transform();
-    player->PlayerNameText = LineLabel(engine, "PlayerNameText", t, {0, 0.5f}, 330, 620, TextAnchor::MiddleLeft);
-    player->PlayerReadyText = LineLabel(engine, "PlayerReadyText", t, {1, 0.5f}, -380, 240, TextAnchor::MiddleRight);
-    Button* kick = MakeButton(engine, "KickButton", t, {{1, 0.5f}, {-110, 0}, {180, 70}}, "KICK", kRed);
+    player->PlayerNameText =
+        LineLabel(engine, "PlayerNameText", t, {0, 0.5f}, 30, 620, TextAnchor::MiddleLeft);
+    player->PlayerReadyText =
+        LineLabel(engine, "PlayerReadyText", t, {1, 0.5f}, -230, 240, TextAnchor::MiddleRight);
+    Button* kick = MakeButton(engine, "KickButton", t, {{1, 0.5f}, {-20, 0}, {180, 70}}, "KICK", kRed);
     kick->onClick.Subscribe(player, &GX_UI_PlayerListLine::KickPlayer);
     player->kickButton = kick;
     return line;
@@ -132,8 +136,8 @@ void RegisterLinePrefabs() {
     Resources::RegisterPrefab(kPlayerListLinePrefab, MakePlayerListLine);
 }
 
-Button* Action(Engine& engine, const std::string& name, Transform* panel, Vector2 at, const std::string& label,
-               Color color = {0.1f, 0.25f, 0.6f, 1}, Vector2 size = {520, 100}) {
+Button* Action(Engine& engine, const std::string& name, Transform* panel, Vector2 at,
+               const std::string& label, Color color = {0.1f, 0.25f, 0.6f, 1}, Vector2 size = {520, 100}) {
     return MakeButton(engine, name, panel, {{0.5f, 0.5f}, at, size}, label, color);
 }
 
@@ -143,9 +147,11 @@ void Bind(Button* button, GX_NetLobbyManager* lobby, void (GX_NetLobbyManager::*
 }
 
 void BuildStatusLine(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
-    lobby->connectionStatusText = MakeLabel(engine, "ConnectionStatusText", root, {{0, 1}, {40, -40}, {900, 60}}, "", 30);
+    lobby->connectionStatusText =
+        MakeLabel(engine, "ConnectionStatusText", root, {{0, 1}, {40, -40}, {900, 60}}, "", 30);
     lobby->connectionStatusText->alignment = TextAnchor::MiddleLeft;
-    lobby->playerNameText = MakeLabel(engine, "PlayerNameText", root, {{1, 1}, {-40, -40}, {800, 60}}, "", 30);
+    lobby->playerNameText =
+        MakeLabel(engine, "PlayerNameText", root, {{1, 1}, {-40, -40}, {800, 60}}, "", 30);
     lobby->playerNameText->alignment = TextAnchor::MiddleRight;
     lobby->playerNameText->richText = false;
 }
@@ -166,7 +172,8 @@ void BuildLoginPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby)
     GameObject* panel = Panel(engine, "LoginPanel", root, {1000, 600});
     Transform* p = &panel->transform();
     Title(engine, p, "YOUR NAME", 200);
-    lobby->playerNameInput = Field(engine, "PlayerNameInput", p, {{0.5f, 0.5f}, {0, 40}, {760, 100}}, kNicknameLimit);
+    lobby->playerNameInput =
+        Field(engine, "PlayerNameInput", p, {{0.5f, 0.5f}, {0, 40}, {760, 100}}, kNicknameLimit);
     Engine* e = &engine;
     Action(engine, "LoginButton", p, {0, -150}, "LOG IN", kGreen)->onClick.Subscribe([lobby, e] {
         RoomClient& room = e->platform().room();
@@ -196,10 +203,12 @@ void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lo
          &GX_NetLobbyManager::QuickMatchingButton);
     Bind(Action(engine, "CreateRoomMenuButton", p, {0, 60}, "CREATE ROOM"), lobby,
          &GX_NetLobbyManager::CreateRoomMenuButton);
-    Bind(Action(engine, "ShowRoomsButton", p, {0, -60}, "ROOM LIST"), lobby, &GX_NetLobbyManager::ShowRoomsButton);
+    Bind(Action(engine, "ShowRoomsButton", p, {0, -60}, "ROOM LIST"), lobby,
+         &GX_NetLobbyManager::ShowRoomsButton);
     Action(engine, "ChangeNameButton", p, {0, -180}, "CHANGE NAME")->onClick.Subscribe([lobby, e] {
         if (lobby->playerNameInput)
-            lobby->playerNameInput->SetTextWithoutNotify(e->platform().prefs().GetString(keys::kNickname, ""));
+            lobby->playerNameInput->SetTextWithoutNotify(
+                e->platform().prefs().GetString(keys::kNickname, ""));
         lobby->OpenMenu(lobby->loginPanel.get());
     });
     Action(engine, "MenuButton", p, {0, -300}, "MAIN MENU", kRed)->onClick.Subscribe([lobby, e] {
@@ -223,8 +232,12 @@ void BuildGameModePanel(Engine& engine, Transform* root, GX_NetLobbyManager* lob
         if (Text* l = label.get()) l->text = text;
         lobby->CreateRoomPanelChangeGameMode(mode);
     };
-    Action(engine, "FreeModeButton", p, {0, 20}, "FREE ROAM")->onClick.Subscribe([choose] { choose(0, "MODE: FREE ROAM"); });
-    Action(engine, "ChaseModeButton", p, {0, -110}, "CHASE")->onClick.Subscribe([choose] { choose(1, "MODE: CHASE"); });
+    Action(engine, "FreeModeButton", p, {0, 20}, "FREE ROAM")->onClick.Subscribe([choose] {
+        choose(0, "MODE: FREE ROAM");
+    });
+    Action(engine, "ChaseModeButton", p, {0, -110}, "CHASE")->onClick.Subscribe([choose] {
+        choose(1, "MODE: CHASE");
+    });
     lobby->gameModePanel = panel;
 }
 
@@ -232,14 +245,16 @@ void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     GameObject* panel = Panel(engine, "CreateRoomPanel", root);
     Transform* p = &panel->transform();
     Title(engine, p, "CREATE ROOM");
-    lobby->roomNameInput = Field(engine, "RoomNameInput", p, {{0.5f, 0.5f}, {0, 190}, {760, 100}}, kRoomNameLimit);
+    lobby->roomNameInput =
+        Field(engine, "RoomNameInput", p, {{0.5f, 0.5f}, {0, 190}, {760, 100}}, kRoomNameLimit);
 
     Button* mode = Action(engine, "GameModeButton", p, {0, 60}, "MODE: FREE ROAM");
     lobby->createRoomGameModeButton = mode;
     mode->onClick.Subscribe([lobby] { lobby->OpenMenu(lobby->gameModePanel.get()); });
 
     MakeLabel(engine, "MaxPlayersLabel", p, {{0.5f, 0.5f}, {-200, -70}, {360, 100}}, "MAX PLAYERS", 36);
-    GameObject* drop = MakePanel(engine, "PlayerCountDropdown", p, {{0.5f, 0.5f}, {160, -70}, {240, 100}}, kFieldColor);
+    GameObject* drop =
+        MakePanel(engine, "PlayerCountDropdown", p, {{0.5f, 0.5f}, {160, -70}, {240, 100}}, kFieldColor);
     auto* dropdown = drop->AddComponent<Dropdown>();
     dropdown->targetGraphic = drop->GetComponent<Image>();
     Text* caption = MakeLabel(engine, "Caption", &drop->transform(), Place::Fill(), "", 40, kFieldText);
@@ -250,7 +265,8 @@ void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     lobby->createRoomPlayerNumberDropdown = dropdown;
     lobby->maxPlayersInput = caption;
 
-    Bind(Action(engine, "CreateRoomButton", p, {0, -210}, "CREATE", kGreen), lobby, &GX_NetLobbyManager::CreateRoomButton);
+    Bind(Action(engine, "CreateRoomButton", p, {0, -210}, "CREATE", kGreen), lobby,
+         &GX_NetLobbyManager::CreateRoomButton);
     Bind(Action(engine, "BackButton", p, {0, -330}, "BACK", kRed), lobby, &GX_NetLobbyManager::BackButton);
     lobby->createRoomPanel = panel;
     BuildGameModePanel(engine, root, lobby, mode->GetComponentInChildren<Text>());
@@ -261,14 +277,16 @@ void BuildRoomListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lob
     Transform* p = &panel->transform();
     Title(engine, p, "ROOMS");
 
-    Button* filterButton = Action(engine, "FilterButton", p, {-300, 250}, "All", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
+    Button* filterButton =
+        Action(engine, "FilterButton", p, {-300, 250}, "All", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
     auto* filter = filterButton->gameObject().AddComponent<UIChangeTextOnClickButton>();
     filter->texts = {wire::kModeAll, wire::kModeFree, wire::kModeRace, wire::kModeDrift};
     filter->OnClickedButtonEvent.Subscribe(lobby, &GX_NetLobbyManager::ApplyRoomListFilter);
     lobby->roomlistGameModeButton = filter;
     lobby->MPGameModeInput = filterButton->GetComponentInChildren<Text>();
 
-    Button* refresh = Action(engine, "RefreshButton", p, {300, 250}, "REFRESH", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
+    Button* refresh =
+        Action(engine, "RefreshButton", p, {300, 250}, "REFRESH", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
     refresh->onClick.Subscribe([lobby] {
         lobby->JoinLobby();
         lobby->OnRoomListUpdate({});  // redraw from the cached records
@@ -279,7 +297,8 @@ void BuildRoomListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lob
     lobby->roomListEntryTemplate = kRoomListLinePrefab;
     Bind(Action(engine, "JoinRoomButton", p, {-280, -330}, "JOIN", kGreen, {440, 90}), lobby,
          &GX_NetLobbyManager::JoinRoomClicked);
-    Bind(Action(engine, "BackButton", p, {280, -330}, "BACK", kRed, {440, 90}), lobby, &GX_NetLobbyManager::BackButton);
+    Bind(Action(engine, "BackButton", p, {280, -330}, "BACK", kRed, {440, 90}), lobby,
+         &GX_NetLobbyManager::BackButton);
     lobby->roomListPanel = panel;
 }
 
@@ -292,18 +311,20 @@ void BuildPlayerListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
 
     Button* ready = Action(engine, "ReadyButton", p, {-380, -300}, "READY", kGreen, {340, 100});
     Bind(ready, lobby, &GX_NetLobbyManager::ReadyButton);
-    GameObject* mark = MakePanel(engine, "ReadyOnImage", &ready->transform(), {{0, 0.5f}, {40, 0}, {44, 44}},
-                                 {0, 0, 0, 1});
+    GameObject* mark =
+        MakePanel(engine, "ReadyOnImage", &ready->transform(), {{0, 0.5f}, {40, 0}, {44, 44}}, {0, 0, 0, 1});
     mark->GetComponent<Image>()->raycastTarget = false;
     lobby->readyButton = ready;
     lobby->readyOnImage = mark->GetComponent<Image>();
 
-    Button* start = Action(engine, "StartGameButton", p, {0, -300}, "START", {0.75f, 0.5f, 0.05f, 1}, {340, 100});
+    Button* start =
+        Action(engine, "StartGameButton", p, {0, -300}, "START", {0.75f, 0.5f, 0.05f, 1}, {340, 100});
     Bind(start, lobby, &GX_NetLobbyManager::StartGameButton);
     start->gameObject().SetActive(false);  // the room's rules show it
     lobby->startGameButton = start;
 
-    Bind(Action(engine, "LeaveButton", p, {380, -300}, "LEAVE", kRed, {340, 100}), lobby, &GX_NetLobbyManager::LeaveRoom);
+    Bind(Action(engine, "LeaveButton", p, {380, -300}, "LEAVE", kRed, {340, 100}), lobby,
+         &GX_NetLobbyManager::LeaveRoom);
     lobby->playerListPanel = panel;
 }
 
@@ -313,7 +334,8 @@ void BuildKickPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) 
     Transform* p = &panel->transform();
     Text* question = MakeLabel(engine, "Text", p, {{0.5f, 0.5f}, {0, 80}, {860, 120}}, "", 44);
     question->richText = false;
-    Bind(Action(engine, "KickButton", p, {-210, -100}, "KICK", kRed, {380, 100}), lobby, &GX_NetLobbyManager::KickPlayer);
+    Bind(Action(engine, "KickButton", p, {-210, -100}, "KICK", kRed, {380, 100}), lobby,
+         &GX_NetLobbyManager::KickPlayer);
     Ref<GameObject> self(panel);
     Action(engine, "CancelButton", p, {210, -100}, "CANCEL", {0.1f, 0.25f, 0.6f, 1}, {380, 100})
         ->onClick.Subscribe([self] {
@@ -364,7 +386,8 @@ void OpenOnlineLobby(Engine& engine, GameObject* menuPanel) {
     Platform& platform = engine.platform();
     PrefsStore& prefs = platform.prefs();
     if (!prefs.HasKey(keys::kNickname))
-        prefs.SetString(keys::kNickname, keys::kGeneratedNicknamePrefix + std::to_string(Random::Range(0, 9999)));
+        prefs.SetString(keys::kNickname,
+                        keys::kGeneratedNicknamePrefix + std::to_string(Random::Range(0, 9999)));
     RoomClient& room = platform.room();
     room.SetOfflineMode(false);
 
@@ -385,7 +408,8 @@ void OpenOnlineLobby(Engine& engine, GameObject* menuPanel) {
         return;
     }
     Log::Info("online: is NOT connected now!");
-    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance()) box->Info("CONNECTING ...", 1, -150, 150, 650, 150);
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance())
+        box->Info("CONNECTING ...", 1, -150, 150, 650, 150);
     lobby->Login();
 }
 

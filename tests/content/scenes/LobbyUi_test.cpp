@@ -1,6 +1,8 @@
 // The lobby against the real room service: two game clients in one process, each with its own
 // engine and the lobby UI built as the Start scene builds it, operated through UiQuery as a player
 // or a script would.
+#include "content/scenes/LobbyUi.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/LobbyUi.h"
 #include "game/driving/net/GX_NetLobbyManager.h"
 #include "game/driving/net/GX_UI_PlayerListLine.h"
 #include "game/flow/PersistentCarrier.h"
@@ -58,7 +59,9 @@ struct Game {
     RoomClient& client() { return platform->room(); }
     void Frame() { engine->Advance(1.0 / 60.0); }
     std::string Press(const std::string& path) { return UiQuery::Press(*engine, path); }
-    std::string Type(const std::string& path, const std::string& text) { return UiQuery::Type(*engine, path, text); }
+    std::string Type(const std::string& path, const std::string& text) {
+        return UiQuery::Type(*engine, path, text);
+    }
     bool Shown(const std::string& path) {
         bool shown = false;
         return UiQuery::IsShown(*engine, path, shown).empty() && shown;
@@ -99,7 +102,9 @@ protected:
         }
         return false;
     }
-    void RunFor(double seconds) { RunUntil([] { return false; }, seconds); }
+    void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
 
     Game& Online(std::unique_ptr<Game>& slot, const std::string& nickname) {
         slot = std::make_unique<Game>(nickname, harness.service.Port());
@@ -124,7 +129,8 @@ protected:
         Online(b, "Bravo");
         CreateRoom(*a, "Patrol-1");
         ASSERT_EQ(b->Press("LobbyCanvas/SelectionPanel/ShowRoomsButton"), "");
-        ASSERT_TRUE(RunUntil([&] { return b->TextAt(kRooms + "RoomListLine_0/RoomNameText") == "Patrol-1"; }));
+        ASSERT_TRUE(
+            RunUntil([&] { return b->TextAt(kRooms + "RoomListLine_0/RoomNameText") == "Patrol-1"; }));
         ASSERT_EQ(b->Press(kRooms + "RoomListLine_0"), "");
         ASSERT_TRUE(RunUntil([&] {
             return b->Shown("LobbyCanvas/PlayerListPanel") && a->lobby->playersInRoom.size() == 2 &&
@@ -150,7 +156,8 @@ TEST_F(LobbyTest, JoinFromTheListGivesSpawnPointsInListOrder) {
     EXPECT_EQ(a->TextAt(kPlayers + "PlayerListLine_1/PlayerReadyText"), "Not Ready");
     EXPECT_EQ(a->TextAt("LobbyCanvas/PlayerNameText"), "Player: Alice");
     for (Game* g : {a.get(), b.get()}) {
-        EXPECT_TRUE(RunUntil([&] { return SpawnPointOf(*g, "Alice") == 0 && SpawnPointOf(*g, "Bravo") == 1; }));
+        EXPECT_TRUE(
+            RunUntil([&] { return SpawnPointOf(*g, "Alice") == 0 && SpawnPointOf(*g, "Bravo") == 1; }));
     }
     // Only the master sees kick buttons, and never on its own line.
     EXPECT_TRUE(a->Shown(kPlayers + "PlayerListLine_1/KickButton"));
@@ -212,7 +219,8 @@ TEST_F(LobbyTest, StartIsTheMastersOnceEveryoneIsReadyAndLoadsCityForAll) {
     EXPECT_FALSE(b->Shown(kStart)) << "only the master starts";
 
     ASSERT_EQ(a->Press(kStart), "");
-    ASSERT_TRUE(RunUntil([&] { return a->engine->activeScene().name == "City" && b->engine->activeScene().name == "City"; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return a->engine->activeScene().name == "City" && b->engine->activeScene().name == "City"; }));
     EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), 6);
     EXPECT_TRUE(a->client().Room()->isOpen) << "a free room stays open for late joiners";
     PersistentCarrier::networkLevelLoader = nullptr;
@@ -224,7 +232,8 @@ TEST_F(LobbyTest, OnlyTheMastersKickIsObeyed) {
     // Bravo, not the master, tries both halves of a kick: the service refuses, Alice ignores the call.
     b->lobby->KickPlayerPanel("Alice");
     b->lobby->KickPlayer();
-    b->engine->FindObjectOfType<NetworkView>()->RPC(wire::kKickPlayerRPC.name, RpcTarget::Others, {std::string("Alice")});
+    b->engine->FindObjectOfType<NetworkView>()->RPC(wire::kKickPlayerRPC.name, RpcTarget::Others,
+                                                    {std::string("Alice")});
     RunFor(0.3);
     ASSERT_TRUE(a->client().InRoom());
     EXPECT_EQ(a->lobby->playersInRoom.size(), 2u);
@@ -252,7 +261,8 @@ TEST_F(LobbyTest, LeavingTheLobbyForTheMenuHandsBack) {
 }
 
 TEST_F(LobbyTest, ARefusedConnectionSaysWhyAndReturnsToTheMenu) {
-    a = std::make_unique<Game>(std::string(40, 'n'), harness.service.Port());  // longer than the service takes
+    a = std::make_unique<Game>(std::string(40, 'n'),
+                               harness.service.Port());  // longer than the service takes
     Text* toast = a->AddToast();
     a->GoOnline();
     ASSERT_TRUE(RunUntil([&] { return !a->lobby->gameObject().activeSelf(); }));

@@ -50,7 +50,9 @@ std::optional<std::string> ModeOf(const Properties& props) {
     return std::nullopt;
 }
 
-bool ReadyOf(const PlayerInfo& player) { return GetProperty<bool>(player.customProperties, wire::kReady, false); }
+bool ReadyOf(const PlayerInfo& player) {
+    return GetProperty<bool>(player.customProperties, wire::kReady, false);
+}
 
 void SetShown(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
@@ -89,22 +91,25 @@ void GX_NetLobbyManager::OnCreate() {
     roomListEntries.clear();
     playerListEntries.clear();
     if (randomizeRoomName)
-        if (InputField* field = roomNameInput.get()) field->SetTextWithoutNotify("Room_" + std::to_string(Random::Range(0, 10000)));
+        if (InputField* field = roomNameInput.get())
+            field->SetTextWithoutNotify("Room_" + std::to_string(Random::Range(0, 10000)));
     if (InputField* field = playerNameInput.get()) {
         PrefsStore& prefs = engine().platform().prefs();
-        field->SetTextWithoutNotify(prefs.HasKey(keys::kNickname) ? prefs.GetString(keys::kNickname, "") : "");
+        field->SetTextWithoutNotify(prefs.HasKey(keys::kNickname) ? prefs.GetString(keys::kNickname, "")
+                                                                  : "");
     }
     if (Text* label = kickPlayerPanel ? kickPlayerPanel->GetComponentInChildren<Text>(true) : nullptr)
         label->richText = false;  // it names a player
     if (NetworkView* view = GetComponent<NetworkView>()) {
-        view->RegisterRpc(wire::kKickPlayerRPC.name, [this](const std::vector<NetValue>& args, const RpcInfo& info) {
-            const std::string* name = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
-            if (!name) {
-                Log::Warning("KickPlayerRPC from actor ", info.sender, " without a player name; ignored");
-                return;
-            }
-            KickPlayerRPC(*name, info.sender);
-        });
+        view->RegisterRpc(
+            wire::kKickPlayerRPC.name, [this](const std::vector<NetValue>& args, const RpcInfo& info) {
+                const std::string* name = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+                if (!name) {
+                    Log::Warning("KickPlayerRPC from actor ", info.sender, " without a player name; ignored");
+                    return;
+                }
+                KickPlayerRPC(*name, info.sender);
+            });
     }
 }
 
@@ -150,9 +155,9 @@ bool GX_NetLobbyManager::CanJoinOrCreate() const {
 // ---------------------------------------------------------------- panels
 
 std::vector<GameObject*> GX_NetLobbyManager::AllPanels() const {
-    return {connectingPanel.get(), loginPanel.get(),          selectionPanel.get(), gameModePanel.get(),
-            createRoomPanel.get(), creatingRoomPanel.get(),   joinRandomRoomPanel.get(),
-            joiningPanel.get(),    roomListPanel.get(),       playerListPanel.get()};
+    return {connectingPanel.get(), loginPanel.get(),        selectionPanel.get(),      gameModePanel.get(),
+            createRoomPanel.get(), creatingRoomPanel.get(), joinRandomRoomPanel.get(), joiningPanel.get(),
+            roomListPanel.get(),   playerListPanel.get()};
 }
 
 void GX_NetLobbyManager::OpenMenu(GameObject* panel) {
@@ -179,7 +184,8 @@ void GX_NetLobbyManager::Toast(const std::string& text) const {
 // ---------------------------------------------------------------- connection
 
 void GX_NetLobbyManager::ResetLocalPlayerProperties() {
-    client().SetLocalPlayerProperties({{wire::kReady, false}, {wire::kSpawnPoint, int32_t{wire::kNoSpawnPoint}}});
+    client().SetLocalPlayerProperties(
+        {{wire::kReady, false}, {wire::kSpawnPoint, int32_t{wire::kNoSpawnPoint}}});
 }
 
 void GX_NetLobbyManager::ConnectWithSettings() {
@@ -374,18 +380,21 @@ void GX_NetLobbyManager::OnRoomListUpdate(const std::vector<RoomInfo>& rooms) {
 
     int index = 0;
     for (const RoomInfo* info : sorted) {
-        GameObject* o = engine().Instantiate(roomListEntryTemplate, roomListContent ? &roomListContent->transform() : nullptr);
+        GameObject* o = engine().Instantiate(roomListEntryTemplate,
+                                             roomListContent ? &roomListContent->transform() : nullptr);
         if (!o) break;  // the missing template is logged by Instantiate
         o->SetName("RoomListLine_" + std::to_string(index++));  // stable paths for scripts
         o->transform().SetLocalScale(Vector3::One());
         auto* line = o->GetComponent<GX_UI_RoomListLine>();
         if (!line) {
-            Log::Error("lobby: the room line template \"", roomListEntryTemplate, "\" has no GX_UI_RoomListLine");
+            Log::Error("lobby: the room line template \"", roomListEntryTemplate,
+                       "\" has no GX_UI_RoomListLine");
             engine().Destroy(o);
             break;
         }
         line->_lobbyManager = this;
-        line->Initialize(info->name, ModeOf(info->customProperties).value_or(""), info->playerCount, info->maxPlayers);
+        line->Initialize(info->name, ModeOf(info->customProperties).value_or(""), info->playerCount,
+                         info->maxPlayers);
         if (Toggle* toggle = line->toggle.get()) {
             Ref<GX_UI_RoomListLine> ref(line);
             toggle->onValueChanged.Subscribe([this, ref](bool) {
@@ -402,11 +411,20 @@ void GX_NetLobbyManager::ApplyRoomListFilter() {
     int index = roomlistGameModeButton ? roomlistGameModeButton->TypeIndex() : 0;
     std::optional<std::string> filter;
     switch (index) {
-        case 0: filter = wire::kModeAll; break;
-        case 1: filter = wire::kModeFree; break;
-        case 2: filter = wire::kModeRace; break;
-        case 3: filter = wire::kModeDrift; break;
-        default: break;
+        case 0:
+            filter = wire::kModeAll;
+            break;
+        case 1:
+            filter = wire::kModeFree;
+            break;
+        case 2:
+            filter = wire::kModeRace;
+            break;
+        case 3:
+            filter = wire::kModeDrift;
+            break;
+        default:
+            break;
     }
     if (filter == std::optional<std::string>(wire::kModeAll)) {
         for (auto& [name, line] : roomListEntries) SetShown(line.get(), true);
@@ -511,7 +529,8 @@ void GX_NetLobbyManager::RebuildPlayerList() {
             line->SetPlayerReady(ReadyOf(player));
             playerListEntries[player.nickname] = line;
         } else {
-            Log::Error("lobby: the player line template \"", playerListEntryTemplate, "\" has no GX_UI_PlayerListLine");
+            Log::Error("lobby: the player line template \"", playerListEntryTemplate,
+                       "\" has no GX_UI_PlayerListLine");
         }
         OnPlayerListUpdated.Raise();
     }
@@ -576,7 +595,8 @@ void GX_NetLobbyManager::CheckButtonsInRoom() {
             if (!waiting && !line->isPlayerReady) show = false;
         }
         const CurrentRoom* room = c.Room();
-        if (room && ModeOf(room->customProperties) == std::optional<std::string>(wire::kModeRace) && lines <= 1)
+        if (room && ModeOf(room->customProperties) == std::optional<std::string>(wire::kModeRace) &&
+            lines <= 1)
             show = false;
         start->gameObject().SetActive(show);
     }
@@ -686,8 +706,8 @@ void GX_NetLobbyManager::SelectVehicle(Dropdown* dropdown) {
         Log::Warning("lobby: no catalogue car at index ", index);
         return;
     }
-    engine().platform().prefs().SetString(keys::kSelectedVehicle,
-                                          keys::SpawnedName(cars->playerCars[static_cast<size_t>(index)].car.name));
+    engine().platform().prefs().SetString(
+        keys::kSelectedVehicle, keys::SpawnedName(cars->playerCars[static_cast<size_t>(index)].car.name));
 }
 
 }  // namespace gx

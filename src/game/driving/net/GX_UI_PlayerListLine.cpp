@@ -81,7 +81,8 @@ void GX_UI_PlayerListLine::UpdateItem() {
     GX_NetLobbyManager* lobby = _lobbyManager.get();
     if (lobby && !lobby->listItemBackgrounds.empty()) {
         if (Image* background = GetComponent<Image>())
-            background->sprite = lobby->listItemBackgrounds[static_cast<size_t>(p) % lobby->listItemBackgrounds.size()];
+            background->sprite =
+                lobby->listItemBackgrounds[static_cast<size_t>(p) % lobby->listItemBackgrounds.size()];
     }
     if (Text* name = PlayerNameText.get()) name->text = std::to_string(p) + ". " + playerName;
 }

@@ -54,7 +54,8 @@ void GX_UI_RoomListLine::ChangeBackground() {
     if (!lobby || lobby->listItemBackgrounds.empty()) return;
     int p = GX_UI_PlayerListLine::LinePosition(gameObject());
     if (Image* background = GetComponent<Image>())
-        background->sprite = lobby->listItemBackgrounds[static_cast<size_t>(p) % lobby->listItemBackgrounds.size()];
+        background->sprite =
+            lobby->listItemBackgrounds[static_cast<size_t>(p) % lobby->listItemBackgrounds.size()];
 }
 
 }  // namespace gx

@@ -7,10 +7,10 @@
 #include "game/driving/net/GX_UI_RoomListLine.h"
 #include "game/profile/GX_Keys.h"
 #include "game/widgets/UIChangeTextOnClickButton.h"
+#include "platform/engine/Resources.h"
 #include "platform/net/RoomClient.h"
 #include "platform/network/NetworkSystem.h"
 #include "platform/network/NetworkView.h"
-#include "platform/engine/Resources.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -85,14 +85,16 @@ protected:
         lobby->roomNameInput = Child("RoomName")->AddComponent<InputField>();
         lobby->playerNameInput = Child("Nickname")->AddComponent<InputField>();
         lobby->createRoomPlayerNumberDropdown = Child("Count")->AddComponent<Dropdown>();
-        lobby->maxPlayersInput = Label(*engine, "Caption", &lobby->createRoomPlayerNumberDropdown->gameObject());
+        lobby->maxPlayersInput =
+            Label(*engine, "Caption", &lobby->createRoomPlayerNumberDropdown->gameObject());
         lobby->createRoomPlayerNumberDropdown->captionText = lobby->maxPlayersInput;
         GameObject* filter = Child("Filter");
         filter->AddComponent<Button>();
         Label(*engine, "FilterText", filter);
         auto* cycle = filter->AddComponent<UIChangeTextOnClickButton>();
         cycle->texts = {"All", "free", "race", "drift"};
-        cycle->OnClickedButtonEvent.Subscribe(lobby, &GX_NetLobbyManager::ApplyRoomListFilter);  // as the scene binds it
+        cycle->OnClickedButtonEvent.Subscribe(
+            lobby, &GX_NetLobbyManager::ApplyRoomListFilter);  // as the scene binds it
         lobby->roomlistGameModeButton = cycle;
         lobby->startGameButton = Child("Start")->AddComponent<Button>();
         lobby->readyOnImage = Child("ReadyOn")->AddComponent<Image>();
@@ -283,7 +285,8 @@ TEST_F(LobbyManagerTest, StartButtonRulesForALoneMaster) {
         Frames(2);
         // Leaving resets what the room saw of us.
         EXPECT_FALSE(GetProperty<bool>(client().LocalPlayerProperties(), wire::kReady, true));
-        EXPECT_EQ(GetProperty<int32_t>(client().LocalPlayerProperties(), wire::kSpawnPoint, 0), wire::kNoSpawnPoint);
+        EXPECT_EQ(GetProperty<int32_t>(client().LocalPlayerProperties(), wire::kSpawnPoint, 0),
+                  wire::kNoSpawnPoint);
     }
 }
 
