@@ -1,5 +1,6 @@
 #include "content/script/ScriptRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -192,9 +193,13 @@ ScriptRunner::Outcome ScriptRunner::Wait(const Step& s, std::string& m) {
             }
             words.resize(words.size() - 2);
         }
+        // The timeout is wall-clock time: headless frames run faster than real time, and what a
+        // script waits for (a server, another game) keeps real time.
+        auto now = std::chrono::steady_clock::now();
         if (!waiting_) {
             waiting_ = true;
-            waitUntil_ = t.unscaledTime + timeout;
+            deadline_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(timeout));
         }
         std::string why;
         if (Check(words, 2, why)) return Outcome::Done;
@@ -202,7 +207,7 @@ ScriptRunner::Outcome ScriptRunner::Wait(const Step& s, std::string& m) {
             m = why;
             return Outcome::Fail;
         }
-        if (t.unscaledTime >= waitUntil_) {
+        if (now >= deadline_) {
             m = "timed out after " + std::to_string(timeout) + " s: " + why;
             return Outcome::Fail;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -71,6 +72,7 @@ private:
     bool waiting_ = false;  // the current step has begun and waits
     double waitUntil_ = 0;
     int64_t waitFrame_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace gx

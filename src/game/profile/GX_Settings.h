@@ -34,7 +34,7 @@ struct GX_Settings {
     std::string roomServer = "127.0.0.1:7777";
     std::string chatServer = "127.0.0.1:7778";
     std::string networkAppId = "gx-patrol";
-    std::string networkVersion = "1";
+    std::string networkVersion = "1.0";
     std::vector<std::string> rewardedAdUnits;
     std::string bannerAdUnit;
     std::string interstitialAdUnit;
