@@ -4,6 +4,7 @@
 
 #include "content/audio/SynthesizedClips.h"
 #include "content/scenes/Scenes.h"
+#include "content/vehicles/CarTemplates.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_Settings.h"
 #include "platform/engine/Engine.h"
@@ -53,6 +54,7 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     RegisterScenes(engine);
     RegisterSynthesizedClips();
     SynthesizedClips::InstallVehicleClips();
+    RegisterCarTemplates();
     NetworkSystem& network = engine.System<NetworkSystem>();
     PersistentCarrier::networkLevelLoader = [&network](int sceneIndex) { network.LoadLevel(sceneIndex); };
     return true;

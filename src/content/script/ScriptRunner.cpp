@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/vehicles/DriveRecorder.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiQuery.h"
 #include "game/flow/PersistentCarrier.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace gx {
 namespace {
@@ -314,6 +316,61 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         }
         if (actual == w[i + 3]) return true;
         m = key + " holds \"" + actual + "\"";
+        return false;
+    }
+    if (what == "collided") {  // collided PATH TAG: the car has hit something tagged TAG
+        if (!need(3)) return false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        if (!o) return m = "no object at " + w[i + 1], false;
+        auto* record = o->GetComponent<content::DriveRecorder>();
+        if (!record) return m = w[i + 1] + " keeps no drive record (only a spawned player car does)", false;
+        if (record->HasCollidedWith(w[i + 2])) return true;
+        std::string hit;
+        for (const std::string& tag : record->collidedTags()) hit += (hit.empty() ? "" : ", ") + tag;
+        m = w[i + 1] + " has hit nothing tagged " + w[i + 2] + (hit.empty() ? "" : " (only " + hit + ")");
+        return false;
+    }
+    if (what == "speed") {  // speed PATH above|below KMH
+        if (!need(4)) return false;
+        double limit;
+        if ((w[i + 2] != "above" && w[i + 2] != "below") || !ParseNumber(w[i + 3], limit))
+            return m = "bad step: speed PATH above|below KMH", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        if (!o) return m = "no object at " + w[i + 1], false;
+        auto* car = o->GetComponent<VehicleController>();
+        if (!car) return m = w[i + 1] + " is not a car", false;
+        if (w[i + 2] == "above" ? car->speed > limit : car->speed < limit) return true;
+        m = w[i + 1] + " drives at " + std::to_string(car->speed) + " km/h";
+        return false;
+    }
+    if (what == "moved") {  // moved PATH METRES: from where its drive began
+        if (!need(3)) return false;
+        double metres;
+        if (!ParseNumber(w[i + 2], metres)) return m = "bad step: moved PATH METRES", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        if (!o) return m = "no object at " + w[i + 1], false;
+        auto* record = o->GetComponent<content::DriveRecorder>();
+        if (!record) return m = w[i + 1] + " keeps no drive record (only a spawned player car does)", false;
+        if (record->DistanceFromOrigin() >= metres) return true;
+        m = w[i + 1] + " is " + std::to_string(record->DistanceFromOrigin()) + " m from its start";
+        return false;
+    }
+    if (what == "flag") {  // flag PATH horn|siren|lights|headlights true|false
+        if (!need(4)) return false;
+        if (!ParseBool(w[i + 3], flag)) return m = "bad step: expected true or false", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        if (!o) return m = "no object at " + w[i + 1], false;
+        auto* car = o->GetComponent<VehicleController>();
+        if (!car) return m = w[i + 1] + " is not a car", false;
+        const std::string& name = w[i + 2];
+        bool value;
+        if (name == "horn") value = car->hornOn;
+        else if (name == "siren") value = car->sirenSoundOn;
+        else if (name == "lights") value = car->sirenLightOn;
+        else if (name == "headlights") value = car->lowBeamHeadLightsOn;
+        else return m = "bad step: flag must be horn, siren, lights or headlights", false;
+        if (value == flag) return true;
+        m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
         return false;
     }
     m = "bad step: unknown condition \"" + what + "\"";

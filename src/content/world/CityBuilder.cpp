@@ -5,6 +5,7 @@
 
 #include "content/scenes/SceneKit.h"
 #include "content/world/CityPlan.h"
+#include "content/world/FreeDrive.h"
 #include "content/world/TrafficCarPrefab.h"
 #include "content/world/WorldKit.h"
 #include "platform/engine/Engine.h"
@@ -51,6 +52,7 @@ public:
         RaceCourse();
         SunSkyAndCamera();
         Traffic();
+        AddFreeDrive(engine_);
         const CityPlan::Area& g = plan_.ground;
         out_.mapBaseOffset = {g.minX, g.minZ};
         out_.mapRealScale = {g.maxX - g.minX, g.maxZ - g.minZ};

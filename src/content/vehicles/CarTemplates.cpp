@@ -1,0 +1,132 @@
+#include "content/vehicles/CarTemplates.h"
+
+#include "content/vehicles/CarParts.h"
+#include "content/vehicles/PoliceLivery.h"
+#include "game/profile/GX_PlayerCars.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/vehicle/VehicleFactory.h"
+#include "platform/vehicle/VehicleSpecs.h"
+
+namespace gx::content {
+
+namespace {
+
+// A long-legged sedan for motorway patrols: four-wheel drive, tall gearing, more power than the
+// city sedan and a calmer steering at speed.
+VehicleSpec HighwayPursuit() {
+    VehicleSpec s = VehicleSpecs::SedanInterceptor();
+    s.mass = 1780;
+    s.bodySize = {1.9f, 0.95f, 5.05f};
+    s.bodyCenter = {0, 0.9f, 0};
+    s.cabinSize = {1.62f, 0.48f, 2.45f};
+    s.cabinCenter = {0, 1.62f, -0.3f};
+    s.centerOfMass = {0, 0.45f, 0.05f};
+    s.wheelBase = 2.95f;
+    s.frontTrack = s.rearTrack = 1.62f;
+    s.wheelRadius = 0.35f;
+    s.frontSpring = 42000;
+    s.rearSpring = 40000;
+    s.frontDamper = 3900;
+    s.rearDamper = 3700;
+    s.tireGrip = 1.08f;
+    s.drive = DriveType::AllWheel;
+    s.maxEngineTorque = 520;
+    s.maxEngineRPM = 7000;
+    s.gearRatios = {3.0f, 2.05f, 1.5f, 1.18f, 0.95f, 0.78f};
+    s.maxSpeed = 245;
+    s.brakeTorque = 2900;
+    s.highSpeedSteerAngle = 7;
+    s.steerHelperLinearVelStrength = 0.2f;
+    s.steerHelperAngularVelStrength = 0.2f;
+    s.dragCoefficient = 0.3f;
+    s.downforce = 0.7f;
+    s.fuelTankCapacity = 70;
+    return s;
+}
+
+CarLivery Livery(CarLivery::Scheme scheme, bool pushBar) {
+    CarLivery l;
+    l.scheme = scheme;
+    l.pushBar = pushBar;
+    const Color navy{0.06f, 0.14f, 0.45f, 1}, white{0.95f, 0.95f, 0.97f, 1}, black{0.04f, 0.04f, 0.05f, 1};
+    switch (scheme) {
+        case CarLivery::Scheme::BlackAndWhite:
+            l.stripe = navy, l.lettering = black;
+            break;
+        case CarLivery::Scheme::White:
+            l.stripe = navy, l.lettering = navy;
+            break;
+        case CarLivery::Scheme::DarkBlue:
+            l.stripe = white, l.lettering = white;
+            break;
+    }
+    return l;
+}
+
+FleetCar Car(const char* name, VehicleSpec spec, CarLivery livery) {
+    spec.name = name;
+    return {name, std::move(spec), livery};
+}
+
+std::vector<FleetCar> MakeFleet() {
+    using S = CarLivery::Scheme;
+    return {
+        Car("PatrolSedan", VehicleSpecs::SedanInterceptor(), Livery(S::BlackAndWhite, true)),
+        Car("CityCompact", VehicleSpecs::Compact(), Livery(S::White, false)),
+        Car("InterceptorSUV", VehicleSpecs::Suv(), Livery(S::DarkBlue, true)),
+        Car("TacticalVan", VehicleSpecs::PatrolVan(), Livery(S::White, true)),
+        Car("HighwayPursuit", HighwayPursuit(), Livery(S::White, false)),
+        Car("MuscleCruiser", VehicleSpecs::MuscleCar(), Livery(S::BlackAndWhite, true)),
+        Car("SupercarPursuit", VehicleSpecs::SportsPursuit(), Livery(S::DarkBlue, false)),
+    };
+}
+
+}  // namespace
+
+const std::vector<FleetCar>& Fleet() {
+    static const std::vector<FleetCar> fleet = MakeFleet();
+    return fleet;
+}
+
+const FleetCar* FindFleetCar(const std::string& name) {
+    for (const FleetCar& car : Fleet())
+        if (car.name == name) return &car;
+    return nullptr;
+}
+
+GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
+    VehicleSpec spec = car.spec;
+    spec.name = car.name;
+    spec.bodyTag = kPoliceCarColliderTag;
+    spec.bodyColor = BodyColor(car.livery);
+    Engine::ConstructionScope scope(engine);  // the parts exist before any of the car's OnCreate
+    GameObject* root = VehicleFactory::BuildPatrolCar(engine, spec);
+    AddPoliceLivery(engine, *root, spec, car.livery);
+    AddCarParts(engine, *root, spec);
+    return root;
+}
+
+void RegisterCarTemplates() {
+    auto catalogue = GX_PlayerCars::Instance();
+    if (!catalogue) {
+        Log::Error("car templates: no vehicle catalogue; no player car can be spawned");
+        return;
+    }
+    for (const SelectablePlayerCars& entry : catalogue->playerCars) {
+        const std::string& name = entry.car.name;
+        FleetCar car;
+        if (const FleetCar* known = FindFleetCar(name)) {
+            car = *known;
+        } else {
+            Log::Warning("car templates: \"", name, "\" is not a fleet car; it is built as a patrol sedan");
+            car = Fleet().front();
+            car.name = name;
+        }
+        Resources::RegisterPrefab(entry.car.ResourcePath(),
+                                  [car](Engine& engine) { return BuildCarTemplate(engine, car); });
+    }
+}
+
+}  // namespace gx::content

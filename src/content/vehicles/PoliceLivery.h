@@ -1,0 +1,20 @@
+#pragma once
+
+#include "content/vehicles/CarTemplates.h"
+
+namespace gx {
+class Engine;
+class GameObject;
+}  // namespace gx
+
+namespace gx::content {
+
+// The body paint of a livery: what the car's "Body" material starts as.
+Color BodyColor(const CarLivery& livery);
+
+// Dresses a built car as a patrol car: door panels of the two-tone scheme, side stripes, "POLICE" on
+// both sides, lamp lenses, a grille and (when the livery has one) the push bar. Everything is drawn
+// only; the body collider stays the one box the car was built with.
+void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleSpec& spec, const CarLivery& livery);
+
+}  // namespace gx::content

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace gx {
+class AudioSource;
+class Engine;
+class GameObject;
+class VehicleController;
+struct GX_PlayerCars;
+struct SelectablePlayerCars;
+}  // namespace gx
+
+namespace gx::content {
+
+// Free drive in a single-player driving scene, standing in until the gameplay manager runs these
+// scenes. Before its first frame, when the chosen mode is free drive and the game is not in an online
+// room, it spawns the player's car at the first spawn point, ready to drive, puts the main camera's
+// chase camera behind it and switches the traffic on. While driving, H sounds the horn, E switches the
+// siren and its lights, and Escape goes back to the menu. It does nothing in a scene that has a
+// gameplay manager, which does all of this itself.
+class FreeDrive : public Component {
+public:
+    static constexpr const char* kSpawnPoint = "SpawnPoints/SpawnPoint 0";
+    static constexpr const char* kGameplayManager = "GameplayManager";
+    static constexpr const char* kTrafficSystem = "Traffic System";
+
+    // The first catalogue car whose template name occurs in `selectedVehicle`, else the first car;
+    // null for an empty catalogue.
+    static const SelectablePlayerCars* ChooseCar(const GX_PlayerCars& catalogue,
+                                                 const std::string& selectedVehicle);
+
+    VehicleController* car() const { return car_.get(); }
+    // It has taken charge of the scene (free drive, offline, no gameplay manager).
+    bool running() const { return running_; }
+
+protected:
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    bool ShouldRun();
+    VehicleController* SpawnCar();
+    void FollowWithCamera(GameObject& car);
+    void SwitchTrafficOn();
+    void ReadCarKeys(VehicleController& car);
+    void PlayCarSounds(VehicleController& car);
+    AudioSource* CarSource(VehicleController& car, const char* name, bool siren);
+    void BackToMenu();
+
+    Ref<VehicleController> car_;
+    Ref<AudioSource> horn_;
+    Ref<AudioSource> siren_;
+    bool running_ = false;
+    bool hornHeld_ = false;
+    bool leaving_ = false;
+};
+
+// Puts the free-drive spawner ("Free Drive") into the scene being built.
+GameObject* AddFreeDrive(Engine& engine);
+
+}  // namespace gx::content
