@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/vehicles/CarKit.h"
+#include "game/widgets/HornAndSiren.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -237,9 +238,9 @@ void Bullbars(Engine& engine, GameObject& car, const CarFrame& f) {
     lit->SetActive(false);
 }
 
-// The looping horn and siren; the car's horn and siren flags play and stop them. Distances and volume
-// are the ones the in-car sound components use, so they find these sources and make no others.
-void Sounds(GameObject& car) {
+// The looping horn and siren under "All Audio Sources", and the components that play them from the
+// car's horn and siren flags (the siren one also announces the police lights to the light parts).
+void Sounds(Engine& engine, GameObject& car) {
     const VehicleSettings& settings = VehiclePackage::Settings();
     for (auto [name, clip] : {std::pair{"Horn Sound AudioSource", settings.hornClip},
                               std::pair{"Siren Sound AudioSource", settings.sirenClip}}) {
@@ -247,6 +248,8 @@ void Sounds(GameObject& car) {
             VehiclePackage::NewAudioSource(car, name, 20, 60, 0.72f, clip, true, false, false);
         source->spread = 116;
     }
+    CarNode(engine, "Horn_Edit", car)->AddComponent<Horn_Edit>();
+    CarNode(engine, "Siren_Edit", car)->AddComponent<Siren_Edit>();
 }
 
 }  // namespace
@@ -262,7 +265,7 @@ void AddCarParts(Engine& engine, GameObject& car, const VehicleSpec& spec) {
     Sirens(engine, car, frame);
     ExternalLights(engine, car, frame);
     Bullbars(engine, car, frame);
-    Sounds(car);
+    Sounds(engine, car);
 }
 
 }  // namespace gx::content

@@ -21,7 +21,8 @@ namespace gx::content {
 //   Sirens          Siren_1..3, each with blue and red lenses and flares   siren manager; Siren_1 shown
 //   ExternalLights  ExternalLight_1..2                     external lights manager, hidden
 //   Bullbars        Bullbar_1 (plain), Bullbar_2 (lit)     bull bar manager, hidden
-//   All Audio Sources/Horn Sound AudioSource, Siren Sound AudioSource   the horn and siren loops
+//   All Audio Sources/Horn Sound AudioSource, Siren Sound AudioSource   the horn and siren loops,
+//   Horn_Edit, Siren_Edit   the components that play them from the car's flags
 // A light part holds "Blue Lens N"/"Red Lens N" shapes (own emissive material each, dark at rest) and
 // "Blue Flare N"/"Red Flare N" point lights, inactive until the police lights flash them.
 void AddCarParts(Engine& engine, GameObject& car, const VehicleSpec& spec);

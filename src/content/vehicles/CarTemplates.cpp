@@ -32,9 +32,9 @@ VehicleSpec HighwayPursuit() {
     s.rearDamper = 3700;
     s.tireGrip = 1.08f;
     s.drive = DriveType::AllWheel;
-    s.maxEngineTorque = 520;
+    s.maxEngineTorque = 420;
     s.maxEngineRPM = 7000;
-    s.gearRatios = {3.0f, 2.05f, 1.5f, 1.18f, 0.95f, 0.78f};
+    s.gearRatios = {2.7f, 1.95f, 1.48f, 1.17f, 0.95f, 0.78f};
     s.maxSpeed = 245;
     s.brakeTorque = 2900;
     s.highSpeedSteerAngle = 7;

@@ -5,8 +5,8 @@
 #include "game/missions/MissionData.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/GX_PlayerCars.h"
+#include "game/widgets/HornAndSiren.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/camera/ChaseCamera.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -30,6 +30,7 @@ const SelectablePlayerCars* FreeDrive::ChooseCar(const GX_PlayerCars& catalogue,
 void FreeDrive::OnFirstFrame() {
     running_ = ShouldRun();
     if (!running_) return;
+    VehiclePackage::SetBehaviorPreset(kPursuitPreset);
     if (VehicleController* car = SpawnCar()) {
         car_ = car;
         FollowWithCamera(car->gameObject());
@@ -99,43 +100,20 @@ void FreeDrive::OnFrame() {
     VehicleController* car = car_.get();
     if (!car) return;
     ReadCarKeys(*car);
-    PlayCarSounds(*car);
 }
 
-// The keyboard's horn and siren, for the player's car while it may be driven.
+// The HUD's horn and siren buttons take the H and E keys; in a scene without them the keys work the
+// car's flags directly, as those buttons would.
 void FreeDrive::ReadCarKeys(VehicleController& car) {
     if (VehiclePackage::ActivePlayerVehicle() != &car || !car.canControl) return;
     const Input& input = engine().platform().input();
-    bool horn = input.GetAction(Action::Horn) > 0.5f;
-    if (horn != hornHeld_) car.hornOn = horn;  // only on a change, so that others may set the flag too
-    hornHeld_ = horn;
-    if (input.GetActionDown(Action::Siren)) {
+    if (!engine().FindObjectOfType<HornButton>()) {
+        bool horn = input.GetAction(Action::Horn) > 0.5f;
+        if (horn != hornHeld_) car.hornOn = horn;
+        hornHeld_ = horn;
+    }
+    if (!engine().FindObjectOfType<SirenSoundButton>() && input.GetActionDown(Action::Siren))
         car.sirenSoundOn = !car.sirenSoundOn;
-        car.sirenLightOn = car.sirenSoundOn;
-    }
-}
-
-void FreeDrive::PlayCarSounds(VehicleController& car) {
-    if (!horn_) horn_ = CarSource(car, "Horn Sound AudioSource", false);
-    if (!siren_) siren_ = CarSource(car, "Siren Sound AudioSource", true);
-    for (auto [source, on] :
-         {std::pair{horn_.get(), car.hornOn}, std::pair{siren_.get(), car.sirenSoundOn}}) {
-        if (!source) continue;
-        if (on && !source->isPlaying()) source->Play();
-        if (!on && source->isPlaying()) source->Stop();
-    }
-}
-
-// The car's own loop when its template has one, else a new one like it.
-AudioSource* FreeDrive::CarSource(VehicleController& car, const char* name, bool siren) {
-    if (Transform* t = car.transform().Find(std::string("All Audio Sources/") + name))
-        if (auto* source = t->gameObject().GetComponent<AudioSource>()) return source;
-    const VehicleSettings& settings = VehiclePackage::Settings();
-    AudioSource* source =
-        VehiclePackage::NewAudioSource(car.gameObject(), name, 20, 60, 0.72f,
-                                       siren ? settings.sirenClip : settings.hornClip, true, false, false);
-    source->spread = 116;
-    return source;
 }
 
 void FreeDrive::BackToMenu() {

@@ -6,7 +6,6 @@
 #include "platform/engine/Ref.h"
 
 namespace gx {
-class AudioSource;
 class Engine;
 class GameObject;
 class VehicleController;
@@ -19,14 +18,15 @@ namespace gx::content {
 // Free drive in a single-player driving scene, standing in until the gameplay manager runs these
 // scenes. Before its first frame, when the chosen mode is free drive and the game is not in an online
 // room, it spawns the player's car at the first spawn point, ready to drive, puts the main camera's
-// chase camera behind it and switches the traffic on. While driving, H sounds the horn, E switches the
-// siren and its lights, and Escape goes back to the menu. It does nothing in a scene that has a
-// gameplay manager, which does all of this itself.
+// chase camera behind it and switches the traffic on. Escape goes back to the menu; in a scene without
+// the HUD's horn and siren buttons, H and E work the car's horn and siren as those buttons would. It
+// does nothing in a scene that has a gameplay manager, which does all of this itself.
 class FreeDrive : public Component {
 public:
     static constexpr const char* kSpawnPoint = "SpawnPoints/SpawnPoint 0";
     static constexpr const char* kGameplayManager = "GameplayManager";
     static constexpr const char* kTrafficSystem = "Traffic System";
+    static constexpr int kPursuitPreset = 6;  // the behaviour preset of city driving
 
     // The first catalogue car whose template name occurs in `selectedVehicle`, else the first car;
     // null for an empty catalogue.
@@ -47,13 +47,9 @@ private:
     void FollowWithCamera(GameObject& car);
     void SwitchTrafficOn();
     void ReadCarKeys(VehicleController& car);
-    void PlayCarSounds(VehicleController& car);
-    AudioSource* CarSource(VehicleController& car, const char* name, bool siren);
     void BackToMenu();
 
     Ref<VehicleController> car_;
-    Ref<AudioSource> horn_;
-    Ref<AudioSource> siren_;
     bool running_ = false;
     bool hornHeld_ = false;
     bool leaving_ = false;
