@@ -30,6 +30,9 @@ const SelectablePlayerCars* FreeDrive::ChooseCar(const GX_PlayerCars& catalogue,
 void FreeDrive::OnFirstFrame() {
     running_ = ShouldRun();
     if (!running_) return;
+    const Input& input = engine().platform().input();
+    pauseHeld_ = input.GetAction(Action::Pause) > 0.5f;  // a key held on arrival is not a press
+    sirenHeld_ = input.GetAction(Action::Siren) > 0.5f;
     VehiclePackage::SetBehaviorPreset(kPursuitPreset);
     if (VehicleController* car = SpawnCar()) {
         car_ = car;
@@ -92,8 +95,7 @@ void FreeDrive::SwitchTrafficOn() {
 
 void FreeDrive::OnFrame() {
     if (!running_ || leaving_) return;
-    const Input& input = engine().platform().input();
-    if (input.GetActionDown(Action::Pause)) {
+    if (Pressed(Action::Pause, pauseHeld_)) {
         BackToMenu();
         return;
     }
@@ -112,8 +114,17 @@ void FreeDrive::ReadCarKeys(VehicleController& car) {
         if (horn != hornHeld_) car.hornOn = horn;
         hornHeld_ = horn;
     }
-    if (!engine().FindObjectOfType<SirenSoundButton>() && input.GetActionDown(Action::Siren))
+    if (Pressed(Action::Siren, sirenHeld_) && !engine().FindObjectOfType<SirenSoundButton>())
         car.sirenSoundOn = !car.sirenSoundOn;
+}
+
+// Told from this component's own last look at the key rather than Input's edge, which is taken at the
+// start of a frame and so misses a key that a script sets between two frames.
+bool FreeDrive::Pressed(Action action, bool& held) {
+    bool now = engine().platform().input().GetAction(action) > 0.5f;
+    bool pressed = now && !held;
+    held = now;
+    return pressed;
 }
 
 void FreeDrive::BackToMenu() {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/input/Input.h"
 
 namespace gx {
 class Engine;
@@ -48,10 +49,13 @@ private:
     void SwitchTrafficOn();
     void ReadCarKeys(VehicleController& car);
     void BackToMenu();
+    bool Pressed(Action action, bool& held);
 
     Ref<VehicleController> car_;
     bool running_ = false;
     bool hornHeld_ = false;
+    bool sirenHeld_ = false;
+    bool pauseHeld_ = false;
     bool leaving_ = false;
 };
 
