@@ -60,12 +60,12 @@ int RunHeadless(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* ru
     // Without a script or a frame count, run one second to show the scene comes up cleanly.
     int limit = o.frames >= 0 ? o.frames : (runner ? -1 : 60);
     int frame = 0;
-    if (runner) runner->Update();
     while ((limit < 0 || frame < limit) && !platform.quitRequested()) {
         platform.input().BeginFrame();
+        // Script steps run after the input edge, so a key a step presses is new in the coming frame.
+        if (runner && !runner->Update() && o.frames < 0) break;
         engine.Advance(1.0 / 60.0);
         ++frame;
-        if (runner && !runner->Update() && o.frames < 0) break;
     }
     if (!o.screenshot.empty()) {
         std::fprintf(stderr, "gx-game: --screenshot needs a window; run without --headless\n");
@@ -95,17 +95,16 @@ int RunDesktop(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* run
     auto last = Clock::now();
     int frame = 0;
     bool fixedStep = o.frames >= 0 || runner;  // pictures and scripts replay the same way every time
-    if (runner) runner->Update();
     while (!platform.quitRequested()) {
         platform.input().BeginFrame();
         if (!frontEnd.PumpEvents()) break;
+        if (runner && !runner->Update() && o.frames < 0) break;
         auto now = Clock::now();
         double dt = fixedStep ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
         last = now;
         engine.Advance(dt);
         frontEnd.Present();
         ++frame;
-        if (runner && !runner->Update() && o.frames < 0) break;
         if (o.frames >= 0 && frame >= o.frames) break;
     }
     if (!o.screenshot.empty()) {

@@ -1,3 +1,4 @@
+#include "content/scenes/DrivingHud.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "content/world/CityBuilder.h"
@@ -7,9 +8,15 @@
 namespace gx::content {
 
 // The driving scenes are authored as layout data and built by the world builders.
-void BuildCityScene(Engine& engine) { BuildCity(engine, LoadCityLayout()); }
+void BuildCityScene(Engine& engine) {
+    BuildCity(engine, LoadCityLayout());
+    BuildDrivingHud(engine);
+}
 
-void BuildParkingScene(Engine& engine) { BuildParking(engine, LoadParkingLayout()); }
+void BuildParkingScene(Engine& engine) {
+    BuildParking(engine, LoadParkingLayout());
+    BuildDrivingHud(engine);
+}
 
 void BuildDealerScene(Engine& engine) {
     AddMainCamera(engine, {0, 2, -7}, {0, 0.8f, 0}, 100);
