@@ -34,8 +34,8 @@ struct CityScene {
         Statics::ResetAll();
         engine = std::make_unique<Engine>(*platform);
         Engine& e = *engine;
-        engine->RegisterScene(2, "City",
-                              [this](Engine& en) { objects = content::BuildCity(en, content::LoadCityLayout()); });
+        engine->RegisterScene(
+            2, "City", [this](Engine& en) { objects = content::BuildCity(en, content::LoadCityLayout()); });
         e.LoadScene("City");
         VehiclePackage::SetBehaviorPreset(6);
         if (objects.traffic) objects.traffic->gameObject().SetActive(true);

@@ -1,11 +1,10 @@
 // gx-game: the police-car driving game. Opens the desktop window, or runs headless for tests and
 // scripted checks (--headless --script FILE).
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "content/GameContent.h"
 #include "content/script/ScriptRunner.h"
@@ -50,8 +49,8 @@ int Finish(const gx::ScriptRunner* runner, int frames, gx::Engine& engine) {
         std::printf("[gx-game] script failed\n");
         return 1;
     }
-    std::printf("[gx-game] %s after %d frames in scene \"%s\"\n", runner ? "script passed" : "ran",
-                frames, engine.activeScene().name.c_str());
+    std::printf("[gx-game] %s after %d frames in scene \"%s\"\n", runner ? "script passed" : "ran", frames,
+                engine.activeScene().name.c_str());
     return 0;
 }
 
@@ -83,7 +82,8 @@ int RunDesktop(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* run
     desktop.fullscreen = o.fullscreen;
     std::string error;
     if (!frontEnd.Open(desktop, error)) {
-        std::fprintf(stderr, "gx-game: cannot open the window (%s); running headless instead\n", error.c_str());
+        std::fprintf(stderr, "gx-game: cannot open the window (%s); running headless instead\n",
+                     error.c_str());
         if (!o.screenshot.empty()) return 1;
         return RunHeadless(engine, platform, runner, o);
     }
@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
     content.serverOverride = o.server;
     if (!gx::content::RegisterGameContent(engine, content)) return 2;
     if (!engine.LoadScene(o.scene)) {
-        std::fprintf(stderr, "gx-game: no scene named \"%s\" (Start, Dealer, City, Parking)\n", o.scene.c_str());
+        std::fprintf(stderr, "gx-game: no scene named \"%s\" (Start, Dealer, City, Parking)\n",
+                     o.scene.c_str());
         return 2;
     }
 

@@ -46,7 +46,8 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
         std::string host;
         int port = 0;
         if (!ParseHostPort(options.serverOverride, host, port)) {
-            std::fprintf(stderr, "gx-game: --server wants HOST:PORT, got \"%s\"\n", options.serverOverride.c_str());
+            std::fprintf(stderr, "gx-game: --server wants HOST:PORT, got \"%s\"\n",
+                         options.serverOverride.c_str());
             return false;
         }
     }

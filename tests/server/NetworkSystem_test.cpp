@@ -1,4 +1,6 @@
 // The engine side of networking against the real room service: two game clients in one process.
+#include "platform/network/NetworkSystem.h"
+
 #include <gtest/gtest.h>
 
 #include "NetHarness.h"
@@ -7,7 +9,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Statics.h"
 #include "platform/net/RoomClient.h"
-#include "platform/network/NetworkSystem.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/Stream.h"
 
@@ -80,7 +81,8 @@ TEST_F(NetworkSystemTest, CopiesAreBuiltStreamedCalledAndFollowTheMastersLevel) 
     ASSERT_TRUE(harness.started) << harness.startError;
     Connect(a, "Alpha");
     Connect(b, "Bravo");
-    ASSERT_TRUE(RunUntil([&] { return a.client().IsConnectedAndReady() && b.client().IsConnectedAndReady(); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return a.client().IsConnectedAndReady() && b.client().IsConnectedAndReady(); }));
     a.client().CreateRoom("R", RoomOptions{});
     ASSERT_TRUE(RunUntil([&] { return a.client().InRoom(); }));
     b.client().JoinRoom("R");
@@ -102,7 +104,8 @@ TEST_F(NetworkSystemTest, CopiesAreBuiltStreamedCalledAndFollowTheMastersLevel) 
     EXPECT_EQ(mine->GetComponent<Beacon>()->value, 42);
 
     mine->GetComponent<NetworkView>()->RPC("Honk", RpcTarget::All, {std::string("beep")});
-    ASSERT_TRUE(RunUntil([&] { return copy->lastHonk == "beep" && mine->GetComponent<Beacon>()->lastHonk == "beep"; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return copy->lastHonk == "beep" && mine->GetComponent<Beacon>()->lastHonk == "beep"; }));
 
     a.net.LoadLevel(1);
     ASSERT_TRUE(RunUntil([&] {

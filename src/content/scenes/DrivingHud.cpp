@@ -15,16 +15,18 @@ void BuildDrivingHud(Engine& engine) {
 
     GameObject* canvas = MakeCanvas(engine, "HudCanvas", 10);
     Transform* root = &canvas->transform();
-    GameObject* horn = MakePanel(engine, "HornButton", root, {{1, 0}, {-140, 140}, {150, 150}}, {0, 0, 0, 0.35f});
+    GameObject* horn =
+        MakePanel(engine, "HornButton", root, {{1, 0}, {-140, 140}, {150, 150}}, {0, 0, 0, 0.35f});
     MakePanel(engine, "Icon", &horn->transform(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, Color::White())
         ->GetComponent<Image>()
         ->sprite = "ui/round_horn";
     MakeLabel(engine, "Label", &horn->transform(), {{0.5f, 0}, {0, -20}, {150, 40}}, "HORN (H)", 24);
     horn->AddComponent<HornButton>();
 
-    GameObject* siren = MakePanel(engine, "SirenButton", root, {{1, 0}, {-310, 140}, {150, 150}}, {0, 0, 0, 0.35f});
-    GameObject* icon = MakePanel(engine, "Icon", &siren->transform(), {{0.5f, 0.5f}, {0, 0}, {100, 100}},
-                                 Color::White());
+    GameObject* siren =
+        MakePanel(engine, "SirenButton", root, {{1, 0}, {-310, 140}, {150, 150}}, {0, 0, 0, 0.35f});
+    GameObject* icon =
+        MakePanel(engine, "Icon", &siren->transform(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, Color::White());
     icon->GetComponent<Image>()->sprite = "ui/round_siren";
     MakeLabel(engine, "Label", &siren->transform(), {{0.5f, 0}, {0, -20}, {150, 40}}, "SIREN (E)", 24);
     siren->AddComponent<SirenSoundButton>()->soundButtonImage = icon->GetComponent<Image>();

@@ -18,14 +18,15 @@ namespace {
 
 void BuildLoadingScreen(Engine& engine, GameObject& carrier) {
     GameObject* canvas = MakeCanvas(engine, "LoadingCanvas", 100, &carrier.transform());
-    GameObject* backdrop = MakePanel(engine, "Backdrop", &canvas->transform(), Place::Fill(), {0.03f, 0.05f, 0.12f, 1});
-    GameObject* image = MakePanel(engine, "LoadingImage", &canvas->transform(), {{0.5f, 0.5f}, {0, 0}, {720, 240}},
-                                  {1, 1, 1, 1});
+    GameObject* backdrop =
+        MakePanel(engine, "Backdrop", &canvas->transform(), Place::Fill(), {0.03f, 0.05f, 0.12f, 1});
+    GameObject* image = MakePanel(engine, "LoadingImage", &canvas->transform(),
+                                  {{0.5f, 0.5f}, {0, 0}, {720, 240}}, {1, 1, 1, 1});
     image->GetComponent<Image>()->sprite = "ui/loading_badge";
     MakeLabel(engine, "Title", &image->transform(), {{0.5f, 0.5f}, {0, 40}, {700, 90}}, "POLICE PATROL", 64,
               {0.1f, 0.2f, 0.55f, 1});
-    GameObject* bar = MakePanel(engine, "LoadingText", &image->transform(), {{0.5f, 0.5f}, {0, -60}, {520, 28}},
-                                {0.85f, 0.1f, 0.1f, 1});
+    GameObject* bar = MakePanel(engine, "LoadingText", &image->transform(),
+                                {{0.5f, 0.5f}, {0, -60}, {520, 28}}, {0.85f, 0.1f, 0.1f, 1});
     Image* fill = bar->GetComponent<Image>();
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
@@ -39,8 +40,8 @@ void BuildLoadingScreen(Engine& engine, GameObject& carrier) {
 void BuildToasts(Engine& engine) {
     GameObject* toastCanvas = MakeCanvas(engine, "InformerCanvas", 90);
     auto* informer = toastCanvas->AddComponent<GX_UIInformer>();
-    informer->infoText = MakeLabel(engine, "InfoText", &toastCanvas->transform(), {{0.5f, 0}, {0, 160}, {1400, 90}},
-                                   "", 44, {1, 0.85f, 0.2f, 1});
+    informer->infoText = MakeLabel(engine, "InfoText", &toastCanvas->transform(),
+                                   {{0.5f, 0}, {0, 160}, {1400, 90}}, "", 44, {1, 0.85f, 0.2f, 1});
 
     GameObject* boxCanvas = MakeCanvas(engine, "InfoDisplayerCanvas", 95);
     GameObject* box = MakePanel(engine, "Informer", &boxCanvas->transform(), {{1, 0}, {-120, 80}, {750, 85}},
@@ -55,7 +56,8 @@ void Go(int sceneIndex, MissionData::GameMode mode) {
         data->selectedGameMode = static_cast<int>(mode);
         data->selectedMissionIndex = 0;
     }
-    if (PersistentCarrier* carrier = PersistentCarrier::Instance) carrier->NotifyAndLoadScene(sceneIndex, false);
+    if (PersistentCarrier* carrier = PersistentCarrier::Instance)
+        carrier->NotifyAndLoadScene(sceneIndex, false);
 }
 
 }  // namespace

@@ -28,14 +28,16 @@ GameObject* AddSun(Engine& engine, Vector3 eulerDegrees, Color color, float inte
     return o;
 }
 
-GameObject* AddBox(Engine& engine, const std::string& name, Vector3 center, Vector3 size, MaterialPtr material,
-                   Transform* parent) {
+GameObject* AddBox(Engine& engine, const std::string& name, Vector3 center, Vector3 size,
+                   MaterialPtr material, Transform* parent) {
     GameObject* o = engine.CreateObject(name, parent);
     o->transform().SetLocalPosition(center);
     o->AddComponent<Shape>(Shape::Kind::Box, size, std::move(material));
     return o;
 }
 
-MaterialPtr MakeMaterial(const std::string& name, Color color) { return std::make_shared<Material>(name, color); }
+MaterialPtr MakeMaterial(const std::string& name, Color color) {
+    return std::make_shared<Material>(name, color);
+}
 
 }  // namespace gx::content

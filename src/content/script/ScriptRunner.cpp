@@ -6,8 +6,6 @@
 #include <sstream>
 
 #include "content/vehicles/DriveRecorder.h"
-#include "platform/ui/PointerHandler.h"
-#include "platform/ui/UiQuery.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/StoredColor.h"
@@ -15,6 +13,8 @@
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace gx {
@@ -45,7 +45,8 @@ bool ParseColor(const std::vector<std::string>& words, size_t from, Color& out) 
     double v[4];
     for (int k = 0; k < 4; ++k)
         if (!ParseNumber(words[from + k], v[k])) return false;
-    out = Color(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
+    out = Color(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                static_cast<float>(v[3]));
     return true;
 }
 
@@ -150,15 +151,15 @@ bool ScriptRunner::Update() {
 
 ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
     static const std::map<std::string, Handler> handlers = {
-        {"wait", &ScriptRunner::Wait},           {"expect", &ScriptRunner::Expect},
-        {"press", &ScriptRunner::Press},         {"type", &ScriptRunner::Type},
-        {"toggle", &ScriptRunner::SetWidget},    {"slider", &ScriptRunner::SetWidget},
-        {"dropdown", &ScriptRunner::SetWidget},  {"key", &ScriptRunner::KeyStep},
-        {"hold", &ScriptRunner::Hold},           {"scene-change", &ScriptRunner::SceneChange},
-        {"load", &ScriptRunner::Load},           {"screenshot", &ScriptRunner::Screenshot},
-        {"set", &ScriptRunner::Pref},            {"log", &ScriptRunner::LogStep},
-        {"quit", &ScriptRunner::Quit},           {"wallet", &ScriptRunner::Wallet},
-        {"drag", &ScriptRunner::Pointer},        {"pointer", &ScriptRunner::Pointer},
+        {"wait", &ScriptRunner::Wait},          {"expect", &ScriptRunner::Expect},
+        {"press", &ScriptRunner::Press},        {"type", &ScriptRunner::Type},
+        {"toggle", &ScriptRunner::SetWidget},   {"slider", &ScriptRunner::SetWidget},
+        {"dropdown", &ScriptRunner::SetWidget}, {"key", &ScriptRunner::KeyStep},
+        {"hold", &ScriptRunner::Hold},          {"scene-change", &ScriptRunner::SceneChange},
+        {"load", &ScriptRunner::Load},          {"screenshot", &ScriptRunner::Screenshot},
+        {"set", &ScriptRunner::Pref},           {"log", &ScriptRunner::LogStep},
+        {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
+        {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -303,8 +304,10 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
             if (got == want) return true;
             return m = key + " holds " + ColorText(got), false;
         }
-        if (type == "int") actual = std::to_string(prefs.GetInt(key, 0));
-        else if (type == "string") actual = prefs.GetString(key, "");
+        if (type == "int")
+            actual = std::to_string(prefs.GetInt(key, 0));
+        else if (type == "string")
+            actual = prefs.GetString(key, "");
         else if (type == "float") {
             double want;
             if (!ParseNumber(w[i + 3], want)) return m = "bad step: expected a number", false;
@@ -364,11 +367,16 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         if (!car) return m = w[i + 1] + " is not a car", false;
         const std::string& name = w[i + 2];
         bool value;
-        if (name == "horn") value = car->hornOn;
-        else if (name == "siren") value = car->sirenSoundOn;
-        else if (name == "lights") value = car->sirenLightOn;
-        else if (name == "headlights") value = car->lowBeamHeadLightsOn;
-        else return m = "bad step: flag must be horn, siren, lights or headlights", false;
+        if (name == "horn")
+            value = car->hornOn;
+        else if (name == "siren")
+            value = car->sirenSoundOn;
+        else if (name == "lights")
+            value = car->sirenLightOn;
+        else if (name == "headlights")
+            value = car->lowBeamHeadLightsOn;
+        else
+            return m = "bad step: flag must be horn, siren, lights or headlights", false;
         if (value == flag) return true;
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
         return false;
@@ -408,7 +416,8 @@ ScriptRunner::Outcome ScriptRunner::SetWidget(const Step& s, std::string& m) {
 // key down NAME | key up NAME
 ScriptRunner::Outcome ScriptRunner::KeyStep(const Step& s, std::string& m) {
     Key key;
-    if (s.args.size() != 3 || (s.args[1] != "down" && s.args[1] != "up")) return m = "use: key down|up NAME", Outcome::Fail;
+    if (s.args.size() != 3 || (s.args[1] != "down" && s.args[1] != "up"))
+        return m = "use: key down|up NAME", Outcome::Fail;
     if (!Input::KeyFromName(s.args[2], key)) return m = "unknown key " + s.args[2], Outcome::Fail;
     Platform::Current().input().SetKey(key, s.args[1] == "down");
     return Outcome::Done;
@@ -418,7 +427,8 @@ ScriptRunner::Outcome ScriptRunner::KeyStep(const Step& s, std::string& m) {
 ScriptRunner::Outcome ScriptRunner::Hold(const Step& s, std::string& m) {
     Key key;
     double seconds;
-    if (s.args.size() != 3 || !ParseNumber(s.args[2], seconds)) return m = "use: hold KEY SECONDS", Outcome::Fail;
+    if (s.args.size() != 3 || !ParseNumber(s.args[2], seconds))
+        return m = "use: hold KEY SECONDS", Outcome::Fail;
     if (!Input::KeyFromName(s.args[1], key)) return m = "unknown key " + s.args[1], Outcome::Fail;
     Input& input = Platform::Current().input();
     if (!waiting_) {
@@ -435,7 +445,8 @@ ScriptRunner::Outcome ScriptRunner::Hold(const Step& s, std::string& m) {
 // scene-change INDEX [networked]: through the persistent scene loader, as the game's buttons do.
 ScriptRunner::Outcome ScriptRunner::SceneChange(const Step& s, std::string& m) {
     double index;
-    if (s.args.size() < 2 || !ParseNumber(s.args[1], index)) return m = "use: scene-change INDEX [networked]", Outcome::Fail;
+    if (s.args.size() < 2 || !ParseNumber(s.args[1], index))
+        return m = "use: scene-change INDEX [networked]", Outcome::Fail;
     PersistentCarrier* carrier = PersistentCarrier::Instance;
     if (!carrier) return m = "there is no scene loader", Outcome::Fail;
     carrier->NotifyAndLoadScene(static_cast<int>(index), s.args.size() > 2 && s.args[2] == "networked");
@@ -460,7 +471,8 @@ ScriptRunner::Outcome ScriptRunner::Screenshot(const Step& s, std::string& m) {
 
 // set pref int|float|string KEY VALUE
 ScriptRunner::Outcome ScriptRunner::Pref(const Step& s, std::string& m) {
-    if (s.args.size() < 5 || s.args[1] != "pref") return m = "use: set pref int|float|string|color KEY VALUE", Outcome::Fail;
+    if (s.args.size() < 5 || s.args[1] != "pref")
+        return m = "use: set pref int|float|string|color KEY VALUE", Outcome::Fail;
     PrefsStore& prefs = Platform::Current().prefs();
     const std::string &type = s.args[2], &key = s.args[3], &value = s.args[4];
     double number;
@@ -488,15 +500,22 @@ ScriptRunner::Outcome ScriptRunner::Pref(const Step& s, std::string& m) {
 // wallet add|spend|add-diamonds|spend-diamonds N: moves coins as the game's own code does.
 ScriptRunner::Outcome ScriptRunner::Wallet(const Step& s, std::string& m) {
     double n;
-    if (s.args.size() != 3 || !ParseNumber(s.args[2], n)) return m = "use: wallet add|spend|add-diamonds|spend-diamonds N", Outcome::Fail;
+    if (s.args.size() != 3 || !ParseNumber(s.args[2], n))
+        return m = "use: wallet add|spend|add-diamonds|spend-diamonds N", Outcome::Fail;
     int amount = static_cast<int>(n);
     const std::string& op = s.args[1];
-    if (op == "add") GX_API::AddCurrency(amount);
-    else if (op == "spend") GX_API::ConsumeCurrency(amount);
-    else if (op == "add-diamonds") GX_API::AddDiamond(amount);
-    else if (op == "spend-diamonds") GX_API::ConsumeDiamond(amount);
-    else return m = "unknown wallet operation " + op, Outcome::Fail;
-    m = "coins " + std::to_string(GX_API::GetCurrency()) + ", diamonds " + std::to_string(GX_API::GetDiamond());
+    if (op == "add")
+        GX_API::AddCurrency(amount);
+    else if (op == "spend")
+        GX_API::ConsumeCurrency(amount);
+    else if (op == "add-diamonds")
+        GX_API::AddDiamond(amount);
+    else if (op == "spend-diamonds")
+        GX_API::ConsumeDiamond(amount);
+    else
+        return m = "unknown wallet operation " + op, Outcome::Fail;
+    m = "coins " + std::to_string(GX_API::GetCurrency()) + ", diamonds " +
+        std::to_string(GX_API::GetDiamond());
     return Outcome::Done;
 }
 
@@ -511,7 +530,8 @@ ScriptRunner::Outcome ScriptRunner::Pointer(const Step& s, std::string& m) {
     if (!o) return m = error, Outcome::Fail;
     if (!o->activeInHierarchy()) return m = "\"" + path + "\" is inactive", Outcome::Fail;
     double dx = 0, dy = 0;
-    if (drag && (!ParseNumber(s.args[2], dx) || !ParseNumber(s.args[3], dy))) return m = "expected numbers", Outcome::Fail;
+    if (drag && (!ParseNumber(s.args[2], dx) || !ParseNumber(s.args[3], dy)))
+        return m = "expected numbers", Outcome::Fail;
     int handled = 0;
     for (auto& c : o->components()) {
         auto* handler = dynamic_cast<PointerHandler*>(c.get());

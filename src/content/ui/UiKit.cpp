@@ -39,8 +39,8 @@ GameObject* MakePanel(Engine& engine, const std::string& name, Transform* parent
     return o;
 }
 
-Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& text,
-                int fontSize, Color color) {
+Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place,
+                const std::string& text, int fontSize, Color color) {
     GameObject* o = Element(engine, name, parent, place);
     Text* label = o->AddComponent<Text>();
     label->text = text;
@@ -51,8 +51,8 @@ Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Plac
     return label;
 }
 
-Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& label,
-                   Color color) {
+Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, Place place,
+                   const std::string& label, Color color) {
     GameObject* o = MakePanel(engine, name, parent, place, color);
     Button* button = o->AddComponent<Button>();
     button->targetGraphic = o->GetComponent<Image>();

@@ -26,9 +26,9 @@ struct Place {
 
 GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortOrder, Transform* parent = nullptr);
 GameObject* MakePanel(Engine& engine, const std::string& name, Transform* parent, Place place, Color color);
-Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& text,
-                int fontSize = 36, Color color = Color::White());
-Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& label,
-                   Color color = {0.1f, 0.25f, 0.6f, 1});
+Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place,
+                const std::string& text, int fontSize = 36, Color color = Color::White());
+Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, Place place,
+                   const std::string& label, Color color = {0.1f, 0.25f, 0.6f, 1});
 
 }  // namespace gx::content

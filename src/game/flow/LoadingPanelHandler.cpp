@@ -33,8 +33,10 @@ void LoadingPanelHandler::Open(int sceneIndex) {
     // Unscaled: the screen also runs while the game is paused.
     if (image) loadingImageFade = Tween::Fade(image, 1, 0.75f).SetEase(Ease::InOutSine).SetUpdate(true);
     if (graphic)
-        loadingTextFill =
-            Tween::Fill(graphic, 1, 0.25f).SetEase(Ease::Linear).SetUpdate(true).SetLoops(-1, LoopType::Restart);
+        loadingTextFill = Tween::Fill(graphic, 1, 0.25f)
+                              .SetEase(Ease::Linear)
+                              .SetUpdate(true)
+                              .SetLoops(-1, LoopType::Restart);
     waiting_ = StartRoutine(WaitForScene(sceneIndex));
 }
 
@@ -45,8 +47,8 @@ Routine LoadingPanelHandler::WaitForScene(int sceneIndex) {
         Close();  // nothing will load: do not leave the screen covered
         co_return;
     }
-    disposableValueObserver =
-        engine().System<WatchSystem>().WatchUntil(this, [scene] { return scene->isLoaded; }, [this] { Close(); });
+    disposableValueObserver = engine().System<WatchSystem>().WatchUntil(
+        this, [scene] { return scene->isLoaded; }, [this] { Close(); });
 }
 
 void LoadingPanelHandler::Close() {

@@ -7,11 +7,16 @@ namespace gx {
 
 const char* PersistentCarrier::SceneName(int sceneIndex) {
     switch (sceneIndex) {
-        case 0: return "Start";
-        case 1: return "Dealer";
-        case 2: return "City";
-        case 3: return "Parking";
-        default: return "";
+        case 0:
+            return "Start";
+        case 1:
+            return "Dealer";
+        case 2:
+            return "City";
+        case 3:
+            return "Parking";
+        default:
+            return "";
     }
 }
 

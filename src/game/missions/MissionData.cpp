@@ -44,28 +44,40 @@ std::optional<MissionData> MissionData::FromJson(const nlohmann::json& j, std::s
 
 MissionData::MissionModeData* MissionData::ModeData(GameMode mode) {
     switch (mode) {
-        case GameMode::TimeCheckpoint: return &TimeCheckpointMissionData;
-        case GameMode::Parking: return &ParkingMissionData;
-        case GameMode::Chase: return &ChaseMissionData;
-        default: return nullptr;
+        case GameMode::TimeCheckpoint:
+            return &TimeCheckpointMissionData;
+        case GameMode::Parking:
+            return &ParkingMissionData;
+        case GameMode::Chase:
+            return &ChaseMissionData;
+        default:
+            return nullptr;
     }
 }
 
 const std::vector<std::string>* MissionData::Templates(GameMode mode) const {
     switch (mode) {
-        case GameMode::TimeCheckpoint: return &TCMissions;
-        case GameMode::Parking: return &ParkingMissions;
-        case GameMode::Chase: return &ChaseMissions;
-        default: return nullptr;
+        case GameMode::TimeCheckpoint:
+            return &TCMissions;
+        case GameMode::Parking:
+            return &ParkingMissions;
+        case GameMode::Chase:
+            return &ChaseMissions;
+        default:
+            return nullptr;
     }
 }
 
 std::string GameModeName(int mode) {
     switch (static_cast<MissionData::GameMode>(mode)) {
-        case MissionData::GameMode::Free: return "Free";
-        case MissionData::GameMode::TimeCheckpoint: return "TimeCheckpoint";
-        case MissionData::GameMode::Parking: return "Parking";
-        case MissionData::GameMode::Chase: return "Chase";
+        case MissionData::GameMode::Free:
+            return "Free";
+        case MissionData::GameMode::TimeCheckpoint:
+            return "TimeCheckpoint";
+        case MissionData::GameMode::Parking:
+            return "Parking";
+        case MissionData::GameMode::Chase:
+            return "Chase";
     }
     return std::to_string(mode);
 }

@@ -27,8 +27,9 @@ int SaturatingAdd(int a, int b) {
     if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(sum);
 }
-int SaturatingSub(int a, int b) { return SaturatingAdd(a, b == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -b); }
-
+int SaturatingSub(int a, int b) {
+    return SaturatingAdd(a, b == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -b);
+}
 
 template <class KeyOf>
 std::vector<std::string> PresentKeys(KeyOf keyOf, int count) {
@@ -45,7 +46,8 @@ int GX_API::GetDiamond() { return Prefs().GetInt(keys::kDiamond, Settings().star
 
 void GX_API::ConsumeCurrency(int amount) {
     Prefs().SetInt(keys::kCurrency, SaturatingSub(GetCurrency(), amount));
-    Prefs().SetInt(keys::kSpentCoin, SaturatingAdd(Prefs().GetInt(keys::kSpentCoin, keys::kSpentCoinDefault), amount));
+    Prefs().SetInt(keys::kSpentCoin,
+                   SaturatingAdd(Prefs().GetInt(keys::kSpentCoin, keys::kSpentCoinDefault), amount));
     OnPlayerCoinsChanged.Raise();
 }
 
@@ -70,7 +72,8 @@ std::vector<std::string> GX_API::GetUnlockedVehicles() {
     if (!catalogue) return owned;
     for (const SelectablePlayerCars& entry : catalogue->playerCars) {
         std::string key = keys::Owned(entry.car.name);
-        if (entry.price <= 0 && entry.diamond <= 0 && !Prefs().HasKey(key)) Prefs().SetInt(key, keys::kFlagSet);
+        if (entry.price <= 0 && entry.diamond <= 0 && !Prefs().HasKey(key))
+            Prefs().SetInt(key, keys::kFlagSet);
         if (Prefs().HasKey(key)) owned.push_back(key);
     }
     return owned;

@@ -7,7 +7,9 @@
 
 namespace gx {
 
-std::shared_ptr<GX_PlayerCars> GX_PlayerCars::Instance() { return Resources::Load<GX_PlayerCars>(kResourceName); }
+std::shared_ptr<GX_PlayerCars> GX_PlayerCars::Instance() {
+    return Resources::Load<GX_PlayerCars>(kResourceName);
+}
 
 std::optional<GX_PlayerCars> GX_PlayerCars::FromJson(const nlohmann::json& j, std::string& error) {
     auto list = j.find("playerCars");
@@ -20,7 +22,8 @@ std::optional<GX_PlayerCars> GX_PlayerCars::FromJson(const nlohmann::json& j, st
     for (const auto& entry : *list) {
         SelectablePlayerCars car;
         if (!entry.is_object() || !json::Field(entry, "car", car.car.name, error) ||
-            !json::Field(entry, "price", car.price, error) || !json::Field(entry, "diamond", car.diamond, error))
+            !json::Field(entry, "price", car.price, error) ||
+            !json::Field(entry, "diamond", car.diamond, error))
             return error.empty() ? (error = "catalogue entries must be objects", std::nullopt) : std::nullopt;
         if (car.car.name.empty() || !names.insert(car.car.name).second) {
             error = "catalogue entry with an empty or repeated car name \"" + car.car.name + "\"";

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace gx {
 
@@ -21,11 +20,11 @@ struct GX_Settings {
     float driftTime = 3;
     bool resetDriftPointsAfterCollision = true;
     float minimumCollision = 5;
-    std::string labelSlideAudioClip;              // clip names, resolved through Resources
+    std::string labelSlideAudioClip;  // clip names, resolved through Resources
     std::vector<std::string> crashedAudioClips;
     std::string mainMenuSoundtrack;
     std::vector<std::string> gameplaySoundtrack;
-    int ignoreLayers = 0;                         // layer mask
+    int ignoreLayers = 0;  // layer mask
 
     // Outside addresses and advert units.
     std::string socialPageUrl;

@@ -31,10 +31,18 @@ void GX_ButtonSlideAnimation::MoveToStart() {
     if (!r) return;
     Vector2 o = originalPosition;
     switch (slideFrom) {
-        case SlideFrom::Left: r->anchoredPosition = {-2000, o.y}; break;
-        case SlideFrom::Right: r->anchoredPosition = {2000, o.y}; break;
-        case SlideFrom::Top: r->anchoredPosition = {o.x, 500}; break;
-        case SlideFrom::Buttom: r->anchoredPosition = {o.x, -500}; break;
+        case SlideFrom::Left:
+            r->anchoredPosition = {-2000, o.y};
+            break;
+        case SlideFrom::Right:
+            r->anchoredPosition = {2000, o.y};
+            break;
+        case SlideFrom::Top:
+            r->anchoredPosition = {o.x, 500};
+            break;
+        case SlideFrom::Buttom:
+            r->anchoredPosition = {o.x, -500};
+            break;
     }
 }
 
@@ -45,8 +53,8 @@ void GX_ButtonSlideAnimation::StartSound() {
     GameObject* camera = engine().FindWithTag("MainCamera");
     if (!settings || !camera || settings->labelSlideAudioClip.empty()) return;
     auto clip = Resources::Load<AudioClip>(settings->labelSlideAudioClip);
-    slidingAudioSource = GX_CreateAudioSource::NewAudioSource(camera, settings->labelSlideAudioClip, 0, 0, 1, clip,
-                                                              false, true, true);
+    slidingAudioSource = GX_CreateAudioSource::NewAudioSource(camera, settings->labelSlideAudioClip, 0, 0, 1,
+                                                              clip, false, true, true);
 }
 
 void GX_ButtonSlideAnimation::OnFrame() {

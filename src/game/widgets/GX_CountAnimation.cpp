@@ -41,7 +41,8 @@ void GX_CountAnimation::OnFrame() {
     if (label) label->text = FormatF0(targetValue);
     if (originalValue - targetValue > 0.05f) return;
     if (label) label->text = FormatF0(originalValue);
-    if (auto* slide = gameObject().GetComponentInParent<GX_ButtonSlideAnimation>()) slide->endedAnimation = true;
+    if (auto* slide = gameObject().GetComponentInParent<GX_ButtonSlideAnimation>())
+        slide->endedAnimation = true;
     endedAnimation = true;
     SetEnabled(false);
 }

@@ -7,17 +7,18 @@
 
 namespace gx {
 
-AudioSource* GX_CreateAudioSource::NewAudioSource(GameObject* object, const std::string& name, float minDistance,
-                                                  float maxDistance, float volume, AudioClipPtr clip, bool loop,
-                                                  bool playNow, bool destroyAfterFinished) {
+AudioSource* GX_CreateAudioSource::NewAudioSource(GameObject* object, const std::string& name,
+                                                  float minDistance, float maxDistance, float volume,
+                                                  AudioClipPtr clip, bool loop, bool playNow,
+                                                  bool destroyAfterFinished) {
     return NewAudioSource("", object, name, minDistance, maxDistance, volume, std::move(clip), loop, playNow,
                           destroyAfterFinished);
 }
 
 AudioSource* GX_CreateAudioSource::NewAudioSource(const std::string& mixerGroup, GameObject* object,
-                                                  const std::string& name, float minDistance, float maxDistance,
-                                                  float volume, AudioClipPtr clip, bool loop, bool playNow,
-                                                  bool destroyAfterFinished) {
+                                                  const std::string& name, float minDistance,
+                                                  float maxDistance, float volume, AudioClipPtr clip,
+                                                  bool loop, bool playNow, bool destroyAfterFinished) {
     if (!object) return nullptr;
     Engine& engine = object->engine();
     Transform* holder = object->transform().Find("All Audio Sources");

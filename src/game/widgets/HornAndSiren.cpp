@@ -15,8 +15,8 @@ namespace {
 AudioSource* FindOrMakeSource(VehicleController& car, const char* name, AudioClipPtr clip) {
     if (Transform* t = car.transform().Find(std::string("All Audio Sources/") + name))
         if (auto* existing = t->gameObject().GetComponent<AudioSource>()) return existing;
-    AudioSource* s = VehiclePackage::NewAudioSource(car.gameObject(), name, 20, 60, 0.72f, std::move(clip), true,
-                                                    false, false);
+    AudioSource* s = VehiclePackage::NewAudioSource(car.gameObject(), name, 20, 60, 0.72f, std::move(clip),
+                                                    true, false, false);
     if (s) s->spread = 116;
     return s;
 }

@@ -13,7 +13,7 @@ struct AnchorSpot {
 };
 // Index → anchor and pivot point, and the offset the short form uses.
 constexpr AnchorSpot kAnchors[] = {
-    {{0, 0}, {120, 80}},   {{1, 0}, {-120, 80}}, {{0, 0.5f}, {120, 0}},
+    {{0, 0}, {120, 80}},    {{1, 0}, {-120, 80}}, {{0, 0.5f}, {120, 0}},
     {{1, 0.5f}, {-120, 0}}, {{0, 1}, {120, -80}}, {{1, 1}, {-120, -80}},
 };
 constexpr int kAnchorCount = 6;

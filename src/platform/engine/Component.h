@@ -78,8 +78,8 @@ private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;     // OnCreate has run
-    bool live_ = false;        // between OnEnable and OnDisable
+    bool created_ = false;  // OnCreate has run
+    bool live_ = false;     // between OnEnable and OnDisable
     bool firstFrameDone_ = false;
     bool destroying_ = false;  // marked for the end-of-frame destroy queue
     bool destroyedCalled_ = false;

@@ -181,7 +181,8 @@ void Engine::RunCreatePasses(std::vector<Component*> fresh) {
         return oa != ob ? oa < ob : a.first->hierarchyIndex_ < b.first->hierarchyIndex_;
     });
     for (auto& [c, id] : list) {
-        if (!Object::Resolve(id) || c->created_ || c->destroying_ || !c->owner_->activeInHierarchy()) continue;
+        if (!Object::Resolve(id) || c->created_ || c->destroying_ || !c->owner_->activeInHierarchy())
+            continue;
         c->created_ = true;
         c->OnCreate();
     }
@@ -441,7 +442,8 @@ void Engine::FlushDestroyQueue() {
             }
             GameObject& owner = *c->owner_;
             if (owner.destroying_) continue;  // freed with its object below
-            std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(owner.components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             StructureChanged();
         }
 
@@ -467,7 +469,8 @@ void Engine::FlushDestroyQueue() {
                 }
         std::unordered_set<GameObject*> freed(doomed.begin(), doomed.end());
         for (GameObject* root : roots) root->transform().Detach();
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return freed.count(p.get()) > 0; });
+        std::erase_if(objects_,
+                      [&](const std::unique_ptr<GameObject>& p) { return freed.count(p.get()) > 0; });
         if (!doomed.empty()) StructureChanged();
     }
 }
@@ -491,9 +494,12 @@ void EngineAccess::SendCollision(GameObject& target, const Collision& c, int pha
     std::vector<Component*>& list = TargetComponents(target, gDispatchDepth++);
     for (Component* comp : list) {
         if (!comp->live_ || comp->destroying_) continue;
-        if (phase == 0) comp->OnCollision(c);
-        else if (phase == 1) comp->OnCollisionStay(c);
-        else comp->OnCollisionExit(c);
+        if (phase == 0)
+            comp->OnCollision(c);
+        else if (phase == 1)
+            comp->OnCollisionStay(c);
+        else
+            comp->OnCollisionExit(c);
     }
     --gDispatchDepth;
 }
@@ -502,9 +508,12 @@ void EngineAccess::SendTrigger(GameObject& target, Collider& other, int phase) {
     std::vector<Component*>& list = TargetComponents(target, gDispatchDepth++);
     for (Component* comp : list) {
         if (!comp->live_ || comp->destroying_) continue;
-        if (phase == 0) comp->OnTrigger(other);
-        else if (phase == 1) comp->OnTriggerStay(other);
-        else comp->OnTriggerExit(other);
+        if (phase == 0)
+            comp->OnTrigger(other);
+        else if (phase == 1)
+            comp->OnTriggerStay(other);
+        else
+            comp->OnTriggerExit(other);
     }
     --gDispatchDepth;
 }

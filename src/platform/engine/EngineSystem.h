@@ -10,8 +10,8 @@ public:
     virtual int Priority() const { return 0; }
     virtual void PhysicsStep(float /*fixedDeltaTime*/) {}
     virtual void DispatchPhysicsEvents() {}
-    virtual void Update() {}     // after routines: tweens, value watches, audio clocks
-    virtual void Render() {}     // desktop only
+    virtual void Update() {}  // after routines: tweens, value watches, audio clocks
+    virtual void Render() {}  // desktop only
     virtual void OnSceneUnloading() {}
 };
 

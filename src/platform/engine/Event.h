@@ -90,7 +90,7 @@ public:
 private:
     struct Key {
         const void* object = nullptr;
-        unsigned char method[sizeof(void (Key::*)()) * 2] = {};
+        unsigned char method[sizeof(void(Key::*)()) * 2] = {};
         bool operator==(const Key& o) const {
             return object == o.object && std::memcmp(method, o.method, sizeof(method)) == 0;
         }

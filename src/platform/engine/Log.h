@@ -18,11 +18,17 @@ public:
     static Sink SetSink(Sink sink);
 
     template <class... Args>
-    static void Info(const Args&... args) { Write(LogLevel::Info, Join(args...)); }
+    static void Info(const Args&... args) {
+        Write(LogLevel::Info, Join(args...));
+    }
     template <class... Args>
-    static void Warning(const Args&... args) { Write(LogLevel::Warning, Join(args...)); }
+    static void Warning(const Args&... args) {
+        Write(LogLevel::Warning, Join(args...));
+    }
     template <class... Args>
-    static void Error(const Args&... args) { Write(LogLevel::Error, Join(args...)); }
+    static void Error(const Args&... args) {
+        Write(LogLevel::Error, Join(args...));
+    }
 
 private:
     template <class... Args>

@@ -11,7 +11,8 @@ namespace gx {
 // Surface look shared by any number of shapes; switching a keyword changes them all.
 class Material {
 public:
-    explicit Material(std::string name = "", Color color = Color::White()) : name(std::move(name)), color(color) {}
+    explicit Material(std::string name = "", Color color = Color::White())
+        : name(std::move(name)), color(color) {}
 
     std::string name;
     Color color;

@@ -17,8 +17,7 @@ public:
         if (object) id_ = object->id();
     }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return ptr_ && Object::Resolve(id_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

@@ -4,11 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
 
@@ -37,7 +36,9 @@ public:
 
     template <class T>
     static void Register(const std::string& path, std::function<std::shared_ptr<T>()> factory) {
-        Factories()[{path, std::type_index(typeid(T))}] = [factory] { return std::shared_ptr<void>(factory()); };
+        Factories()[{path, std::type_index(typeid(T))}] = [factory] {
+            return std::shared_ptr<void>(factory());
+        };
     }
 
     static void RegisterPrefab(const std::string& path, PrefabFactory factory);

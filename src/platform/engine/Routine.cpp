@@ -134,10 +134,17 @@ void RoutineScheduler::Arm(Routine::Handle h, RoutineWait wait) {
     wait.beganFrame = t.frameCount;
     wait.beganPhysicsStep = physicsSteps_;
     switch (wait.kind) {
-        case RoutineWait::Kind::Frames: wait.untilFrame += t.frameCount; break;
-        case RoutineWait::Kind::Seconds: wait.untilTime += t.time; break;
-        case RoutineWait::Kind::RealSeconds: wait.untilTime += t.unscaledTime; break;
-        default: break;
+        case RoutineWait::Kind::Frames:
+            wait.untilFrame += t.frameCount;
+            break;
+        case RoutineWait::Kind::Seconds:
+            wait.untilTime += t.time;
+            break;
+        case RoutineWait::Kind::RealSeconds:
+            wait.untilTime += t.unscaledTime;
+            break;
+        default:
+            break;
     }
     h.promise().wait = std::move(wait);
 }
@@ -183,12 +190,16 @@ void RoutineScheduler::ResumeFrameWaits() {
     const Time& t = engine_.time;
     ResumeWhere([&t](const RoutineWait& w) {
         switch (w.kind) {
-            case RoutineWait::Kind::Frames: return t.frameCount >= w.untilFrame;
-            case RoutineWait::Kind::Seconds: return t.frameCount > w.beganFrame && t.time >= w.untilTime;
+            case RoutineWait::Kind::Frames:
+                return t.frameCount >= w.untilFrame;
+            case RoutineWait::Kind::Seconds:
+                return t.frameCount > w.beganFrame && t.time >= w.untilTime;
             case RoutineWait::Kind::RealSeconds:
                 return t.frameCount > w.beganFrame && t.unscaledTime >= w.untilTime;
-            case RoutineWait::Kind::Until: return t.frameCount > w.beganFrame && w.predicate && w.predicate();
-            default: return false;
+            case RoutineWait::Kind::Until:
+                return t.frameCount > w.beganFrame && w.predicate && w.predicate();
+            default:
+                return false;
         }
     });
 }

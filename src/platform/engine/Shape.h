@@ -11,7 +11,8 @@ class Shape : public Component {
 public:
     enum class Kind { Box, Cylinder, Sphere, Plane };
     Shape() = default;
-    Shape(Kind kind, Vector3 size, MaterialPtr material) : kind(kind), size(size), material(std::move(material)) {}
+    Shape(Kind kind, Vector3 size, MaterialPtr material)
+        : kind(kind), size(size), material(std::move(material)) {}
 
     Kind kind = Kind::Box;
     Vector3 size = Vector3::One();  // box extents; cylinder: diameter x, height y; plane: x by z

@@ -5,26 +5,37 @@
 namespace gx {
 namespace {
 
-const char* const kKeyNames[] = {"W",     "A",    "S",    "D",     "Q",         "E",           "R",   "F",
-                                 "H",     "L",    "N",    "P",     "C",         "M",           "T",   "Up",
-                                 "Down",  "Left", "Right", "Space", "LeftShift", "LeftControl", "Tab", "Return",
-                                 "Escape", "Backspace", "F1", "F2", "F3", "F11"};
+const char* const kKeyNames[] = {
+    "W",         "A",           "S",   "D",      "Q",      "E",         "R",    "F",    "H",     "L",
+    "N",         "P",           "C",   "M",      "T",      "Up",        "Down", "Left", "Right", "Space",
+    "LeftShift", "LeftControl", "Tab", "Return", "Escape", "Backspace", "F1",   "F2",   "F3",    "F11"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<int>(Key::Count));
 
 // Keyboard bindings of each action; Key::Count marks an unused slot.
 std::array<Key, 2> Bindings(Action a) {
     switch (a) {
-        case Action::Throttle: return {Key::W, Key::Up};
-        case Action::Brake: return {Key::S, Key::Down};
-        case Action::SteerLeft: return {Key::A, Key::Left};
-        case Action::SteerRight: return {Key::D, Key::Right};
-        case Action::Handbrake: return {Key::Space, Key::Count};
-        case Action::Nitro: return {Key::LeftShift, Key::Count};
-        case Action::Horn: return {Key::H, Key::Count};
-        case Action::Siren: return {Key::E, Key::Count};
-        case Action::Lights: return {Key::L, Key::Count};
-        case Action::Pause: return {Key::Escape, Key::P};
-        default: return {Key::Count, Key::Count};
+        case Action::Throttle:
+            return {Key::W, Key::Up};
+        case Action::Brake:
+            return {Key::S, Key::Down};
+        case Action::SteerLeft:
+            return {Key::A, Key::Left};
+        case Action::SteerRight:
+            return {Key::D, Key::Right};
+        case Action::Handbrake:
+            return {Key::Space, Key::Count};
+        case Action::Nitro:
+            return {Key::LeftShift, Key::Count};
+        case Action::Horn:
+            return {Key::H, Key::Count};
+        case Action::Siren:
+            return {Key::E, Key::Count};
+        case Action::Lights:
+            return {Key::L, Key::Count};
+        case Action::Pause:
+            return {Key::Escape, Key::P};
+        default:
+            return {Key::Count, Key::Count};
     }
 }
 

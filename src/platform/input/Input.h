@@ -9,14 +9,53 @@ namespace gx {
 
 // Keys the game binds. The desktop maps SDL keys onto these; scripts press them by name.
 enum class Key {
-    W, A, S, D, Q, E, R, F, H, L, N, P, C, M, T,
-    Up, Down, Left, Right, Space, LeftShift, LeftControl, Tab, Return, Escape, Backspace,
-    F1, F2, F3, F11,
+    W,
+    A,
+    S,
+    D,
+    Q,
+    E,
+    R,
+    F,
+    H,
+    L,
+    N,
+    P,
+    C,
+    M,
+    T,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    LeftShift,
+    LeftControl,
+    Tab,
+    Return,
+    Escape,
+    Backspace,
+    F1,
+    F2,
+    F3,
+    F11,
     Count
 };
 
 // What the player asks of the car and the game, whatever the device.
-enum class Action { Throttle, Brake, SteerLeft, SteerRight, Handbrake, Nitro, Horn, Siren, Lights, Pause, Count };
+enum class Action {
+    Throttle,
+    Brake,
+    SteerLeft,
+    SteerRight,
+    Handbrake,
+    Nitro,
+    Horn,
+    Siren,
+    Lights,
+    Pause,
+    Count
+};
 
 // Per-frame input state. Devices (SDL events, gamepad, on-screen controls, scripts) write it; game code
 // reads it. `BeginFrame` turns this frame's edges into last frame's.
@@ -34,7 +73,9 @@ public:
     void SetAnalog(Action action, float value) { analog_[static_cast<int>(action)] = value; }
     // 0..1 for buttons and pedals, -1..1 for steering (SteerRight positive).
     float GetAction(Action action) const;
-    float Steering() const { return Clamp(GetAction(Action::SteerRight) - GetAction(Action::SteerLeft), -1.f, 1.f); }
+    float Steering() const {
+        return Clamp(GetAction(Action::SteerRight) - GetAction(Action::SteerLeft), -1.f, 1.f);
+    }
     bool GetActionDown(Action action) const;
 
     Vector2 mousePosition;  // pixels, origin top left

@@ -57,7 +57,8 @@ void NetworkSystem::Register(NetworkView& view) {
     if (view.viewId == 0) return;
     auto it = views_.find(view.viewId);
     if (it != views_.end() && it->second && it->second.get() != &view)
-        Log::Warning("view id ", view.viewId, " taken by \"", it->second->name(), "\"; now \"", view.name(), "\"");
+        Log::Warning("view id ", view.viewId, " taken by \"", it->second->name(), "\"; now \"", view.name(),
+                     "\"");
     views_[view.viewId] = &view;
 }
 
@@ -113,9 +114,10 @@ void NetworkSystem::OnInstantiate(const msg::InstantiateEvent& e) {
     if (FindView(e.object.viewId)) return;  // ours, built when we asked
     const auto& p = e.object.position;
     const auto& r = e.object.rotation;
-    if (!Build(e.object.prefabPath, {p.x, p.y, p.z}, Quaternion(r.x, r.y, r.z, r.w).Normalized(), e.object.viewId,
-               e.owner))
-        Log::Warning("player ", e.owner, " created \"", e.object.prefabPath, "\", which this game cannot build");
+    if (!Build(e.object.prefabPath, {p.x, p.y, p.z}, Quaternion(r.x, r.y, r.z, r.w).Normalized(),
+               e.object.viewId, e.owner))
+        Log::Warning("player ", e.owner, " created \"", e.object.prefabPath,
+                     "\", which this game cannot build");
 }
 
 void NetworkSystem::OnDestroy(int32_t viewId) {
@@ -145,7 +147,8 @@ void NetworkSystem::SendStreams() {
     nextSend_ = now + 1.0 / sendRate;
     for (auto& [id, ref] : views_) {
         NetworkView* view = ref.get();
-        if (!view || view->synchronization == NetworkView::Sync::Off || view->observed.empty() || !view->isMine())
+        if (!view || view->synchronization == NetworkView::Sync::Off || view->observed.empty() ||
+            !view->isMine())
             continue;
         Stream out = Stream::ForWriting();
         for (auto& obs : view->observed)

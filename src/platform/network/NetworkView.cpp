@@ -32,7 +32,8 @@ void NetworkView::OnDisable() {
 void NetworkView::Receive(const std::string& method, const std::vector<NetValue>& args, const RpcInfo& info) {
     auto it = rpcs_.find(method);
     if (it == rpcs_.end()) {
-        Log::Warning("remote call ", method, " for view ", viewId, " (\"", name(), "\"), which has no such call");
+        Log::Warning("remote call ", method, " for view ", viewId, " (\"", name(),
+                     "\"), which has no such call");
         return;
     }
     RpcHandler handler = it->second;  // the handler may re-register

@@ -14,9 +14,11 @@ protected:
         auto withCarrier = [](Engine& e) { e.CreateObject("Carrier")->AddComponent<PersistentCarrier>(); };
         engine->RegisterScene(0, "Start", withCarrier);
         for (int i = 1; i < 4; ++i)
-            engine->RegisterScene(i, PersistentCarrier::SceneName(i), [](Engine& e) { e.CreateObject("Stuff"); });
+            engine->RegisterScene(i, PersistentCarrier::SceneName(i),
+                                  [](Engine& e) { e.CreateObject("Stuff"); });
         engine->LoadScene("Start");
-        PersistentCarrier::Instance->OnNotifySceneLoad.Subscribe([this](int index) { requested.push_back(index); });
+        PersistentCarrier::Instance->OnNotifySceneLoad.Subscribe(
+            [this](int index) { requested.push_back(index); });
     }
     void TearDown() override {
         PersistentCarrier::networkLevelLoader = nullptr;

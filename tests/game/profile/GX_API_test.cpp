@@ -47,7 +47,7 @@ TEST_F(WalletTest, EveryChangeStoresThenNotifiesOnce) {
         {GX_API::ConsumeCurrency, 300, 10200, 0, 300},
         {GX_API::ConsumeCurrency, -100, 10300, 0, 200},  // a negative spend refunds and lowers the total
         {GX_API::AddDiamond, 7, 10300, 7, 200},
-        {GX_API::ConsumeDiamond, 2, 10300, 5, 200},      // diamonds never count as spent coins
+        {GX_API::ConsumeDiamond, 2, 10300, 5, 200},         // diamonds never count as spent coins
         {GX_API::ConsumeCurrency, 20000, -9700, 5, 20200},  // the wallet itself never refuses
     };
     int expectedChanges = 0;
@@ -75,7 +75,8 @@ TEST_F(WalletTest, WithoutListenersChangesAreStillStored) {
 
 TEST_F(WalletTest, FreeVehiclesBecomeOwnedAndOwnershipKeysComeInCatalogueOrder) {
     prefs().SetInt("PaidOwned", 0);  // presence counts, whatever the value
-    EXPECT_EQ(GX_API::GetUnlockedVehicles(), (std::vector<std::string>{"FreeOwned", "NegativeOwned", "PaidOwned"}));
+    EXPECT_EQ(GX_API::GetUnlockedVehicles(),
+              (std::vector<std::string>{"FreeOwned", "NegativeOwned", "PaidOwned"}));
     EXPECT_EQ(prefs().GetInt("FreeOwned"), 1);
     EXPECT_FALSE(prefs().HasKey("DiamondOnlyOwned"));
 }

@@ -1,5 +1,6 @@
-#include "game/widgets/ButtonAudio.h"
 #include "game/widgets/HornAndSiren.h"
+
+#include "game/widgets/ButtonAudio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/VehicleController.h"

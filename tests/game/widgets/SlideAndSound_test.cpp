@@ -16,7 +16,8 @@ AudioClipPtr Beep(float seconds) {
 
 class SlideTest : public EngineFixture {
 protected:
-    GX_ButtonSlideAnimation* MakeSlide(GameObject*& o, Vector2 rest, GX_ButtonSlideAnimation::SlideFrom from) {
+    GX_ButtonSlideAnimation* MakeSlide(GameObject*& o, Vector2 rest,
+                                       GX_ButtonSlideAnimation::SlideFrom from) {
         o = engine->CreateObject("Label");
         o->AddComponent<RectTransform>()->anchoredPosition = rest;
         Engine::ConstructionScope scope(*engine);
@@ -67,9 +68,10 @@ TEST_F(SlideTest, ChainedSlidesWaitAndACountUpEndsItsSlide) {
 TEST_F(SlideTest, NewAudioSourceGoesUnderOneHolderAndLeavesWhenItsClipEnds) {
     GameObject* car = engine->CreateObject("Car");
     car->transform().SetPosition({5, 0, 5});
-    AudioSource* crash = GX_CreateAudioSource::NewAudioSource(car, "Crash Sound AudioSource", 5, 20, 0.8f, Beep(0.5f),
-                                                              false, true, true);
-    AudioSource* flat = GX_CreateAudioSource::NewAudioSource(car, "Flat", 0, 0, 1, Beep(2), true, false, false);
+    AudioSource* crash = GX_CreateAudioSource::NewAudioSource(car, "Crash Sound AudioSource", 5, 20, 0.8f,
+                                                              Beep(0.5f), false, true, true);
+    AudioSource* flat =
+        GX_CreateAudioSource::NewAudioSource(car, "Flat", 0, 0, 1, Beep(2), true, false, false);
     ASSERT_TRUE(crash && flat);
     Transform* holder = car->transform().Find("All Audio Sources");
     ASSERT_NE(holder, nullptr);

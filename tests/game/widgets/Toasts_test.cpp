@@ -66,8 +66,9 @@ TEST_F(ToastTest, MessageBoxSitsAtItsAnchorWithTheDefaultOffsetAndSize) {
         int anchor;
         Vector2 point, offset;
     };
-    for (Case c : {Case{0, {0, 0}, {120, 80}}, Case{1, {1, 0}, {-120, 80}}, Case{2, {0, 0.5f}, {120, 0}},
-                   Case{3, {1, 0.5f}, {-120, 0}}, Case{4, {0, 1}, {120, -80}}, Case{5, {1, 1}, {-120, -80}}}) {
+    for (Case c :
+         {Case{0, {0, 0}, {120, 80}}, Case{1, {1, 0}, {-120, 80}}, Case{2, {0, 0.5f}, {120, 0}},
+          Case{3, {1, 0.5f}, {-120, 0}}, Case{4, {0, 1}, {120, -80}}, Case{5, {1, 1}, {-120, -80}}}) {
         displayer->Info("CONNECTING ...", c.anchor);
         EXPECT_TRUE(box->activeSelf());
         EXPECT_EQ(rect->anchorMin, c.point);

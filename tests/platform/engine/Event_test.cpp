@@ -1,7 +1,8 @@
+#include "platform/engine/Event.h"
+
 #include <string>
 #include <vector>
 
-#include "platform/engine/Event.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {

@@ -116,8 +116,8 @@ TEST_F(RoutineTest, PhysicsStepWaitResumesAfterTheNextStep) {
 TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
     host->StartRoutine(host->Parent());
     Frames(3);
-    EXPECT_EQ(host->log, (std::vector<std::string>{"parent", "child", "after", "child done@3", "parent done@3",
-                                                   "after", "after"}));
+    EXPECT_EQ(host->log, (std::vector<std::string>{"parent", "child", "after", "child done@3",
+                                                   "parent done@3", "after", "after"}));
 }
 
 TEST_F(RoutineTest, StoppedByHandleByDeactivationAndWithItsOwner) {

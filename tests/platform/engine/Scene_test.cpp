@@ -20,7 +20,8 @@ protected:
         Marker::destroyed = 0;
         engine->RegisterScene(0, "Start", [](Engine& e) { e.CreateObject("Menu")->AddComponent<Marker>(); });
         engine->RegisterScene(1, "City", [](Engine& e) { e.CreateObject("Road")->AddComponent<Marker>(); });
-        engine->OnActiveSceneChanged.Subscribe([this](Scene& from, Scene& to) { changes.push_back(from.name + ">" + to.name); });
+        engine->OnActiveSceneChanged.Subscribe(
+            [this](Scene& from, Scene& to) { changes.push_back(from.name + ">" + to.name); });
     }
     std::vector<std::string> changes;
 };

@@ -6,8 +6,10 @@ namespace gx::wire {
 
 std::optional<std::string> ModeText(int mpGameMode) {
     switch (static_cast<MPGameMode>(mpGameMode)) {
-        case MPGameMode::Free: return std::string(kModeFree);
-        case MPGameMode::Chase: return std::string(kModeChase);
+        case MPGameMode::Free:
+            return std::string(kModeFree);
+        case MPGameMode::Chase:
+            return std::string(kModeChase);
     }
     return std::nullopt;
 }
@@ -40,8 +42,8 @@ void ModApplierStream::Write(ByteWriter& w) const {
 bool ModApplierStream::Read(ByteReader& r) {
     ModApplierStream in;
     int32_t ints[5];
-    float* floats[] = {&in.frontCamber,      &in.rearCamber,      &in.rimSize,           &in.wheelOffset,
-                       &in.frontRideHeight,  &in.rearRideHeight,  &in.frontSpringForce,  &in.rearSpringForce,
+    float* floats[] = {&in.frontCamber,       &in.rearCamber,      &in.rimSize,          &in.wheelOffset,
+                       &in.frontRideHeight,   &in.rearRideHeight,  &in.frontSpringForce, &in.rearSpringForce,
                        &in.frontSpringDamper, &in.rearSpringDamper};
     for (int i = 0; i < 4; ++i)
         if (!r.ReadI32(ints[i])) return false;

@@ -20,10 +20,10 @@ inline constexpr const char* kSpawnPoint = "SpawnPoint";  // int: index into the
 inline constexpr int kNoSpawnPoint = -99;                 // none assigned; 0 is a valid point
 
 // --- Room properties (fixed at creation) ----------------------------------------------------
-inline constexpr const char* kScene = "scene";                 // text: name of the scene at build index 1
+inline constexpr const char* kScene = "scene";                  // text: name of the scene at build index 1
 inline constexpr const char* kRoomGameMode = "room_game_mode";  // text: a mode text below
-inline constexpr const char* kIsStarted = "isStarted";         // bool, false at creation; not listed
-inline constexpr const char* kMapIndex = "map_index";          // int, -1 at creation: parkour course
+inline constexpr const char* kIsStarted = "isStarted";          // bool, false at creation; not listed
+inline constexpr const char* kMapIndex = "map_index";           // int, -1 at creation: parkour course
 inline constexpr int kMapIndexAtCreation = -1;
 // Keys the lobby lists, in this order.
 inline constexpr std::array<const char*, 3> kLobbyVisibleKeys = {kScene, kRoomGameMode, kMapIndex};
