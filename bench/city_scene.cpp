@@ -15,9 +15,9 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehiclePackage.h"
-#include "platform/vehicle/VehicleSpecs.h"
 #include "platform/vehicle/VehicleWaypoint.h"
 #include "platform/vehicle/VehicleWaypointContainer.h"
 
@@ -48,7 +48,7 @@ struct CityScene {
             wp->transform().SetPosition(objects.raceCourse->transform().GetChild(i).position());
             wp->AddComponent<VehicleWaypoint>(60.f);
         }
-        const auto specs = VehicleSpecs::All();
+        const auto specs = VehicleDesigns::All();
         for (int n = 0; n < kPlayerCars; ++n) {
             Transform& points = objects.spawnPoints->transform();
             Transform& spawn = points.GetChild(n % points.childCount());

@@ -17,9 +17,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehiclePackage.h"
-#include "platform/vehicle/VehicleSpecs.h"
 #include "platform/vehicle/VehicleWaypoint.h"
 #include "platform/vehicle/VehicleWaypointContainer.h"
 
@@ -72,7 +72,7 @@ struct City {
             }
         }
 
-        const auto specs = VehicleSpecs::All();
+        const auto specs = VehicleDesigns::All();
         // Player cars: each laps the block to the north-east of a road crossing.
         for (int n = 0; n < kPlayerCars; ++n) {
             int i = n % 4 * 2, j = n / 4 * 2;
@@ -112,7 +112,7 @@ struct City {
         e.RunSeconds(3);  // settled and under way
     }
 
-    VehicleAIDriver* Drive(const VehicleSpec& spec, Vector3 at, VehicleWaypointContainer* route) {
+    VehicleAIDriver* Drive(const VehicleDesign& spec, Vector3 at, VehicleWaypointContainer* route) {
         GameObject* car = VehicleFactory::BuildPatrolCar(*engine, spec);
         car->transform().SetPosition(at);
         auto* ai = car->AddComponent<VehicleAIDriver>();

@@ -7,7 +7,7 @@ pkg_check_modules(GX_STB REQUIRED IMPORTED_TARGET stb)
 find_program(GX_GLAD glad REQUIRED)
 
 # Debian ships the loader generator, not a loader library: generate one at build time. --reproducible
-# keeps it offline (it uses the specification bundled with the package).
+# keeps it offline (it reads the API registry bundled with the package).
 set(GX_GLAD_DIR ${CMAKE_BINARY_DIR}/glad)
 add_custom_command(
   OUTPUT ${GX_GLAD_DIR}/src/gl.c ${GX_GLAD_DIR}/include/glad/gl.h ${GX_GLAD_DIR}/include/KHR/khrplatform.h

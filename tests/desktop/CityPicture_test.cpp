@@ -6,8 +6,8 @@
 #include "content/GameContent.h"
 #include "desktop/DesktopPicture.h"
 #include "platform/camera/ChaseCamera.h"
+#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
-#include "platform/vehicle/VehicleSpecs.h"
 
 namespace gx::test {
 namespace {
@@ -33,7 +33,7 @@ TEST_F(CityPictureTest, TheChaseViewShowsTheRoadBuildingsAndTheCar) {
     ASSERT_TRUE(engine->LoadScene("City"));
     GameObject* spawn = engine->Find("SpawnPoints/SpawnPoint 0");
     ASSERT_NE(spawn, nullptr);
-    VehicleSpec spec = VehicleSpecs::SedanInterceptor();
+    VehicleDesign spec = VehicleDesigns::SedanInterceptor();
     spec.bodyColor = {0.1f, 0.25f, 0.95f, 1};
     GameObject* car = VehicleFactory::BuildPatrolCar(*engine, spec);
     ASSERT_NE(car, nullptr);

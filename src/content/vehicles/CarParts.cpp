@@ -21,7 +21,7 @@ const Color kChrome{0.75f, 0.76f, 0.78f, 1};
 
 // Where things sit on a car of this spec, in the root's space.
 struct CarFrame {
-    explicit CarFrame(const VehicleSpec& s)
+    explicit CarFrame(const VehicleDesign& s)
         : body(s.bodySize),
           bodyY(s.bodyCenter.y),
           bodyTop(s.bodyCenter.y + s.bodySize.y / 2),
@@ -254,7 +254,7 @@ void Sounds(Engine& engine, GameObject& car) {
 
 }  // namespace
 
-void AddCarParts(Engine& engine, GameObject& car, const VehicleSpec& spec) {
+void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& spec) {
     const CarFrame frame(spec);
     Upgrades(engine, car);
     PaintAndWheels(engine, car);

@@ -6,8 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
-#include "platform/vehicle/VehicleSpecs.h"
 
 namespace gx::content {
 
@@ -15,8 +15,8 @@ namespace {
 
 // A long-legged sedan for motorway patrols: four-wheel drive, tall gearing, more power than the
 // city sedan and a calmer steering at speed.
-VehicleSpec HighwayPursuit() {
-    VehicleSpec s = VehicleSpecs::SedanInterceptor();
+VehicleDesign HighwayPursuit() {
+    VehicleDesign s = VehicleDesigns::SedanInterceptor();
     s.mass = 1780;
     s.bodySize = {1.9f, 0.95f, 5.05f};
     s.bodyCenter = {0, 0.9f, 0};
@@ -65,7 +65,7 @@ CarLivery Livery(CarLivery::Scheme scheme, bool pushBar) {
     return l;
 }
 
-FleetCar Car(const char* name, VehicleSpec spec, CarLivery livery) {
+FleetCar Car(const char* name, VehicleDesign spec, CarLivery livery) {
     spec.name = name;
     return {name, std::move(spec), livery};
 }
@@ -73,13 +73,13 @@ FleetCar Car(const char* name, VehicleSpec spec, CarLivery livery) {
 std::vector<FleetCar> MakeFleet() {
     using S = CarLivery::Scheme;
     return {
-        Car("PatrolSedan", VehicleSpecs::SedanInterceptor(), Livery(S::BlackAndWhite, true)),
-        Car("CityCompact", VehicleSpecs::Compact(), Livery(S::White, false)),
-        Car("InterceptorSUV", VehicleSpecs::Suv(), Livery(S::DarkBlue, true)),
-        Car("TacticalVan", VehicleSpecs::PatrolVan(), Livery(S::White, true)),
+        Car("PatrolSedan", VehicleDesigns::SedanInterceptor(), Livery(S::BlackAndWhite, true)),
+        Car("CityCompact", VehicleDesigns::Compact(), Livery(S::White, false)),
+        Car("InterceptorSUV", VehicleDesigns::Suv(), Livery(S::DarkBlue, true)),
+        Car("TacticalVan", VehicleDesigns::PatrolVan(), Livery(S::White, true)),
         Car("HighwayPursuit", HighwayPursuit(), Livery(S::White, false)),
-        Car("MuscleCruiser", VehicleSpecs::MuscleCar(), Livery(S::BlackAndWhite, true)),
-        Car("SupercarPursuit", VehicleSpecs::SportsPursuit(), Livery(S::DarkBlue, false)),
+        Car("MuscleCruiser", VehicleDesigns::MuscleCar(), Livery(S::BlackAndWhite, true)),
+        Car("SupercarPursuit", VehicleDesigns::SportsPursuit(), Livery(S::DarkBlue, false)),
     };
 }
 
@@ -97,7 +97,7 @@ const FleetCar* FindFleetCar(const std::string& name) {
 }
 
 GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
-    VehicleSpec spec = car.spec;
+    VehicleDesign spec = car.spec;
     spec.name = car.name;
     spec.bodyTag = kPoliceCarColliderTag;
     spec.bodyColor = BodyColor(car.livery);

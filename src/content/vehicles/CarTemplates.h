@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleDesign.h"
 
 namespace gx {
 class Engine;
@@ -28,7 +28,7 @@ struct CarLivery {
 // One car of the fleet: its catalogue name, its handling and its paint.
 struct FleetCar {
     std::string name;
-    VehicleSpec spec;
+    VehicleDesign spec;
     CarLivery livery;
 };
 

@@ -66,7 +66,7 @@ void Lettering(Engine& engine, GameObject& body, std::string_view text, int side
 }
 
 // Black-and-white: the doors are white on a black car.
-void DoorPanels(Engine& engine, GameObject& body, const VehicleSpec& spec, MaterialPtr white) {
+void DoorPanels(Engine& engine, GameObject& body, const VehicleDesign& spec, MaterialPtr white) {
     const Vector3 b = spec.bodySize;
     for (int side : {-1, 1}) {
         GameObject* panel = CarPiece(engine, side < 0 ? "Door Panel Left" : "Door Panel Right", body,
@@ -80,7 +80,7 @@ void DoorPanels(Engine& engine, GameObject& body, const VehicleSpec& spec, Mater
              {spec.cabinSize.x * 0.96f, kSkin, spec.cabinSize.z * 0.9f}, white);
 }
 
-void Stripes(Engine& engine, GameObject& body, const VehicleSpec& spec, MaterialPtr paint) {
+void Stripes(Engine& engine, GameObject& body, const VehicleDesign& spec, MaterialPtr paint) {
     const Vector3 b = spec.bodySize;
     for (int side : {-1, 1}) {
         GameObject* stripe = CarPiece(engine, side < 0 ? "Stripe Left" : "Stripe Right", body,
@@ -90,7 +90,7 @@ void Stripes(Engine& engine, GameObject& body, const VehicleSpec& spec, Material
     }
 }
 
-void Lamps(Engine& engine, GameObject& body, const VehicleSpec& spec) {
+void Lamps(Engine& engine, GameObject& body, const VehicleDesign& spec) {
     const Vector3 b = spec.bodySize;
     const float nose = b.z / 2 + kSkin, tail = -b.z / 2 - kSkin, y = b.y * 0.22f;
     MaterialPtr head = CarMaterial("Headlamp", {1, 0.98f, 0.9f, 1}, 0.9f);
@@ -107,7 +107,7 @@ void Lamps(Engine& engine, GameObject& body, const VehicleSpec& spec) {
 }
 
 // The slim bar on the nose that patrol cars push stalled cars with.
-void PushBar(Engine& engine, GameObject& body, const VehicleSpec& spec) {
+void PushBar(Engine& engine, GameObject& body, const VehicleDesign& spec) {
     const Vector3 b = spec.bodySize;
     MaterialPtr steel = CarMaterial("Push Bar", {0.07f, 0.07f, 0.08f, 1}, 0.5f);
     GameObject* bar = CarNode(engine, "Push Bar", body, {0, -b.y * 0.1f, b.z / 2 + 0.1f});
@@ -134,7 +134,7 @@ Color BodyColor(const CarLivery& livery) {
     return kWhite;
 }
 
-void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleSpec& spec, const CarLivery& livery) {
+void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& spec, const CarLivery& livery) {
     Transform* bodyTransform = car.transform().Find("Body");
     if (!bodyTransform) return;  // the factory always makes one
     GameObject& body = bodyTransform->gameObject();

@@ -91,7 +91,7 @@ VehicleController::VehicleController() = default;
 
 VehicleController::~VehicleController() { DestroyVehicle(); }
 
-void VehicleController::ApplySpec(const VehicleSpec& s) {
+void VehicleController::ApplySpec(const VehicleDesign& s) {
     driveType = s.drive;
     maxEngineTorque = s.maxEngineTorque;
     minEngineRPM = s.minEngineRPM;

@@ -9,8 +9,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/IVehicleInputSource.h"
+#include "platform/vehicle/VehicleDesign.h"
 #include "platform/vehicle/VehicleInput.h"
-#include "platform/vehicle/VehicleSpec.h"
 
 class btRaycastVehicle;
 class btRigidBody;
@@ -41,8 +41,8 @@ public:
     VehicleController();
     ~VehicleController() override;
 
-    // Takes every tuning value of a VehicleSpec (not its geometry, which VehicleFactory builds).
-    void ApplySpec(const VehicleSpec& spec);
+    // Takes every tuning value of a VehicleDesign (not its geometry, which VehicleFactory builds).
+    void ApplySpec(const VehicleDesign& spec);
 
     // ---- wheels
     Ref<WheelCollider> frontLeftWheelCollider;

@@ -37,7 +37,7 @@ void AddLight(Engine& engine, GameObject& group, const char* name, Vector3 at, L
 
 }  // namespace
 
-GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleSpec& spec, Transform* parent) {
+GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleDesign& spec, Transform* parent) {
     Engine::ConstructionScope scope(engine);  // everything exists before the first OnCreate
     GameObject* root = engine.CreateObject(spec.name, parent);
     root->SetLayer(LayerMask::kVehicle);

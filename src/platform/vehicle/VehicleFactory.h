@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleDesign.h"
 
 namespace gx {
 
@@ -8,7 +8,7 @@ class Engine;
 class GameObject;
 class Transform;
 
-// Builds drivable cars from a VehicleSpec. The car, on layer LayerMask::kVehicle:
+// Builds drivable cars from a VehicleDesign. The car, on layer LayerMask::kVehicle:
 //   <spec.name>            Rigidbody, VehicleController (tag spec.rootTag)
 //     Body                 BoxCollider and the painted body Shape (tag spec.bodyTag)
 //       Cabin              Shape
@@ -18,7 +18,7 @@ class Transform;
 //     All Audio Sources    where the car's sounds go
 class VehicleFactory {
 public:
-    static GameObject* BuildPatrolCar(Engine& engine, const VehicleSpec& spec, Transform* parent = nullptr);
+    static GameObject* BuildPatrolCar(Engine& engine, const VehicleDesign& spec, Transform* parent = nullptr);
 };
 
 }  // namespace gx

@@ -4,9 +4,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehiclePackage.h"
-#include "platform/vehicle/VehicleSpecs.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -22,7 +22,7 @@ protected:
         EngineFixture::SetUp();
         VehiclePackage::Settings().hornClip = Tone("horn", 1);
         VehiclePackage::Settings().sirenClip = Tone("siren", 1);
-        GameObject* root = VehicleFactory::BuildPatrolCar(*engine, VehicleSpecs::SedanInterceptor());
+        GameObject* root = VehicleFactory::BuildPatrolCar(*engine, VehicleDesigns::SedanInterceptor());
         car = root->GetComponent<VehicleController>();
         VehiclePackage::SetPlayerVehicle(car, true, true);
         engine->CreateObject("Horn", &root->transform())->AddComponent<Horn_Edit>();

@@ -37,7 +37,7 @@ TEST_F(VehicleControllerTest, CarPlacedAboveTheGroundSettlesOnItsFourWheels) {
 
 struct HandlingCase {
     const char* name;
-    VehicleSpec (*spec)();
+    VehicleDesign (*spec)();
 };
 
 class HandlingTest : public test::VehicleWorld, public ::testing::WithParamInterface<HandlingCase> {};
@@ -47,7 +47,7 @@ class HandlingTest : public test::VehicleWorld, public ::testing::WithParamInter
 TEST_P(HandlingTest, AcceleratesReachesTopSpeedAndBrakesToRest) {
     VehiclePackage::SetBehaviorPreset(6);
     Ground(9000, 60);
-    VehicleSpec spec = GetParam().spec();
+    VehicleDesign spec = GetParam().spec();
     VehicleController* car = Car({0, 0.2f, -4400}, spec);
     VehicleInput& in = Drive(car);
     Seconds(1);
@@ -75,12 +75,12 @@ TEST_P(HandlingTest, AcceleratesReachesTopSpeedAndBrakesToRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, HandlingTest,
-                         ::testing::Values(HandlingCase{"Sedan", &VehicleSpecs::SedanInterceptor},
-                                           HandlingCase{"Suv", &VehicleSpecs::Suv},
-                                           HandlingCase{"Muscle", &VehicleSpecs::MuscleCar},
-                                           HandlingCase{"Compact", &VehicleSpecs::Compact},
-                                           HandlingCase{"Sports", &VehicleSpecs::SportsPursuit},
-                                           HandlingCase{"Van", &VehicleSpecs::PatrolVan}),
+                         ::testing::Values(HandlingCase{"Sedan", &VehicleDesigns::SedanInterceptor},
+                                           HandlingCase{"Suv", &VehicleDesigns::Suv},
+                                           HandlingCase{"Muscle", &VehicleDesigns::MuscleCar},
+                                           HandlingCase{"Compact", &VehicleDesigns::Compact},
+                                           HandlingCase{"Sports", &VehicleDesigns::SportsPursuit},
+                                           HandlingCase{"Van", &VehicleDesigns::PatrolVan}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VehicleControllerTest, TurnsTowardsTheSteeredSide) {

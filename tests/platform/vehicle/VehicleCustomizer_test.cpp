@@ -74,7 +74,7 @@ TEST_F(VehicleCustomizerTest, AbsentKeysKeepTheCarsOwnValuesAndWildOnesAreClampe
     VehicleController* car = Spawned();
     EXPECT_FALSE(VehicleCustomizer::LoadStats(*car));
     EXPECT_EQ(car->frontLeftWheelCollider->suspensionDistance, 0.2f);
-    EXPECT_EQ(car->frontLeftWheelCollider->suspensionSpring.spring, VehicleSpec{}.frontSpring);
+    EXPECT_EQ(car->frontLeftWheelCollider->suspensionSpring.spring, VehicleDesign{}.frontSpring);
 
     prefs().SetFloat("Sedan(Clone)_FrontCamber", 400);
     prefs().SetFloat("Sedan(Clone)_RearSuspensionsSpring", -5);

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         VehicleWorld::SetUp();
         Resources::RegisterPrefab("Player Cars/Test Sedan", [](Engine& e) {
-            VehicleSpec spec = VehicleSpecs::SedanInterceptor();
+            VehicleDesign spec = VehicleDesigns::SedanInterceptor();
             spec.name = "Test Sedan";
             return VehicleFactory::BuildPatrolCar(e, spec);
         });

@@ -7,8 +7,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/ScriptVehicleInput.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
-#include "platform/vehicle/VehicleSpecs.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -31,7 +31,7 @@ protected:
         return b;
     }
 
-    VehicleController* Car(Vector3 at = {}, const VehicleSpec& spec = VehicleSpecs::SedanInterceptor()) {
+    VehicleController* Car(Vector3 at = {}, const VehicleDesign& spec = VehicleDesigns::SedanInterceptor()) {
         GameObject* car = VehicleFactory::BuildPatrolCar(*engine, spec);
         car->transform().SetPosition(at);
         return car->GetComponent<VehicleController>();

@@ -19,7 +19,7 @@ struct TorquePoint {
 // Everything VehicleFactory needs to build a drivable car. Lengths in metres, masses in kg,
 // torques in N·m, springs in N/m and dampers in N·s/m per wheel, speeds in km/h, angles in degrees.
 // The car's root sits on the ground under the middle of the wheelbase; +z is forward, +x right.
-struct VehicleSpec {
+struct VehicleDesign {
     std::string name = "Patrol Car";
     std::string rootTag = "Untagged";
     std::string bodyTag = "Untagged";  // the body collider's object

@@ -1,15 +1,15 @@
-#include "platform/vehicle/VehicleSpecs.h"
+#include "platform/vehicle/VehicleDesigns.h"
 
 namespace gx {
 
-VehicleSpec VehicleSpecs::SedanInterceptor() {
-    VehicleSpec s;
+VehicleDesign VehicleDesigns::SedanInterceptor() {
+    VehicleDesign s;
     s.name = "Sedan Interceptor";
     return s;  // the defaults are this class
 }
 
-VehicleSpec VehicleSpecs::Suv() {
-    VehicleSpec s;
+VehicleDesign VehicleDesigns::Suv() {
+    VehicleDesign s;
     s.name = "Pursuit SUV";
     s.mass = 2150;
     s.bodySize = {1.98f, 1.25f, 5.0f};
@@ -42,8 +42,8 @@ VehicleSpec VehicleSpecs::Suv() {
     return s;
 }
 
-VehicleSpec VehicleSpecs::MuscleCar() {
-    VehicleSpec s;
+VehicleDesign VehicleDesigns::MuscleCar() {
+    VehicleDesign s;
     s.name = "Muscle Interceptor";
     s.mass = 1750;
     s.bodySize = {1.9f, 0.95f, 5.0f};
@@ -70,8 +70,8 @@ VehicleSpec VehicleSpecs::MuscleCar() {
     return s;
 }
 
-VehicleSpec VehicleSpecs::Compact() {
-    VehicleSpec s;
+VehicleDesign VehicleDesigns::Compact() {
+    VehicleDesign s;
     s.name = "Compact Patrol";
     s.mass = 1180;
     s.bodySize = {1.74f, 0.95f, 4.1f};
@@ -101,8 +101,8 @@ VehicleSpec VehicleSpecs::Compact() {
     return s;
 }
 
-VehicleSpec VehicleSpecs::SportsPursuit() {
-    VehicleSpec s;
+VehicleDesign VehicleDesigns::SportsPursuit() {
+    VehicleDesign s;
     s.name = "Sports Pursuit";
     s.mass = 1520;
     s.bodySize = {1.94f, 0.85f, 4.6f};
@@ -138,8 +138,8 @@ VehicleSpec VehicleSpecs::SportsPursuit() {
     return s;
 }
 
-VehicleSpec VehicleSpecs::PatrolVan() {
-    VehicleSpec s;
+VehicleDesign VehicleDesigns::PatrolVan() {
+    VehicleDesign s;
     s.name = "Patrol Van";
     s.mass = 2600;
     s.bodySize = {2.0f, 1.6f, 5.4f};
@@ -172,7 +172,7 @@ VehicleSpec VehicleSpecs::PatrolVan() {
     return s;
 }
 
-std::vector<VehicleSpec> VehicleSpecs::All() {
+std::vector<VehicleDesign> VehicleDesigns::All() {
     return {SedanInterceptor(), Suv(), MuscleCar(), Compact(), SportsPursuit(), PatrolVan()};
 }
 
