@@ -77,7 +77,7 @@ void BuildStartMenu(Engine& engine) {
     MakeButton(engine, "FreeDriveButton", m, {{0.5f, 0.5f}, {0, 150}, {520, 110}}, "FREE DRIVE")
         ->onClick.Subscribe([] { Go(2, MissionData::GameMode::Free); });
     MakeButton(engine, "ParkingButton", m, {{0.5f, 0.5f}, {0, 0}, {520, 110}}, "PARKING")
-        ->onClick.Subscribe([] { Go(3, MissionData::GameMode::Parking); });
+        ->onClick.Subscribe([] { Go(3, MissionData::GameMode::Free); });  // free drive in the lot, for now
     MakeButton(engine, "DealerButton", m, {{0.5f, 0.5f}, {0, -150}, {520, 110}}, "DEALER")
         ->onClick.Subscribe([] { Go(1, MissionData::GameMode::Free); });
     MakeButton(engine, "OnlineButton", m, {{0.5f, 0.5f}, {0, -300}, {520, 110}}, "ONLINE")
