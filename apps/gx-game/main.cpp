@@ -8,6 +8,7 @@
 
 #include "content/GameContent.h"
 #include "content/script/ScriptRunner.h"
+#include "platform/camera/QualitySettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Platform.h"
@@ -32,6 +33,7 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     long seed = -1;
+    int quality = -1;
 };
 
 std::unique_ptr<gx::PrefsStore> OpenProfile(const std::string& requested) {
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
     app.add_option("--height", o.height, "Window height");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--seed", o.seed, "Seed the random source (repeatable runs)");
+    app.add_option("--quality", o.quality, "Graphics quality: 0 low, 1 medium (default), 2 high")
+        ->check(CLI::Range(0, 2));
     CLI11_PARSE(app, argc, argv);
 
     auto platform = std::make_unique<gx::Platform>();
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
     if (o.seed >= 0) gx::Random::Seed(static_cast<uint32_t>(o.seed));
 
     gx::Engine engine(*platform);
+    if (o.quality >= 0) engine.System<gx::QualitySettings>().SetLevel(o.quality);
     gx::content::GameOptions content;
     content.serverOverride = o.server;
     if (!gx::content::RegisterGameContent(engine, content)) return 2;
