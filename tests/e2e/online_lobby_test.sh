@@ -45,6 +45,7 @@ content="PlayerListPanel/PlayerList/Viewport/Content"
 rooms="LobbyCanvas/RoomListPanel/RoomList/Viewport/Content"
 cat >"$work/a.gxs" <<S
 set pref string Nickname Alice
+set pref string SelectedVehicle InterceptorSUV(Clone)
 press Canvas/Menu/OnlineButton
 wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout $forever
 press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
@@ -57,6 +58,9 @@ press LobbyCanvas/PlayerListPanel/ReadyButton
 wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
 press LobbyCanvas/PlayerListPanel/StartGameButton
 wait until scene City timeout $forever
+wait until exists InterceptorSUV(Clone) timeout 20
+wait until exists PatrolSedan(Clone) timeout 20
+hold W 4
 wait seconds 2
 S
 cat >"$work/b.gxs" <<S
@@ -69,6 +73,9 @@ press $rooms/RoomListLine_0
 wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
 press LobbyCanvas/PlayerListPanel/ReadyButton
 wait until scene City timeout $forever
+wait until exists PatrolSedan(Clone) timeout 20
+wait until exists InterceptorSUV(Clone) timeout 20
+wait until speed InterceptorSUV(Clone) above 10 timeout 20
 S
 
 run() {

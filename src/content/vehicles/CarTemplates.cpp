@@ -2,10 +2,12 @@
 
 #include "content/vehicles/CarParts.h"
 #include "content/vehicles/PoliceLivery.h"
+#include "game/driving/net/CarNetSync.h"
 #include "game/profile/GX_PlayerCars.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/network/NetworkView.h"
 #include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 
@@ -105,6 +107,10 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     GameObject* root = VehicleFactory::BuildPatrolCar(engine, spec);
     AddPoliceLivery(engine, *root, spec, car.livery);
     AddCarParts(engine, *root, spec);
+    // Online, the owner streams the car to the other players (an offline car's view has no id).
+    auto* sync = root->AddComponent<CarNetSync>();
+    auto* view = root->AddComponent<NetworkView>();
+    view->observed.push_back(sync);
     return root;
 }
 

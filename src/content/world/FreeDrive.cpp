@@ -1,6 +1,7 @@
 #include "content/world/FreeDrive.h"
 
 #include "content/vehicles/DriveRecorder.h"
+#include "game/driving/net/WireContract.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/missions/MissionData.h"
 #include "game/profile/GX_Keys.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/net/RoomClient.h"
+#include "platform/network/NetworkSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehiclePackage.h"
@@ -38,7 +40,8 @@ void FreeDrive::OnFirstFrame() {
         car_ = car;
         FollowWithCamera(car->gameObject());
     }
-    SwitchTrafficOn();
+    // Traffic is each client's own until it is shared between players: online it stays off.
+    if (!engine().platform().room().InRoom()) SwitchTrafficOn();
 }
 
 bool FreeDrive::ShouldRun() {
@@ -46,7 +49,7 @@ bool FreeDrive::ShouldRun() {
     auto missions = MissionData::Instance();
     // Without the catalogue asset nothing was chosen: a fresh start, which is free drive.
     if (missions && missions->mode() != MissionData::GameMode::Free) return false;
-    return !engine().platform().room().InRoom();
+    return true;
 }
 
 VehicleController* FreeDrive::SpawnCar() {
@@ -63,11 +66,33 @@ VehicleController* FreeDrive::SpawnCar() {
         Log::Error("free drive: the scene has no \"", kSpawnPoint, "\"; no car is spawned");
         return nullptr;
     }
-    VehicleController* car =
-        VehiclePackage::SpawnPlayerVehicle(engine(), entry->car.ResourcePath(), spawn->transform().position(),
-                                           spawn->transform().rotation(), true, true, true);
+    VehicleController* car = nullptr;
+    RoomClient& room = engine().platform().room();
+    if (room.InRoom()) {
+        // Online: a network object from "Player Cars/" + the car's name, at this player's spawn point.
+        Transform* point = SpawnPointFor(room, spawn->transform());
+        GameObject* o = engine().System<NetworkSystem>().Instantiate(entry->car.ResourcePath(),
+                                                                     point->position(), point->rotation());
+        car = o ? o->GetComponent<VehicleController>() : nullptr;
+        if (car) VehiclePackage::SetPlayerVehicle(car, true, true);
+    } else {
+        car = VehiclePackage::SpawnPlayerVehicle(engine(), entry->car.ResourcePath(),
+                                                 spawn->transform().position(), spawn->transform().rotation(),
+                                                 true, true, true);
+    }
     if (car) car->gameObject().AddComponent<DriveRecorder>();
     return car;
+}
+
+// The point the lobby assigned to this player ("SpawnPoint"), or the first one when none was.
+Transform* FreeDrive::SpawnPointFor(const RoomClient& room, Transform& first) {
+    int index = 0;
+    auto it = room.LocalPlayerProperties().find(wire::kSpawnPoint);
+    if (it != room.LocalPlayerProperties().end() && std::holds_alternative<int32_t>(it->second))
+        index = std::get<int32_t>(it->second);
+    Transform* points = first.parent();
+    if (!points || index < 0 || index >= points->childCount()) return &first;
+    return &points->GetChild(index);
 }
 
 void FreeDrive::FollowWithCamera(GameObject& car) {

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 
 namespace gx {
+class RoomClient;
 class Engine;
 class GameObject;
 class VehicleController;
@@ -17,9 +18,10 @@ struct SelectablePlayerCars;
 namespace gx::content {
 
 // Free drive in a single-player driving scene, standing in until the gameplay manager runs these
-// scenes. Before its first frame, when the chosen mode is free drive and the game is not in an online
-// room, it spawns the player's car at the first spawn point, ready to drive, puts the main camera's
-// chase camera behind it and switches the traffic on. Escape goes back to the menu; in a scene without
+// scenes. Before its first frame, when the chosen mode is free drive, it spawns the player's car at the
+// first spawn point (in an online room: as a network object at the player's assigned spawn point, so
+// the others see it), ready to drive, puts the main camera's chase camera behind it and, offline,
+// switches the traffic on. Escape goes back to the menu; in a scene without
 // the HUD's horn and siren buttons, H and E work the car's horn and siren as those buttons would. It
 // does nothing in a scene that has a gameplay manager, which does all of this itself.
 class FreeDrive : public Component {
@@ -40,6 +42,7 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    static Transform* SpawnPointFor(const gx::RoomClient& room, Transform& first);
     void OnFrame() override;
 
 private:
