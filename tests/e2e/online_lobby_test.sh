@@ -61,7 +61,8 @@ wait until scene City timeout $forever
 wait until exists InterceptorSUV(Clone) timeout 20
 wait until exists PatrolSedan(Clone) timeout 20
 hold W 4
-wait seconds 2
+wait until missing PatrolSedan(Clone) timeout 20
+wait seconds 1
 S
 cat >"$work/b.gxs" <<S
 set pref string Nickname Bravo
@@ -76,6 +77,8 @@ wait until scene City timeout $forever
 wait until exists PatrolSedan(Clone) timeout 20
 wait until exists InterceptorSUV(Clone) timeout 20
 wait until speed InterceptorSUV(Clone) above 10 timeout 20
+key down Escape
+wait until scene Start timeout 20
 S
 
 run() {

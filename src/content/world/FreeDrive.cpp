@@ -154,6 +154,9 @@ bool FreeDrive::Pressed(Action action, bool& held) {
 
 void FreeDrive::BackToMenu() {
     leaving_ = true;
+    // Online, going back to the menu leaves the room: the others see this car go with the player.
+    RoomClient& room = engine().platform().room();
+    if (room.InRoom()) room.LeaveRoom();
     if (PersistentCarrier* carrier = PersistentCarrier::Instance) {
         carrier->NotifyAndLoadScene(0, false);
         return;
