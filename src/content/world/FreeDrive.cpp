@@ -143,8 +143,8 @@ void FreeDrive::ReadCarKeys(VehicleController& car) {
         car.sirenSoundOn = !car.sirenSoundOn;
 }
 
-// Told from this component's own last look at the key rather than Input's edge, which is taken at the
-// start of a frame and so misses a key that a script sets between two frames.
+// Told from this component's own last look at the key, so a press counts once whoever takes the
+// input edge, and when.
 bool FreeDrive::Pressed(Action action, bool& held) {
     bool now = engine().platform().input().GetAction(action) > 0.5f;
     bool pressed = now && !held;

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioLowPassFilter.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/vehicle/VehiclePackage.h"
 
 namespace gx {
 
@@ -20,28 +21,20 @@ AudioSource* GX_CreateAudioSource::NewAudioSource(const std::string& mixerGroup,
                                                   float maxDistance, float volume, AudioClipPtr clip,
                                                   bool loop, bool playNow, bool destroyAfterFinished) {
     if (!object) return nullptr;
-    Engine& engine = object->engine();
-    Transform* holder = object->transform().Find("All Audio Sources");
-    if (!holder) holder = &engine.CreateObject("All Audio Sources", &object->transform())->transform();
-    GameObject* sound = engine.CreateObject(name, holder);
-    sound->transform().SetPositionAndRotation(object->transform().position(), object->transform().rotation());
-
-    AudioSource* source = sound->AddComponent<AudioSource>();
+    // The package makes the source under "All Audio Sources"; the game's own rules go on top.
+    AudioSource* source = VehiclePackage::NewAudioSource(*object, name, minDistance, maxDistance, volume,
+                                                         clip, loop, false, false);
     source->outputAudioMixerGroup = mixerGroup;
-    source->minDistance = minDistance;
-    source->maxDistance = maxDistance;
-    source->volume = volume;
-    source->clip = clip;
-    source->loop = loop;
     source->dopplerLevel = 0.5f;
     source->spatialBlend = (minDistance == 0 && maxDistance == 0) ? 0.f : 1.f;
     source->playOnAwake = playNow;
     if (playNow) source->Play();
     if (destroyAfterFinished) {
+        GameObject* sound = &source->gameObject();
         if (clip) {
             source->InvokeAfter(clip->length(), [sound] { sound->engine().Destroy(sound); });
         } else {
-            engine.Destroy(sound);
+            object->engine().Destroy(sound);
         }
     }
     return source;
