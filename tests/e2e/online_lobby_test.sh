@@ -78,11 +78,14 @@ wait until exists PatrolSedan(Clone) timeout 20
 wait until exists InterceptorSUV(Clone) timeout 20
 wait until speed InterceptorSUV(Clone) above 10 timeout 20
 key down Escape
+wait frames 2
+key up Escape
+press HudCanvas/OptionsPanel/Window/QuitButton
 wait until scene Start timeout 20
 S
 
 run() {
-    timeout 45 "$game" --headless --server "127.0.0.1:$port" --profile "$work/$1.sqlite" --script "$work/$1.gxs" \
+    timeout 45 ${GX_WRAP:-} "$game" --headless --server "127.0.0.1:$port" --profile "$work/$1.sqlite" --script "$work/$1.gxs" \
         >"$work/$1.out" 2>&1
 }
 run a &

@@ -2,34 +2,175 @@
 
 #include "content/audio/SynthesizedClips.h"
 #include "content/ui/UiKit.h"
+#include "game/driving/GX_PlayerNameTag.h"
+#include "game/driving/GX_UICanvasManager.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/HornAndSiren.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace gx::content {
+namespace {
 
-void BuildDrivingHud(Engine& engine) {
+const Color kShade{0, 0, 0, 0.35f};
+const Color kWindow{0.04f, 0.07f, 0.16f, 0.94f};
+const Color kGreen{0.1f, 0.5f, 0.2f, 1};
+const Color kRed{0.6f, 0.12f, 0.1f, 1};
+const Color kGold{1, 0.85f, 0.2f, 1};
+
+// A round HUD button with an icon and a caption under it.
+GameObject* RoundButton(Engine& engine, const std::string& name, Transform* parent, Vector2 at,
+                        const std::string& sprite, const std::string& caption, Image** iconOut) {
+    GameObject* button = MakePanel(engine, name, parent, {{1, 0}, at, {150, 150}}, kShade);
+    GameObject* icon =
+        MakePanel(engine, "Icon", &button->transform(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, Color::White());
+    Image* image = icon->GetComponent<Image>();
+    image->sprite = sprite;
+    image->raycastTarget = false;
+    MakeLabel(engine, "Label", &button->transform(), {{0.5f, 0}, {0, -20}, {190, 40}}, caption, 24);
+    if (iconOut) *iconOut = image;
+    return button;
+}
+
+GameObject* MakeNameTag(Engine& engine) {
+    GameObject* tag = engine.CreateObject("NameTag");
+    auto* rect = tag->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0.5f, 0};
+    rect->sizeDelta = {420, 56};
+    auto* group = tag->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    auto* component = tag->AddComponent<GX_PlayerNameTag>();
+    component->cGroup = group;
+    component->playerName =
+        MakeLabel(engine, "Text", &tag->transform(), Place::Fill(), "", 36, Color::White());
+    component->playerName->richText = false;
+    return tag;
+}
+
+void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
+    GameObject* panel = engine.CreateObject("GamePlayPanel", root);
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    Transform* p = &panel->transform();
+    hud->gamePlayPanel = panel;
+
+    GameObject* horn =
+        RoundButton(engine, "HornButton", p, {-140, 140}, "ui/round_horn", "HORN (H)", nullptr);
+    horn->AddComponent<HornButton>();
+    Image* sirenIcon = nullptr;
+    GameObject* siren =
+        RoundButton(engine, "SirenButton", p, {-310, 140}, "ui/round_siren", "SIREN (E)", &sirenIcon);
+    auto* sirenButton = siren->AddComponent<SirenSoundButton>();
+    sirenButton->soundButtonImage = sirenIcon;
+    Image* lightIcon = nullptr;
+    GameObject* lights =
+        RoundButton(engine, "LightsButton", p, {-480, 140}, "ui/round_lights", "LIGHTS (Q)", &lightIcon);
+    sirenButton->lightButtonImage = lightIcon;
+    auto* lightsButton = lights->AddComponent<Button>();
+    lightsButton->targetGraphic = lights->GetComponent<Image>();
+    lightsButton->onClick.Subscribe(hud, &GX_UICanvasManager::SirenLightButton);
+
+    Button* pause = MakeButton(engine, "PauseButton", p, {{1, 1}, {-100, -80}, {140, 100}}, "II", kShade);
+    pause->onClick.Subscribe(hud, &GX_UICanvasManager::PauseButton);
+    hud->pauseButtonObj = &pause->gameObject();
+
+    // Two driving set-ups: the pursuit set-up shows mark 1, the drift set-up mark 0.
+    Button* mode = MakeButton(engine, "ChangeCarModeButton", p, {{0, 0}, {170, 140}, {280, 100}}, "", kShade);
+    MakeLabel(engine, "DriftMark", &mode->transform(), Place::Fill(), "DRIFT SET-UP", 30)
+        ->gameObject()
+        .SetActive(false);
+    MakeLabel(engine, "PursuitMark", &mode->transform(), Place::Fill(), "PURSUIT SET-UP", 30);
+    mode->onClick.Subscribe(hud, &GX_UICanvasManager::ChangeCarModeButton);
+    hud->changeCarMode = &mode->gameObject();
+
+    GameObject* drift = MakePanel(engine, "DriftStats", p, {{0.5f, 1}, {0, -90}, {560, 150}}, kShade);
+    Transform* d = &drift->transform();
+    hud->driftStatsWindow = drift;
+    hud->currentPoints = MakeLabel(engine, "Points", d, {{0.5f, 1}, {-90, -45}, {340, 70}}, "0", 56);
+    hud->currentMP = MakeLabel(engine, "Multiplier", d, {{1, 1}, {-80, -45}, {140, 70}}, "1 X", 44, kGold);
+    hud->currentCoins = MakeLabel(engine, "Coins", d, {{0, 0}, {110, 30}, {200, 50}}, "0", 34, kGold);
+    GameObject* combo =
+        MakePanel(engine, "Combo", d, {{1, 0}, {-150, 30}, {260, 22}}, {0.2f, 0.2f, 0.25f, 1});
+    auto* slider = combo->AddComponent<Slider>();
+    slider->interactable = false;
+    hud->comboSlider = slider;
+    GameObject* scoring =
+        MakePanel(engine, "CurrentPointsPanel", d, {{0.5f, 0}, {0, -40}, {300, 50}}, {0, 0, 0, 0});
+    MakeLabel(engine, "Text", &scoring->transform(), Place::Fill(), "DRIFTING!", 36, kGold);
+    scoring->SetActive(false);
+    hud->currentPointsPanel = scoring;
+
+    GameObject* total = MakePanel(engine, "TotalPointsPanel", p, {{0.5f, 1}, {0, -280}, {600, 90}}, kShade);
+    MakeLabel(engine, "Caption", &total->transform(), {{0, 0.5f}, {150, 0}, {260, 80}}, "DRIFT BANKED", 32,
+              kGold);
+    hud->totalPointsText.push_back(
+        MakeLabel(engine, "Points", &total->transform(), {{1, 0.5f}, {-140, 0}, {260, 80}}, "0", 44));
+    hud->totalPointsPanel = total;
+}
+
+void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
+    GameObject* panel = MakePanel(engine, "OptionsPanel", root, Place::Fill(), {0, 0, 0, 0.55f});
+    GameObject* window =
+        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, 0}, {700, 620}}, kWindow);
+    Transform* w = &window->transform();
+    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -80}, {600, 90}}, "PAUSED", 64);
+    MakeButton(engine, "ResumeButton", w, {{0.5f, 0.5f}, {0, 90}, {480, 100}}, "RESUME", kGreen)
+        ->onClick.Subscribe(hud, &GX_UICanvasManager::PauseButton);
+    Button* retry = MakeButton(engine, "RestartButton", w, {{0.5f, 0.5f}, {0, -40}, {480, 100}}, "RESTART");
+    retry->onClick.Subscribe(hud, &GX_UICanvasManager::SettingsPanelRetryButton);
+    hud->settingsPanelRetryButton = &retry->gameObject();
+    MakeButton(engine, "QuitButton", w, {{0.5f, 0.5f}, {0, -170}, {480, 100}}, "QUIT TO MENU", kRed)
+        ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
+    hud->optionsPanel = panel;
+}
+
+void BuildStartPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
+    GameObject* countdown = engine.CreateObject("StartingCountdownPanel", root);
+    auto* rect = countdown->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    hud->startingCountdownText = MakeLabel(engine, "CountdownText", &countdown->transform(),
+                                           {{0.5f, 0.5f}, {0, 80}, {400, 300}}, "", 200, kGold);
+    hud->startingCountdownPanel = countdown;
+
+    GameObject* banner =
+        MakePanel(engine, "StartInfo", root, {{0.5f, 0.5f}, {0, 200}, {900, 160}}, {0.08f, 0.2f, 0.6f, 1});
+    MakeLabel(engine, "Text", &banner->transform(), Place::Fill(), "GET READY!", 80);
+    hud->startInfo = banner;
+}
+
+}  // namespace
+
+GX_UICanvasManager* BuildDrivingHud(Engine& engine) {
     GameObject* sound = engine.CreateObject("ButtonAudio");
     sound->AddComponent<ButtonAudio>()->audios = SynthesizedClips::LoadSoundEffects();
+    Resources::RegisterPrefab(kNameTagPrefab, MakeNameTag);
 
     GameObject* canvas = MakeCanvas(engine, "HudCanvas", 10);
     Transform* root = &canvas->transform();
-    GameObject* horn =
-        MakePanel(engine, "HornButton", root, {{1, 0}, {-140, 140}, {150, 150}}, {0, 0, 0, 0.35f});
-    MakePanel(engine, "Icon", &horn->transform(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, Color::White())
-        ->GetComponent<Image>()
-        ->sprite = "ui/round_horn";
-    MakeLabel(engine, "Label", &horn->transform(), {{0.5f, 0}, {0, -20}, {150, 40}}, "HORN (H)", 24);
-    horn->AddComponent<HornButton>();
+    GameObject* tags = engine.CreateObject("NameTags", root);
+    auto* tagsRect = tags->AddComponent<RectTransform>();
+    tagsRect->anchorMin = {0, 0};
+    tagsRect->anchorMax = {1, 1};
+    tagsRect->sizeDelta = {0, 0};
 
-    GameObject* siren =
-        MakePanel(engine, "SirenButton", root, {{1, 0}, {-310, 140}, {150, 150}}, {0, 0, 0, 0.35f});
-    GameObject* icon =
-        MakePanel(engine, "Icon", &siren->transform(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, Color::White());
-    icon->GetComponent<Image>()->sprite = "ui/round_siren";
-    MakeLabel(engine, "Label", &siren->transform(), {{0.5f, 0}, {0, -20}, {150, 40}}, "SIREN (E)", 24);
-    siren->AddComponent<SirenSoundButton>()->soundButtonImage = icon->GetComponent<Image>();
+    auto* hud = canvas->AddComponent<GX_UICanvasManager>();
+    hud->nameTagsParent = tags;
+    hud->nameTagTemplate = kNameTagPrefab;
+    BuildGameplayPanel(engine, root, hud);
+    BuildStartPanels(engine, root, hud);
+    BuildPausePanel(engine, root, hud);
+    return hud;
 }
 
 }  // namespace gx::content

@@ -3,33 +3,68 @@
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
 #include "content/world/CityBuilder.h"
-#include "content/world/FreeDrive.h"
 #include "content/world/ParkingBuilder.h"
-#include "game/flow/PersistentCarrier.h"
+#include "game/driving/GX_CheckOutOfBounds.h"
+#include "game/driving/GX_GameplayManager.h"
+#include "game/driving/GX_UICanvasManager.h"
+#include "game/flow/SceneLink.h"
+#include "game/missions/SPMissionManager.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/GX_PlayerCars.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
 #include "game/widgets/GX_UIMobileDrag.h"
+#include "game/widgets/PNOffSwitch.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
+#include "platform/network/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehiclePackage.h"
 
 namespace gx::content {
+namespace {
 
-// The driving scenes are authored as layout data and built by the world builders.
+constexpr float kOutOfBoundsDepth = -30;  // a car below this has fallen out of the world
+constexpr int kMenuScene = 0;
+
+// What every driving scene has around its world: the gameplay manager (a scene network object, for
+// the spawn announcements), the single-player mission manager, a trigger under the world and the HUD.
+void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool night) {
+    GameObject* o = engine.CreateObject("GameplayManager");
+    auto* view = o->AddComponent<NetworkView>();
+    view->viewId = kGameplayManagerViewId;
+    view->synchronization = NetworkView::Sync::Off;
+    auto* manager = o->AddComponent<GX_GameplayManager>();
+    if (spawnPoints)
+        for (int i = 0; i < spawnPoints->transform().childCount(); ++i)
+            manager->spawnPoints.emplace_back(&spawnPoints->transform().GetChild(i).gameObject());
+    manager->trafficSystem = traffic;
+    manager->isNight = night;
+
+    engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
+
+    GameObject* bounds = engine.CreateObject("Out Of Bounds");
+    bounds->transform().SetPosition({0, kOutOfBoundsDepth, 0});
+    bounds->AddComponent<BoxCollider>(Vector3{6000, 10, 6000})->SetTrigger(true);
+    bounds->AddComponent<GX_CheckOutOfBounds>();
+
+    manager->hud = BuildDrivingHud(engine);
+}
+
+}  // namespace
+
 void BuildCityScene(Engine& engine) {
-    BuildCity(engine, LoadCityLayout());
-    BuildDrivingHud(engine);
+    CityObjects city = BuildCity(engine, LoadCityLayout());
+    AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr, city.night);
 }
 
 void BuildParkingScene(Engine& engine) {
-    BuildParking(engine, LoadParkingLayout());
-    BuildDrivingHud(engine);
+    ParkingObjects parking = BuildParking(engine, LoadParkingLayout());
+    AddMatch(engine, parking.spawnPoints, nullptr, false);
 }
 
 // Until the dealer and garage of their own issue, the showroom shows the player's selected car.
@@ -43,11 +78,11 @@ void BuildDealerScene(Engine& engine) {
     AddBox(engine, "Turntable", {0, 0.01f, 0}, {7, 0.02f, 7},
            MakeMaterial("Turntable", {0.2f, 0.22f, 0.3f, 1}));
     GameObject* spot = engine.CreateObject("Car Spot");
+    engine.CreateObject("PNOffSwitch")->AddComponent<PNOffSwitch>();
 
     auto catalogue = GX_PlayerCars::Instance();
     const SelectablePlayerCars* shown =
-        catalogue ? FreeDrive::ChooseCar(*catalogue,
-                                         Platform::Current().prefs().GetString(keys::kSelectedVehicle, ""))
+        catalogue ? catalogue->FindSelected(Platform::Current().prefs().GetString(keys::kSelectedVehicle, ""))
                   : nullptr;
     if (shown)
         VehiclePackage::SpawnPlayerVehicle(engine, shown->car.ResourcePath(), {0, 0.3f, 0},
@@ -66,11 +101,11 @@ void BuildDealerScene(Engine& engine) {
     drag->AddComponent<GX_UIMobileDrag>();
     MakeLabel(engine, "Title", &canvas->transform(), {{0.5f, 1}, {0, -80}, {1200, 100}},
               shown ? "SHOWROOM - " + shown->car.name : "SHOWROOM", 56);
-    MakeButton(engine, "HomeButton", &canvas->transform(), {{0, 1}, {180, -80}, {260, 90}}, "HOME")
-        ->onClick.Subscribe([] {
-            if (PersistentCarrier* carrier = PersistentCarrier::Instance)
-                carrier->NotifyAndLoadScene(0, false);
-        });
+    Button* home =
+        MakeButton(engine, "HomeButton", &canvas->transform(), {{0, 1}, {180, -80}, {260, 90}}, "HOME");
+    auto* link = home->gameObject().AddComponent<SceneLink>();
+    link->sceneIndex = kMenuScene;
+    home->onClick.Subscribe(link, &SceneLink::Open);
 }
 
 }  // namespace gx::content

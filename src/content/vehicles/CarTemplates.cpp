@@ -1,13 +1,17 @@
 #include "content/vehicles/CarTemplates.h"
 
 #include "content/vehicles/CarParts.h"
+#include "content/vehicles/DriveRecorder.h"
 #include "content/vehicles/PoliceLivery.h"
+#include "game/driving/GX_PlayerManager.h"
+#include "game/driving/GX_TextToCameraRotation.h"
 #include "game/driving/net/CarNetSync.h"
 #include "game/profile/GX_PlayerCars.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/network/NetworkView.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 
@@ -85,6 +89,21 @@ std::vector<FleetCar> MakeFleet() {
     };
 }
 
+// The car's player manager and the owner's name over the roof, which faces the camera.
+GX_PlayerManager* AddPlayerManager(Engine& engine, GameObject& root, const VehicleDesign& spec) {
+    GameObject* canvas = engine.CreateObject(GX_PlayerManager::kNameCanvasName, &root.transform());
+    canvas->transform().SetLocalPosition({0, spec.cabinCenter.y + spec.cabinSize.y / 2 + 0.6f, 0});
+    canvas->AddComponent<GX_TextToCameraRotation>();
+    GameObject* label = engine.CreateObject("Player Name", &canvas->transform());
+    auto* text = label->AddComponent<Text>();
+    text->richText = false;
+    canvas->SetActive(false);
+    auto* player = root.AddComponent<GX_PlayerManager>();
+    player->playerName = text;
+    player->playerNameCanvas = canvas;
+    return player;
+}
+
 }  // namespace
 
 const std::vector<FleetCar>& Fleet() {
@@ -102,14 +121,19 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     VehicleDesign spec = car.spec;
     spec.name = car.name;
     spec.bodyTag = kPoliceCarColliderTag;
+    spec.rootTag = kPlayerCarTag;
     spec.bodyColor = BodyColor(car.livery);
     Engine::ConstructionScope scope(engine);  // the parts exist before any of the car's OnCreate
     GameObject* root = VehicleFactory::BuildPatrolCar(engine, spec);
     AddPoliceLivery(engine, *root, spec, car.livery);
     AddCarParts(engine, *root, spec);
-    // Online, the owner streams the car to the other players (an offline car's view has no id).
+    auto* player = AddPlayerManager(engine, *root, spec);
+    root->AddComponent<DriveRecorder>();
+    // Online, the owner streams the car to the other players (an offline car's view has no id): the
+    // race state first, then the driving state.
     auto* sync = root->AddComponent<CarNetSync>();
     auto* view = root->AddComponent<NetworkView>();
+    view->observed.push_back(player);
     view->observed.push_back(sync);
     return root;
 }

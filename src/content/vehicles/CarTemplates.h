@@ -15,6 +15,8 @@ namespace gx::content {
 
 // The tag of every player car's body collider; mission rules and traffic tell police cars by it.
 inline constexpr const char* kPoliceCarColliderTag = "PoliceCarCollider";
+// The tag of every player car's root object; the out-of-bounds trigger puts such cars back.
+inline constexpr const char* kPlayerCarTag = "Player";
 
 // How a car of the fleet is painted.
 struct CarLivery {

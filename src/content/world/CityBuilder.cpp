@@ -5,7 +5,6 @@
 
 #include "content/scenes/SceneKit.h"
 #include "content/world/CityPlan.h"
-#include "content/world/FreeDrive.h"
 #include "content/world/TrafficCarPrefab.h"
 #include "content/world/WorldKit.h"
 #include "platform/engine/Engine.h"
@@ -52,7 +51,7 @@ public:
         RaceCourse();
         SunSkyAndCamera();
         Traffic();
-        AddFreeDrive(engine_);
+        out_.night = Night();
         const CityPlan::Area& g = plan_.ground;
         out_.mapBaseOffset = {g.minX, g.minZ};
         out_.mapRealScale = {g.maxX - g.minX, g.maxZ - g.minZ};

@@ -28,6 +28,7 @@ struct CityObjects {
     RoadNetwork* roads = nullptr;
     TrafficSpawner* traffic = nullptr;  // on "Traffic System", built inactive: single-player play turns it on
     SkyController* sky = nullptr;
+    bool night = false;  // the layout's start hour is after dusk or before dawn
     // Minimap calibration: world x and z of the map's lower-left corner and the world size it covers.
     Vector2 mapBaseOffset;
     Vector2 mapRealScale;

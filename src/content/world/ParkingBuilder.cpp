@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/scenes/SceneKit.h"
-#include "content/world/FreeDrive.h"
 #include "content/world/WorldKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Light.h"
@@ -42,7 +41,6 @@ public:
         Vector3 behind = Quaternion::Euler(0, l_.spawnHeading, 0) * Vector3{0, 6, -12};
         AddMainCamera(engine_, l_.spawnPosition + behind, l_.spawnPosition + Vector3{0, 1, 0}, 400);
         AddSun(engine_, {55, 20, 0});
-        AddFreeDrive(engine_);
         return out_;
     }
 

@@ -34,4 +34,10 @@ std::optional<GX_PlayerCars> GX_PlayerCars::FromJson(const nlohmann::json& j, st
     return cars;
 }
 
+const SelectablePlayerCars* GX_PlayerCars::FindSelected(const std::string& selectedVehicle) const {
+    for (const SelectablePlayerCars& entry : playerCars)
+        if (!entry.car.name.empty() && selectedVehicle.find(entry.car.name) != std::string::npos) return &entry;
+    return playerCars.empty() ? nullptr : &playerCars.front();
+}
+
 }  // namespace gx

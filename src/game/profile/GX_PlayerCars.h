@@ -29,6 +29,10 @@ struct GX_PlayerCars {
 
     std::vector<SelectablePlayerCars> playerCars;
 
+    // The first car whose template name occurs in `selectedVehicle` (a spawned name such as
+    // "PatrolSedan(Clone)"), else the first car; null for an empty catalogue.
+    const SelectablePlayerCars* FindSelected(const std::string& selectedVehicle) const;
+
     static std::shared_ptr<GX_PlayerCars> Instance();
     static std::optional<GX_PlayerCars> FromJson(const nlohmann::json& json, std::string& error);
 };

@@ -1,5 +1,7 @@
 #include "game/widgets/HornAndSiren.h"
 
+#include "game/driving/GX_GameplayManager.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
@@ -135,7 +137,8 @@ void SirenSoundButton::OnFrame() {
 
 void SirenSoundButton::OnPhysicsStep() {
     if (Image* i = soundButtonImage.get()) i->color = soundON ? Color(1, 0, 0, 1) : Color::White();
-    VehicleController* car = VehiclePackage::ActivePlayerVehicle();
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    VehicleController* car = manager ? manager->currentPlayerCar.get() : nullptr;
     if (Image* i = lightButtonImage.get())
         i->color = car && car->sirenLightOn ? Color(0, 0, 1, 1) : Color::White();
 }

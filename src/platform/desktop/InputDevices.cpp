@@ -127,6 +127,9 @@ bool InputDevices::KeyForGamepadButton(SDL_GameControllerButton button, Key& key
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             key = Key::LeftShift;
             return true;  // nitro
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            key = Key::Q;
+            return true;  // police lights
         case SDL_CONTROLLER_BUTTON_START:
             key = Key::Escape;
             return true;  // pause

@@ -15,6 +15,10 @@ public:
     Color backgroundColor{0.45f, 0.62f, 0.85f, 1};
 
     static Camera* main(Engine& engine);
+
+    // A world point in this camera's view for a picture of that width/height ratio: x and y from 0
+    // (left, bottom) to 1 (right, top), z the distance in front of the camera (negative behind it).
+    Vector3 WorldToViewportPoint(Vector3 world, float aspect) const;
 };
 
 }  // namespace gx

@@ -10,6 +10,23 @@
 
 namespace gx {
 
+void Engine::InsertSystem(EngineSystem* system) {
+    auto pos = systems_.begin();
+    while (pos != systems_.end() && (*pos)->Priority() <= system->Priority()) ++pos;
+    systems_.insert(pos, system);
+}
+
+// Walks the systems in priority order; one created during the walk (a first tween, say) is added
+// when the walk ends, so the walk never sees the list change under it.
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    ++systemWalks_;
+    for (EngineSystem* s : systems_) f(*s);
+    if (--systemWalks_ > 0) return;
+    for (EngineSystem* s : pendingSystems_) InsertSystem(s);
+    pendingSystems_.clear();
+}
+
 Engine::Engine(Platform& platform) : platform_(platform), routines_(*this) { current_ = this; }
 
 Engine::~Engine() {
@@ -301,7 +318,7 @@ void Engine::ProcessPendingLoad() {
 void Engine::DoLoad(int buildIndex) {
     SceneEntry& entry = sceneList_[buildIndex];
     Scene& old = *activeScene_;
-    for (EngineSystem* s : systems_) s->OnSceneUnloading();
+    ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
     for (GameObject* root : std::vector<GameObject*>(old.roots)) Destroy(root);
     FlushDestroyQueue();
     old.isLoaded = false;
@@ -369,8 +386,8 @@ void Engine::PhysicsSteps(float scaledDelta) {
         time.deltaTime = time.fixedDeltaTime;
         time.fixedTime += step;
         ForEachLive([](Component& c) { c.OnPhysicsStep(); });
-        for (EngineSystem* s : systems_) s->PhysicsStep(time.fixedDeltaTime);
-        for (EngineSystem* s : systems_) s->DispatchPhysicsEvents();
+        ForEachSystem([this](EngineSystem& s) { s.PhysicsStep(time.fixedDeltaTime); });
+        ForEachSystem([](EngineSystem& s) { s.DispatchPhysicsEvents(); });
         routines_.ResumePhysicsWaits();
         time.inPhysicsStep = false;
         time.deltaTime = frameDelta;
@@ -406,9 +423,9 @@ void Engine::Advance(double realSeconds) {
     }
     ForEachLive([](Component& c) { c.OnFrame(); });
     routines_.ResumeFrameWaits();
-    for (EngineSystem* s : systems_) s->Update();  // tweens, value watches, audio clocks
+    ForEachSystem([](EngineSystem& s) { s.Update(); });  // tweens, value watches, audio clocks
     ForEachLive([](Component& c) { c.OnAfterFrame(); });
-    for (EngineSystem* s : systems_) s->Render();
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
     routines_.ResumeEndOfFrameWaits();
     FlushDestroyQueue();  // last, so everything above saw a consistent world
 }

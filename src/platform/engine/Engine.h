@@ -152,6 +152,11 @@ private:
     RoutineScheduler routines_;
     std::map<std::type_index, std::unique_ptr<EngineSystem>> systemsByType_;
     std::vector<EngineSystem*> systems_;  // by priority
+    std::vector<EngineSystem*> pendingSystems_;
+    int systemWalks_ = 0;
+    void InsertSystem(EngineSystem* system);
+    template <class F>
+    void ForEachSystem(F&& f);
 };
 
 template <class T>
@@ -180,9 +185,11 @@ T& Engine::System() {
     auto owned = std::make_unique<T>(*this);
     T* raw = owned.get();
     systemsByType_[std::type_index(typeid(T))] = std::move(owned);
-    auto pos = systems_.begin();
-    while (pos != systems_.end() && (*pos)->Priority() <= raw->Priority()) ++pos;
-    systems_.insert(pos, raw);
+    // A system made while the frame walks the systems joins them after the walk.
+    if (systemWalks_ > 0)
+        pendingSystems_.push_back(raw);
+    else
+        InsertSystem(raw);
     return *raw;
 }
 

@@ -32,6 +32,8 @@ std::array<Key, 2> Bindings(Action a) {
             return {Key::E, Key::Count};
         case Action::Lights:
             return {Key::L, Key::Count};
+        case Action::PoliceLights:
+            return {Key::Q, Key::Count};
         case Action::Pause:
             return {Key::Escape, Key::P};
         default:

@@ -53,6 +53,7 @@ enum class Action {
     Horn,
     Siren,
     Lights,
+    PoliceLights,
     Pause,
     Count
 };

@@ -108,7 +108,9 @@ TEST_F(CarTemplatesTest, EveryCatalogueCarIsAPatrolCarWithThePartObjectsItsManag
         EXPECT_EQ(body->tag(), content::kPoliceCarColliderTag);
         EXPECT_EQ(body->layer(), LayerMask::kVehicle);
         EXPECT_NE(body->GetComponent<BoxCollider>(), nullptr);
-        EXPECT_EQ(car->GetComponentsInChildren<Collider>(true).size(), 1u) << "parts never touch the world";
+        size_t solid = 0;
+        for (Collider* c : car->GetComponentsInChildren<Collider>(true)) solid += c->isTrigger() ? 0 : 1;
+        EXPECT_EQ(solid, 1u) << "parts never touch the world";
 
         for (auto [path, shown] : parts) {
             GameObject* part = At(*car, path);

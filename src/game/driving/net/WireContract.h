@@ -63,6 +63,10 @@ inline constexpr RemoteCall kNetworkPlayerSpawned{"NetworkPlayerSpawned", Delive
 inline constexpr RemoteCall kNetworkPlayerDeSpawned{"NetworkPlayerDeSpawned", Delivery::AllBuffered};
 // Gameplay manager: no arguments; the next finishing place goes up by one.
 inline constexpr RemoteCall kIncreasePlayerOrder{"IncreasePlayerOrder", Delivery::AllBuffered};
+// Gameplay manager, from the room's master only: when the race countdown begins, in seconds of the
+// shared clock (text, so that a long-running service keeps millisecond precision). Every client
+// shows the same digits at the same moment from it.
+inline constexpr RemoteCall kRaceCountdown{"RaceCountdown", Delivery::AllBuffered};
 // HUD: player name (text), race time in seconds (float), finishing place (int).
 inline constexpr RemoteCall kAddPlayerStats{"AddPlayerStats", Delivery::AllBuffered};
 

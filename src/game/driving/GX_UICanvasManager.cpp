@@ -1,0 +1,275 @@
+#include "game/driving/GX_UICanvasManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/driving/GX_GameplayManager.h"
+#include "game/driving/GX_PlayerManager.h"
+#include "game/driving/GX_PlayerNameTag.h"
+#include "game/driving/net/WireContract.h"
+#include "game/missions/MissionData.h"
+#include "game/profile/GX_Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
+#include "platform/input/Input.h"
+#include "platform/net/RoomClient.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace gx {
+namespace {
+
+constexpr float kBannerRise = 50;
+constexpr float kBannerScale = 1.5f;
+constexpr float kScoreShownSeconds = 3;
+
+void Show(GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+bool Showing(const Ref<GameObject>& o) { return o && o->activeSelf(); }
+
+std::string Whole(float value) { return std::to_string(static_cast<long long>(std::trunc(value))); }
+
+}  // namespace
+
+GX_UICanvasManager* GX_UICanvasManager::Instance() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->FindObjectOfType<GX_UICanvasManager>(true) : nullptr;
+}
+
+void GX_UICanvasManager::ResetEvents() {
+    OnUpdate.Clear();
+    OnLateUpdate.Clear();
+}
+
+bool GX_UICanvasManager::IsSinglePlayer() const {
+    const RoomClient& room = engine().platform().room();
+    return room.OfflineMode() || !room.InRoom();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void GX_UICanvasManager::OnCreate() {
+    canvas = GetComponent<Canvas>();
+    if (Canvas* c = canvas.get()) c->SetEnabled(false);
+    for (GameObject* o : {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(),
+                          startingCountdownPanel.get(), optionsPanel.get(), totalPointsPanel.get()})
+        Show(o, false);
+    if (Text* t = startingCountdownText.get()) t->text.clear();
+}
+
+void GX_UICanvasManager::OnEnable() {
+    ResetEvents();
+    if (IsSinglePlayer()) {
+        Show(settingsPanelRetryButton.get(), true);
+        SubscribeGameplay();
+        auto missions = MissionData::Instance();
+        bool freeDrive = !missions || missions->mode() == MissionData::GameMode::Free;
+        Show(changeCarMode.get(), freeDrive);
+        Show(respawnButton.get(), false);
+        driftReadouts_ = freeDrive;
+    } else {
+        Show(settingsPanelRetryButton.get(), false);
+        GX_GameplayManager* manager = GX_GameplayManager::Instance();
+        std::string mode = manager ? manager->RoomGameMode() : std::string();
+        if (mode == wire::kModeFree) {
+            SubscribeGameplay();
+            Show(changeCarMode.get(), true);
+            Show(respawnButton.get(), false);
+        }
+        driftReadouts_ = mode == wire::kModeFree || mode == wire::kModeDrift;
+    }
+    Show(driftStatsWindow.get(), driftReadouts_);
+    if (driftReadouts_) {
+        OnUpdate.Subscribe(this, &GX_UICanvasManager::OnUpdate_DriftMode);
+        OnLateUpdate.Subscribe(this, &GX_UICanvasManager::OnLateUpdate_DriftMode);
+        GX_PlayerManager::OnDriftScoreAchieved.Subscribe(this,
+                                                         &GX_UICanvasManager::PlayerManager_OnScoreAchieved);
+    }
+}
+
+void GX_UICanvasManager::OnDisable() {
+    UnsubscribeGameplay();
+    OnUpdate.Unsubscribe(this, &GX_UICanvasManager::OnUpdate_DriftMode);
+    OnLateUpdate.Unsubscribe(this, &GX_UICanvasManager::OnLateUpdate_DriftMode);
+    GX_PlayerManager::OnDriftScoreAchieved.Unsubscribe(this,
+                                                       &GX_UICanvasManager::PlayerManager_OnScoreAchieved);
+}
+
+void GX_UICanvasManager::OnDestroy() { OnDisable(); }
+
+void GX_UICanvasManager::SubscribeGameplay() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    GX_GameplayManager::OnPlayerSpawned.Subscribe(this, &GX_UICanvasManager::GameplayManager_OnPlayerSpawned);
+    GX_GameplayManager::OnRaceStarted.Subscribe(this, &GX_UICanvasManager::GameplayManager_OnRaceStarted);
+    GX_GameplayManager::OnRacePaused.Subscribe(this, &GX_UICanvasManager::GameplayManager_OnRacePaused);
+}
+
+void GX_UICanvasManager::UnsubscribeGameplay() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    GX_GameplayManager::OnPlayerSpawned.Unsubscribe(this,
+                                                    &GX_UICanvasManager::GameplayManager_OnPlayerSpawned);
+    GX_GameplayManager::OnRaceStarted.Unsubscribe(this, &GX_UICanvasManager::GameplayManager_OnRaceStarted);
+    GX_GameplayManager::OnRacePaused.Unsubscribe(this, &GX_UICanvasManager::GameplayManager_OnRacePaused);
+}
+
+void GX_UICanvasManager::OnFrame() {
+    // The pause key works at every moment of the match, the count-in included.
+    if (engine().platform().input().GetActionDown(Action::Pause)) PauseButton();
+    if (!player)
+        if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) player = manager->LocalPlayer();
+    RefreshNameTags();
+    OnUpdate.Raise();
+}
+
+void GX_UICanvasManager::OnAfterFrame() { OnLateUpdate.Raise(); }
+
+// ---------------------------------------------------------------- gameplay handlers
+
+void GX_UICanvasManager::GameplayManager_OnPlayerSpawned(GX_PlayerManager* spawned) { player = spawned; }
+
+void GX_UICanvasManager::GameplayManager_OnRaceStarted() {
+    if (Canvas* c = canvas.get()) c->SetEnabled(true);
+    Show(gamePlayPanel.get(), true);
+    Show(startingCountdownPanel.get(), false);
+}
+
+void GX_UICanvasManager::GameplayManager_OnRacePaused(bool paused) { Show(optionsPanel.get(), paused); }
+
+// ---------------------------------------------------------------- operations
+
+void GX_UICanvasManager::OpenGameplayPanel() {
+    if (Canvas* c = canvas.get()) c->SetEnabled(true);
+    Show(gamePlayPanel.get(), true);
+    Show(gameOverPanel.get(), false);
+}
+
+void GX_UICanvasManager::StartInfo(float duration) {
+    GameObject* banner = startInfo.get();
+    if (!banner) return;
+    auto* rect = banner->GetComponent<RectTransform>();
+    auto* image = banner->GetComponent<Image>();
+    if (image) {
+        Color c = image->color;
+        c.a = 0;
+        image->color = c;
+    }
+    banner->SetActive(true);
+    if (!rect) return;
+    Tween::Scale(rect, Vector3::One() * kBannerScale, duration);
+    Ref<GameObject> self(banner);
+    Tween::Move(rect, rect->anchoredPosition + Vector2{0, kBannerRise}, duration).OnComplete([self] {
+        if (GameObject* o = self.get()) o->SetActive(false);
+    });
+    if (image) Tween::Fade(image, 1, duration / 2);
+}
+
+void GX_UICanvasManager::SwitchPanel(GameObject* panel, bool active) { Show(panel, active); }
+
+void GX_UICanvasManager::SetStartingCountdown(const std::string& text) {
+    Text* label = startingCountdownText.get();
+    if (!label) return;
+    auto* rect = label->GetComponent<RectTransform>();
+    label->text = text;
+    if (!rect) return;
+    rect->transform().SetLocalScale(Vector3::One());
+    Tween::Scale(rect, Vector3::One() * 2, 1);
+}
+
+void GX_UICanvasManager::PauseButton() {
+    bool pausedNow = !Showing(optionsPanel);
+    if (Canvas* c = canvas.get()) c->SetEnabled(true);  // a pause during the count-in must show
+    Show(optionsPanel.get(), pausedNow);
+    if (GameObject* panel = optionsPanel.get(); panel && panel->transform().childCount() > 0)
+        panel->transform().GetChild(0).gameObject().SetActive(pausedNow);
+    Show(pauseButtonObj.get(), !pausedNow);
+    Show(minimapWindow.get(), !pausedNow);
+    // The gameplay panel comes back only once the match has shown it.
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    bool started = manager && manager->raceStarted;
+    Show(gamePlayPanel.get(), !pausedNow && started);
+    if (manager && manager->paused != pausedNow) manager->Pause();
+}
+
+void GX_UICanvasManager::SettingsPanelRetryButton() {
+    if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->Restart();
+}
+
+void GX_UICanvasManager::Restart() {
+    if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->Restart();
+}
+
+void GX_UICanvasManager::Quit() {
+    if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->Quit();
+}
+
+void GX_UICanvasManager::ChangeCarModeButton() {
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    GameObject* button = changeCarMode.get();
+    if (manager && button) manager->ChangeCarModeButton(button->GetComponent<Button>());
+}
+
+void GX_UICanvasManager::SirenLightButton() {
+    if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->SirenLightButton();
+}
+
+// ---------------------------------------------------------------- drift read-outs and name tags
+
+void GX_UICanvasManager::OnUpdate_DriftMode() {}
+
+void GX_UICanvasManager::OnLateUpdate_DriftMode() {
+    GX_PlayerManager* car = player.get();
+    if (!car) return;
+    auto settings = GX_Settings::Instance();
+    float driftTime = settings ? settings->driftTime : GX_Settings{}.driftTime;
+    if (Text* t = currentPoints.get()) t->text = Whole(car->currentDriftPoints);
+    if (Text* t = currentCoins.get()) t->text = Whole(car->totalDriftCoins);
+    if (Text* t = currentMP.get()) t->text = std::to_string(car->currentMP) + " X";
+    if (Slider* s = comboSlider.get())
+        s->SetValueWithoutNotify(std::clamp(driftTime > 0 ? car->totalDriftTime / driftTime : 0.f, 0.f, 1.f));
+    bool scoring = car->totalDriftTime > driftTime;
+    if (GameObject* panel = currentPointsPanel.get(); panel && panel->activeSelf() != scoring)
+        panel->SetActive(scoring);
+}
+
+void GX_UICanvasManager::PlayerManager_OnScoreAchieved(GX_PlayerManager* scored) {
+    if (!scored || scored != player.get()) return;
+    GameObject* panel = totalPointsPanel.get();
+    if (!panel) return;
+    panel->SetActive(true);
+    for (auto& ref : totalPointsText)
+        if (Text* t = ref.get()) t->text = Whole(scored->SubTotalPoints());
+    Ref<GameObject> shown(panel);
+    InvokeAfter(kScoreShownSeconds, [shown] {
+        if (GameObject* o = shown.get()) o->SetActive(false);
+    });
+}
+
+void GX_UICanvasManager::RefreshNameTags() {
+    if (IsSinglePlayer() || nameTagTemplate.empty() || !nameTagsParent) return;
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    if (!manager) return;
+    std::erase_if(tagged_, [](const Ref<GX_PlayerManager>& r) { return !r; });
+    for (auto& ref : manager->allNetworkPlayersInOrder) {
+        GX_PlayerManager* car = ref.get();
+        if (!car || car->IsMine()) continue;
+        if (std::find(tagged_.begin(), tagged_.end(), ref) != tagged_.end()) continue;
+        GameObject* o = engine().Instantiate(nameTagTemplate, &nameTagsParent->transform());
+        auto* tag = o ? o->GetComponent<GX_PlayerNameTag>() : nullptr;
+        if (!tag) break;  // a missing template is logged by Instantiate
+        o->SetName("NameTag_" + std::to_string(car->ViewId()));
+        tag->Initialize(car);
+        tagged_.push_back(ref);
+    }
+}
+
+}  // namespace gx

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Statics.h"
+
+namespace gx {
+
+class Canvas;
+class GameObject;
+class GX_PlayerManager;
+class Image;
+class Slider;
+class Text;
+
+// The in-game HUD of the driving scenes: the gameplay panel, the pause panel, the start banner, the
+// race countdown, the drift read-outs and the name tags over the other players' cars. It follows the
+// gameplay manager's events and forwards its quit and restart buttons to it.
+class GX_UICanvasManager : public Component {
+public:
+    static GX_UICanvasManager* Instance();
+
+    static inline StaticEvent<> OnUpdate;
+    static inline StaticEvent<> OnLateUpdate;
+
+    Ref<Canvas> canvas;
+    Ref<GX_PlayerManager> player;
+
+    Ref<GameObject> gamePlayPanel;
+    Ref<GameObject> gameOverPanel;
+    Ref<GameObject> optionsPanel;
+    Ref<GameObject> currentPointsPanel;
+    Ref<GameObject> totalPointsPanel;
+    Ref<GameObject> startingCountdownPanel;
+    Ref<GameObject> driftStatsWindow;
+    Ref<GameObject> settingsPanelRetryButton;
+    Ref<GameObject> pauseButtonObj;
+    Ref<GameObject> changeCarMode;
+    Ref<GameObject> respawnButton;
+    Ref<GameObject> minimapWindow;
+
+    Ref<Text> currentPoints;
+    Ref<Text> currentCoins;
+    Ref<Text> currentMP;
+    std::vector<Ref<Text>> totalPointsText;
+    Ref<Slider> comboSlider;
+    Ref<Text> startingCountdownText;
+    Ref<GameObject> startInfo;
+
+    // Where the name tags over other players' cars go, and the prefab of one.
+    Ref<GameObject> nameTagsParent;
+    std::string nameTagTemplate;
+
+    void OpenGameplayPanel();
+    void StartInfo(float duration);
+    static void SwitchPanel(GameObject* panel, bool active);
+    void SetStartingCountdown(const std::string& text);
+    void PauseButton();
+    void SettingsPanelRetryButton();
+    void Restart();
+    void Quit();
+    // The car-mode and police-lights buttons, passed to the gameplay manager.
+    void ChangeCarModeButton();
+    void SirenLightButton();
+
+    void OnUpdate_DriftMode();
+    void OnLateUpdate_DriftMode();
+    void PlayerManager_OnScoreAchieved(GX_PlayerManager* scored);
+    static void ResetEvents();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnFrame() override;
+    void OnAfterFrame() override;
+
+private:
+    void SubscribeGameplay();
+    void UnsubscribeGameplay();
+    void GameplayManager_OnPlayerSpawned(GX_PlayerManager* spawned);
+    void GameplayManager_OnRaceStarted();
+    void GameplayManager_OnRacePaused(bool paused);
+    void RefreshNameTags();
+    bool IsSinglePlayer() const;
+
+    bool subscribed_ = false;
+    bool driftReadouts_ = false;
+    std::vector<Ref<GX_PlayerManager>> tagged_;
+};
+
+}  // namespace gx
