@@ -174,23 +174,8 @@ void BuildLoginPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby)
     Title(engine, p, "YOUR NAME", 200);
     lobby->playerNameInput =
         Field(engine, "PlayerNameInput", p, {{0.5f, 0.5f}, {0, 40}, {760, 100}}, kNicknameLimit);
-    Engine* e = &engine;
-    Action(engine, "LoginButton", p, {0, -150}, "LOG IN", kGreen)->onClick.Subscribe([lobby, e] {
-        RoomClient& room = e->platform().room();
-        if (!room.IsConnectedAndReady()) {
-            lobby->LoginButton();
-            return;
-        }
-        // Already online: the panel renames the player.
-        std::string name = lobby->playerNameInput ? lobby->playerNameInput->text() : std::string();
-        if (name.empty()) {
-            Log::Error("Player Name is invalid.");
-            return;
-        }
-        e->platform().prefs().SetString(keys::kNickname, name);
-        room.SetNickname(name);
-        lobby->OpenMenu(lobby->selectionPanel.get());
-    });
+    Bind(Action(engine, "LoginButton", p, {0, -150}, "LOG IN", kGreen), lobby,
+         &GX_NetLobbyManager::SubmitNameButton);
     lobby->loginPanel = panel;
 }
 
@@ -205,12 +190,8 @@ void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lo
          &GX_NetLobbyManager::CreateRoomMenuButton);
     Bind(Action(engine, "ShowRoomsButton", p, {0, -60}, "ROOM LIST"), lobby,
          &GX_NetLobbyManager::ShowRoomsButton);
-    Action(engine, "ChangeNameButton", p, {0, -180}, "CHANGE NAME")->onClick.Subscribe([lobby, e] {
-        if (lobby->playerNameInput)
-            lobby->playerNameInput->SetTextWithoutNotify(
-                e->platform().prefs().GetString(keys::kNickname, ""));
-        lobby->OpenMenu(lobby->loginPanel.get());
-    });
+    Bind(Action(engine, "ChangeNameButton", p, {0, -180}, "CHANGE NAME"), lobby,
+         &GX_NetLobbyManager::ChangeNameButton);
     Action(engine, "MenuButton", p, {0, -300}, "MAIN MENU", kRed)->onClick.Subscribe([lobby, e] {
         RoomClient& room = e->platform().room();
         room.Disconnect();  // the lobby hands back to the menu when the connection has ended
@@ -222,22 +203,15 @@ void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lo
     lobby->selectionPanel = panel;
 }
 
-void BuildGameModePanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby, Text* modeLabel) {
-    GameObject* panel = Panel(engine, "GameModePanel", root, {900, 500});
+void BuildGameModePanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
+    GameObject* panel = Panel(engine, "GameModePanel", root, {900, 620});
     Transform* p = &panel->transform();
-    Title(engine, p, "GAME MODE", 160);
-    Ref<Text> label(modeLabel);
-    auto choose = [lobby, label](int mode, const char* text) {
-        lobby->SelectGameMode(mode);
-        if (Text* l = label.get()) l->text = text;
-        lobby->CreateRoomPanelChangeGameMode(mode);
-    };
-    Action(engine, "FreeModeButton", p, {0, 20}, "FREE ROAM")->onClick.Subscribe([choose] {
-        choose(0, "MODE: FREE ROAM");
-    });
-    Action(engine, "ChaseModeButton", p, {0, -110}, "CHASE")->onClick.Subscribe([choose] {
-        choose(1, "MODE: CHASE");
-    });
+    Title(engine, p, "GAME MODE", 220);
+    Bind(Action(engine, "FreeModeButton", p, {0, 80}, "FREE ROAM"), lobby,
+         &GX_NetLobbyManager::FreeModeButton);
+    Bind(Action(engine, "ChaseModeButton", p, {0, -50}, "CHASE"), lobby,
+         &GX_NetLobbyManager::ChaseModeButton);
+    Bind(Action(engine, "RaceModeButton", p, {0, -180}, "RACE"), lobby, &GX_NetLobbyManager::RaceModeButton);
     lobby->gameModePanel = panel;
 }
 
@@ -250,7 +224,7 @@ void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
 
     Button* mode = Action(engine, "GameModeButton", p, {0, 60}, "MODE: FREE ROAM");
     lobby->createRoomGameModeButton = mode;
-    mode->onClick.Subscribe([lobby] { lobby->OpenMenu(lobby->gameModePanel.get()); });
+    Bind(mode, lobby, &GX_NetLobbyManager::GameModeMenuButton);
 
     MakeLabel(engine, "MaxPlayersLabel", p, {{0.5f, 0.5f}, {-200, -70}, {360, 100}}, "MAX PLAYERS", 36);
     GameObject* drop =
@@ -259,17 +233,15 @@ void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     dropdown->targetGraphic = drop->GetComponent<Image>();
     Text* caption = MakeLabel(engine, "Caption", &drop->transform(), Place::Fill(), "", 40, kFieldText);
     dropdown->captionText = caption;
-    // Free roam's counts until a mode is picked.
-    for (int n = 2; n <= 16; ++n) dropdown->options.push_back(std::to_string(n));
-    dropdown->SetValueWithoutNotify(14);
     lobby->createRoomPlayerNumberDropdown = dropdown;
     lobby->maxPlayersInput = caption;
+    lobby->FillPlayerCountChoices(static_cast<int>(lobby->selectedGameMode));  // until a mode is picked
 
     Bind(Action(engine, "CreateRoomButton", p, {0, -210}, "CREATE", kGreen), lobby,
          &GX_NetLobbyManager::CreateRoomButton);
     Bind(Action(engine, "BackButton", p, {0, -330}, "BACK", kRed), lobby, &GX_NetLobbyManager::BackButton);
     lobby->createRoomPanel = panel;
-    BuildGameModePanel(engine, root, lobby, mode->GetComponentInChildren<Text>());
+    BuildGameModePanel(engine, root, lobby);
 }
 
 void BuildRoomListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
@@ -287,10 +259,7 @@ void BuildRoomListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lob
 
     Button* refresh =
         Action(engine, "RefreshButton", p, {300, 250}, "REFRESH", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
-    refresh->onClick.Subscribe([lobby] {
-        lobby->JoinLobby();
-        lobby->OnRoomListUpdate({});  // redraw from the cached records
-    });
+    Bind(refresh, lobby, &GX_NetLobbyManager::RefreshRoomsButton);
     lobby->refreshRoomsButton = refresh;
 
     lobby->roomListContent = ScrollList(engine, "RoomList", p, {{0.5f, 0.5f}, {0, -20}, {1100, 440}});
@@ -336,11 +305,8 @@ void BuildKickPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) 
     question->richText = false;
     Bind(Action(engine, "KickButton", p, {-210, -100}, "KICK", kRed, {380, 100}), lobby,
          &GX_NetLobbyManager::KickPlayer);
-    Ref<GameObject> self(panel);
-    Action(engine, "CancelButton", p, {210, -100}, "CANCEL", {0.1f, 0.25f, 0.6f, 1}, {380, 100})
-        ->onClick.Subscribe([self] {
-            if (GameObject* o = self.get()) o->SetActive(false);
-        });
+    Bind(Action(engine, "CancelButton", p, {210, -100}, "CANCEL", {0.1f, 0.25f, 0.6f, 1}, {380, 100}), lobby,
+         &GX_NetLobbyManager::CancelKickButton);
     panel->SetActive(false);
     lobby->kickPlayerPanel = panel;
 }

@@ -230,10 +230,10 @@ TEST_F(LobbyTest, OnlyTheMastersKickIsObeyed) {
     BothInRoom();
     Text* bravoToast = b->AddToast();
     // Bravo, not the master, tries both halves of a kick: the service refuses, Alice ignores the call.
-    b->lobby->KickPlayerPanel("Alice");
+    b->lobby->KickPlayerPanel(a->client().LocalActor(), "Alice");
     b->lobby->KickPlayer();
     b->engine->FindObjectOfType<NetworkView>()->RPC(wire::kKickPlayerRPC.name, RpcTarget::Others,
-                                                    {std::string("Alice")});
+                                                    {std::string("Alice"), a->client().LocalActor()});
     RunFor(0.3);
     ASSERT_TRUE(a->client().InRoom());
     EXPECT_EQ(a->lobby->playersInRoom.size(), 2u);
@@ -246,6 +246,48 @@ TEST_F(LobbyTest, OnlyTheMastersKickIsObeyed) {
     EXPECT_FALSE(a->Shown("LobbyCanvas/KickPlayerPanel"));
     EXPECT_TRUE(RunUntil([&] { return b->Shown("LobbyCanvas/SelectionPanel"); }));
     EXPECT_EQ(bravoToast->text, wire::kKickedMessage);
+}
+
+TEST_F(LobbyTest, TheModeRenameAndCancelButtonsReachTheLobby) {
+    Online(a, "Alice");
+    Text* toast = a->AddToast();
+    const std::string create = "LobbyCanvas/CreateRoomPanel/";
+    ASSERT_EQ(a->Press("LobbyCanvas/SelectionPanel/CreateRoomMenuButton"), "");
+    struct Case {
+        const char* button;
+        const char* caption;
+        const char* mostPlayers;
+    };
+    for (const Case& c :
+         {Case{"ChaseModeButton", "MODE: CHASE", "8"}, Case{"FreeModeButton", "MODE: FREE ROAM", "16"},
+          Case{"RaceModeButton", "MODE: RACE", "16"}}) {
+        ASSERT_EQ(a->Press(create + "GameModeButton"), "");
+        ASSERT_TRUE(a->Shown("LobbyCanvas/GameModePanel"));
+        ASSERT_EQ(a->Press(std::string("LobbyCanvas/GameModePanel/") + c.button), "");
+        EXPECT_TRUE(a->Shown("LobbyCanvas/CreateRoomPanel")) << c.button;
+        EXPECT_EQ(a->TextAt(create + "GameModeButton/Text"), c.caption);
+        EXPECT_EQ(a->TextAt(create + "PlayerCountDropdown/Caption"), c.mostPlayers) << c.button;
+    }
+    ASSERT_EQ(a->Press(create + "CreateRoomButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return a->Shown("LobbyCanvas/PlayerListPanel"); }));
+    EXPECT_EQ(GetProperty<std::string>(a->client().Room()->customProperties, wire::kRoomGameMode, ""),
+              "race");
+
+    a->lobby->KickPlayerPanel(a->client().LocalActor() + 1, "Bravo");
+    ASSERT_EQ(a->Press("LobbyCanvas/KickPlayerPanel/CancelButton"), "");
+    EXPECT_FALSE(a->Shown("LobbyCanvas/KickPlayerPanel"));
+
+    ASSERT_EQ(a->Press("LobbyCanvas/PlayerListPanel/LeaveButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return a->Shown("LobbyCanvas/SelectionPanel") && a->client().InLobby(); }));
+    ASSERT_EQ(a->Press("LobbyCanvas/SelectionPanel/ChangeNameButton"), "");
+    ASSERT_EQ(a->Type("LobbyCanvas/LoginPanel/PlayerNameInput", ""), "");
+    ASSERT_EQ(a->Press("LobbyCanvas/LoginPanel/LoginButton"), "");
+    EXPECT_EQ(toast->text, GX_NetLobbyManager::kInvalidPlayerName);
+    ASSERT_EQ(a->Type("LobbyCanvas/LoginPanel/PlayerNameInput", "Alicia"), "");
+    ASSERT_EQ(a->Press("LobbyCanvas/LoginPanel/LoginButton"), "");
+    EXPECT_TRUE(a->Shown("LobbyCanvas/SelectionPanel"));
+    EXPECT_EQ(a->platform->prefs().GetString(keys::kNickname, ""), "Alicia");
+    EXPECT_TRUE(RunUntil([&] { return a->TextAt("LobbyCanvas/PlayerNameText") == "Player: Alicia"; }));
 }
 
 TEST_F(LobbyTest, LeavingTheLobbyForTheMenuHandsBack) {

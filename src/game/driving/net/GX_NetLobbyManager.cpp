@@ -31,9 +31,34 @@ namespace gx {
 namespace {
 
 constexpr const char* kWaitingPlayer = "Waiting Player...";
-constexpr int kFreeBehaviorPreset = 6;
-constexpr int kRaceBehaviorPreset = 7;
-constexpr int kMatchScene = 2;  // "City"
+constexpr int kFewestRoomPlayers = 2;  // the smallest maximum a new room offers
+constexpr int kChaseRoomPlayers = 8;
+constexpr int kNoPlayerCountChoice = 255;
+
+// What each mode button writes on the create-room panel's mode caption.
+const char* ModeCaption(wire::MPGameMode mode) {
+    switch (mode) {
+        case wire::MPGameMode::Free:
+            return "MODE: FREE ROAM";
+        case wire::MPGameMode::Chase:
+            return "MODE: CHASE";
+        case wire::MPGameMode::Race:
+            return "MODE: RACE";
+    }
+    return "";
+}
+
+// The most players a room of this type offers; 0 for a type without choices.
+int MostPlayersOffered(int roomType) {
+    switch (static_cast<wire::MPGameMode>(roomType)) {
+        case wire::MPGameMode::Free:
+        case wire::MPGameMode::Race:
+            return wire::kMaxPlayersHigh;
+        case wire::MPGameMode::Chase:
+            return kChaseRoomPlayers;
+    }
+    return 0;
+}
 
 // The large message box's place for "CONNECTING ..." and "CREATING ROOM ...".
 void ShowInfo(const std::string& message) {
@@ -108,7 +133,17 @@ void GX_NetLobbyManager::OnCreate() {
                     Log::Warning("KickPlayerRPC from actor ", info.sender, " without a player name; ignored");
                     return;
                 }
-                KickPlayerRPC(*name, info.sender);
+                std::optional<int32_t> actor;
+                if (args.size() > 1) {
+                    const int32_t* number = std::get_if<int32_t>(&args[1]);
+                    if (!number) {
+                        Log::Warning("KickPlayerRPC from actor ", info.sender,
+                                     " with a malformed actor number; ignored");
+                        return;
+                    }
+                    actor = *number;
+                }
+                KickPlayerRPC(*name, actor, info.sender);
             });
     }
 }
@@ -149,6 +184,7 @@ bool GX_NetLobbyManager::CanJoinOrCreate() const {
     RoomClient& c = client();
     if (c.IsConnectedAndReady() && !c.InRoom()) return true;
     Log::Warning("lobby: cannot join or create a room while ", ToString(c.State()));
+    Toast(kCannotJoinOrCreate);
     return false;
 }
 
@@ -215,8 +251,8 @@ void GX_NetLobbyManager::LoginButton() {
     if (c.IsConnectedAndReady() || fixedRegion == "N/A") return;
     InputField* field = playerNameInput.get();
     std::string name = field ? field->text() : std::string();
-    if (name.empty()) {
-        Log::Error("Player Name is invalid.");
+    if (!IsValidPlayerName(name)) {
+        Toast(kInvalidPlayerName);
         return;
     }
     ResetLocalPlayerProperties();
@@ -226,6 +262,37 @@ void GX_NetLobbyManager::LoginButton() {
     c.SetNickname(prefs.GetString(keys::kNickname, ""));
     OpenMenu(connectingPanel.get());
     ConnectWithSettings();
+}
+
+bool GX_NetLobbyManager::IsValidPlayerName(const std::string& name) const {
+    bool blank = std::all_of(name.begin(), name.end(),
+                             [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); });
+    uint16_t longest = client().Limits().maxNickname;
+    return !blank && (longest == 0 || name.size() <= longest);
+}
+
+void GX_NetLobbyManager::SubmitNameButton() {
+    if (client().IsConnectedAndReady())
+        RenamePlayer();
+    else
+        LoginButton();
+}
+
+void GX_NetLobbyManager::RenamePlayer() {
+    std::string name = playerNameInput ? playerNameInput->text() : std::string();
+    if (!IsValidPlayerName(name)) {
+        Toast(kInvalidPlayerName);
+        return;
+    }
+    engine().platform().prefs().SetString(keys::kNickname, name);
+    client().SetNickname(name);
+    OpenMenu(selectionPanel.get());
+}
+
+void GX_NetLobbyManager::ChangeNameButton() {
+    if (InputField* field = playerNameInput.get())
+        field->SetTextWithoutNotify(engine().platform().prefs().GetString(keys::kNickname, ""));
+    OpenMenu(loginPanel.get());
 }
 
 void GX_NetLobbyManager::OnConnectedToMaster() {
@@ -296,28 +363,50 @@ void GX_NetLobbyManager::BackButton() { OpenMenu(selectionPanel.get()); }
 
 // ---------------------------------------------------------------- creating a room
 
-void GX_NetLobbyManager::CreateRoomPanelChangeGameMode(int roomType) {
+void GX_NetLobbyManager::FillPlayerCountChoices(int roomType) {
     Dropdown* dropdown = createRoomPlayerNumberDropdown.get();
-    if (dropdown) {
-        dropdown->ClearOptions();
-        int highest = roomType == 1 ? 8 : 16;
-        if (roomType >= 0 && roomType <= 2) {
-            std::vector<std::string> counts;
-            for (int n = 2; n <= highest; ++n) counts.push_back(std::to_string(n));
-            dropdown->AddOptions(counts);
-            dropdown->SetValueWithoutNotify(highest - 2);
-        } else {
-            dropdown->SetValueWithoutNotify(255);
-        }
-        dropdown->RefreshShownValue();
+    if (!dropdown) return;
+    dropdown->ClearOptions();
+    int highest = MostPlayersOffered(roomType);
+    if (highest > 0) {
+        std::vector<std::string> counts;
+        for (int n = kFewestRoomPlayers; n <= highest; ++n) counts.push_back(std::to_string(n));
+        dropdown->AddOptions(counts);
+        dropdown->SetValueWithoutNotify(highest - kFewestRoomPlayers);  // the most players
+    } else {
+        dropdown->SetValueWithoutNotify(kNoPlayerCountChoice);
     }
+    dropdown->RefreshShownValue();
+}
+
+void GX_NetLobbyManager::CreateRoomPanelChangeGameMode(int roomType) {
+    FillPlayerCountChoices(roomType);
     _selectedGameMode = roomType;
     OpenMenu(createRoomPanel.get());
 }
 
 void GX_NetLobbyManager::SelectGameMode(int modeIndex) {
-    if (modeIndex == 0 || modeIndex == 1) selectedGameMode = static_cast<wire::MPGameMode>(modeIndex);
+    switch (static_cast<wire::MPGameMode>(modeIndex)) {
+        case wire::MPGameMode::Free:
+        case wire::MPGameMode::Chase:
+        case wire::MPGameMode::Race:
+            selectedGameMode = static_cast<wire::MPGameMode>(modeIndex);
+            break;
+    }
 }
+
+void GX_NetLobbyManager::ChooseRoomMode(wire::MPGameMode mode) {
+    SelectGameMode(static_cast<int>(mode));
+    if (Text* caption =
+            createRoomGameModeButton ? createRoomGameModeButton->GetComponentInChildren<Text>(true) : nullptr)
+        caption->text = ModeCaption(mode);
+    CreateRoomPanelChangeGameMode(static_cast<int>(mode));
+}
+
+void GX_NetLobbyManager::GameModeMenuButton() { OpenMenu(gameModePanel.get()); }
+void GX_NetLobbyManager::FreeModeButton() { ChooseRoomMode(wire::MPGameMode::Free); }
+void GX_NetLobbyManager::ChaseModeButton() { ChooseRoomMode(wire::MPGameMode::Chase); }
+void GX_NetLobbyManager::RaceModeButton() { ChooseRoomMode(wire::MPGameMode::Race); }
 
 void GX_NetLobbyManager::NullGameMode() { _selectedGameMode.reset(); }
 
@@ -326,7 +415,7 @@ void GX_NetLobbyManager::CreateRoomButton() {
     std::optional<std::string> mode = wire::ModeText(static_cast<int>(selectedGameMode));
     RoomOptions options;
     for (const char* key : wire::kLobbyVisibleKeys) options.lobbyProperties.emplace_back(key);
-    options.customProperties[wire::kScene] = NameFromIndex(1);
+    options.customProperties[wire::kScene] = NameFromIndex(wire::kSceneNamedIndex);
     if (mode) options.customProperties[wire::kRoomGameMode] = *mode;
     options.customProperties[wire::kIsStarted] = false;
     options.customProperties[wire::kMapIndex] = int32_t{wire::kMapIndexAtCreation};
@@ -437,6 +526,11 @@ void GX_NetLobbyManager::ApplyRoomListFilter() {
     }
 }
 
+void GX_NetLobbyManager::RefreshRoomsButton() {
+    JoinLobby();
+    OnRoomListUpdate({});
+}
+
 void GX_NetLobbyManager::RefreshRoomsSortOrder() {
     std::string wanted = MPGameModeInput ? MPGameModeInput->text : std::string();
     for (const auto& [name, info] : cachedRoomList) {
@@ -494,12 +588,11 @@ void GX_NetLobbyManager::OnJoinRandomFailed(ErrorCode, const std::string& messag
 // ---------------------------------------------------------------- in a room
 
 void GX_NetLobbyManager::ClearPlayerLines() {
-    for (auto& line : playerLines_)
-        if (GameObject* o = line.get()) {
-            o->SetActive(false);
-            engine().Destroy(o);
+    for (auto& [actor, line] : playerListEntries)
+        if (GX_UI_PlayerListLine* l = line.get()) {
+            l->gameObject().SetActive(false);
+            engine().Destroy(&l->gameObject());
         }
-    playerLines_.clear();
     playerListEntries.clear();
 }
 
@@ -522,16 +615,17 @@ void GX_NetLobbyManager::RebuildPlayerList() {
         if (!o) continue;
         o->SetName("PlayerListLine_" + std::to_string(k));  // stable paths for scripts
         o->transform().SetLocalScale(Vector3::One());
-        playerLines_.push_back(o);
-        if (auto* line = o->GetComponent<GX_UI_PlayerListLine>()) {
-            line->_lobbyManager = this;
-            line->Register(player.nickname);
-            line->SetPlayerReady(ReadyOf(player));
-            playerListEntries[player.nickname] = line;
-        } else {
+        auto* line = o->GetComponent<GX_UI_PlayerListLine>();
+        if (!line) {
             Log::Error("lobby: the player line template \"", playerListEntryTemplate,
                        "\" has no GX_UI_PlayerListLine");
+            engine().Destroy(o);
+            continue;
         }
+        line->_lobbyManager = this;
+        line->Register(player.actorNumber, player.nickname);
+        line->SetPlayerReady(ReadyOf(player));
+        playerListEntries[player.actorNumber] = line;
         OnPlayerListUpdated.Raise();
     }
 }
@@ -561,7 +655,7 @@ void GX_NetLobbyManager::OnPlayerLeftRoom(const PlayerInfo&) {
 
 void GX_NetLobbyManager::OnPlayerPropertiesUpdate(const PlayerInfo&, const Properties&) {
     for (const PlayerInfo& player : client().PlayerList()) {
-        auto it = playerListEntries.find(player.nickname);
+        auto it = playerListEntries.find(player.actorNumber);
         if (it == playerListEntries.end()) continue;
         if (GX_UI_PlayerListLine* line = it->second.get()) line->SetPlayerReady(ReadyOf(player));
     }
@@ -586,9 +680,8 @@ void GX_NetLobbyManager::CheckButtonsInRoom() {
     if (Button* start = startGameButton.get()) {
         bool show = c.IsMasterClient();
         int lines = 0;
-        for (auto& ref : playerLines_) {
-            GameObject* o = ref.get();
-            auto* line = o ? o->GetComponent<GX_UI_PlayerListLine>() : nullptr;
+        for (auto& [actor, ref] : playerListEntries) {
+            GX_UI_PlayerListLine* line = ref.get();
             if (!line) continue;
             ++lines;
             bool waiting = line->PlayerNameText && line->PlayerNameText->text == kWaitingPlayer;
@@ -623,20 +716,25 @@ Routine GX_NetLobbyManager::StartGameAfterAFrame() {
     const CurrentRoom* room = c.Room();
     std::string mode = room ? ModeOf(room->customProperties).value_or("") : std::string();
     bool staysOpen = true;
-    int preset = kFreeBehaviorPreset;
+    int preset = kFreeRoamBehaviorPreset;
     if (mode == wire::kModeRace) {
         staysOpen = false;  // late joiners cannot join a race
         preset = kRaceBehaviorPreset;
     } else if (mode != wire::kModeFree && mode != wire::kModeParkour) {
         co_return;  // no start path for this mode
     }
+    PersistentCarrier* carrier = PersistentCarrier::Instance.get();
+    if (!carrier) {
+        // Before the room is touched, so the players can still try again from the list.
+        Log::Error("lobby: no scene loader to start the match");
+        Toast(kCannotStartMatch);
+        OpenMenu(playerListPanel.get());
+        co_return;
+    }
     c.SetRoomOpen(staysOpen);
     VehiclePackage::SetBehaviorPreset(preset);
     VehiclePackage::SetAutoReset(true);
-    if (PersistentCarrier* carrier = PersistentCarrier::Instance.get())
-        carrier->NotifyAndLoadScene(kMatchScene, true);
-    else
-        Log::Error("lobby: no scene loader to start the match");
+    carrier->NotifyAndLoadScene(wire::kMatchSceneIndex, true);
 }
 
 // ---------------------------------------------------------------- leaving and kicking
@@ -652,7 +750,8 @@ void GX_NetLobbyManager::OnLeftRoom(LeaveReason reason) {
     kickNoticeShown_ = false;
 }
 
-void GX_NetLobbyManager::KickPlayerPanel(const std::string& playerName) {
+void GX_NetLobbyManager::KickPlayerPanel(int32_t actorNumber, const std::string& playerName) {
+    kickPlayerActor = actorNumber;
     kickPlayerName = playerName;
     GameObject* panel = kickPlayerPanel.get();
     if (!panel) return;
@@ -665,22 +764,26 @@ void GX_NetLobbyManager::KickPlayerPanel(const std::string& playerName) {
 
 void GX_NetLobbyManager::KickPlayer() {
     RoomClient& c = client();
-    if (!kickPlayerName.empty() && c.InRoom()) {
+    // Only a player still in the room, and never ourselves; the panel may be older than the list.
+    if (c.InRoom() && kickPlayerActor != c.LocalActor() && c.FindPlayer(kickPlayerActor)) {
         // The service acts only on the master's kick; the call tells every client whom it names.
-        for (const PlayerInfo& player : c.PlayerList())
-            if (player.nickname == kickPlayerName && player.actorNumber != c.LocalActor()) {
-                c.KickPlayer(player.actorNumber);
-                break;
-            }
+        c.KickPlayer(kickPlayerActor);
         if (NetworkView* view = GetComponent<NetworkView>())
-            view->RPC(wire::kKickPlayerRPC.name, RpcTarget::All, {kickPlayerName});
+            view->RPC(wire::kKickPlayerRPC.name, RpcTarget::All, {kickPlayerName, kickPlayerActor});
         else
             Log::Error("lobby: no network view to send ", wire::kKickPlayerRPC.name);
     }
+    CancelKickButton();
+}
+
+void GX_NetLobbyManager::CancelKickButton() {
+    kickPlayerName.clear();
+    kickPlayerActor = 0;
     SetShown(kickPlayerPanel.get(), false);
 }
 
-void GX_NetLobbyManager::KickPlayerRPC(const std::string& playerName, int32_t senderActor) {
+void GX_NetLobbyManager::KickPlayerRPC(const std::string& playerName, std::optional<int32_t> actorNumber,
+                                       int32_t senderActor) {
     RoomClient& c = client();
     const CurrentRoom* room = c.Room();
     if (!room) return;
@@ -689,7 +792,9 @@ void GX_NetLobbyManager::KickPlayerRPC(const std::string& playerName, int32_t se
                      ", who is not the master; ignored");
         return;
     }
-    if (playerName != c.Nickname()) return;
+    if (senderActor == c.LocalActor()) return;  // a master never kicks itself, whatever it is called
+    bool meant = actorNumber ? *actorNumber == c.LocalActor() : playerName == c.Nickname();
+    if (!meant) return;
     c.LeaveRoom();
     Toast(wire::kKickedMessage);
     kickNoticeShown_ = true;

@@ -84,13 +84,14 @@ public:
 
     std::map<std::string, RoomInfo> cachedRoomList;
     std::map<std::string, Ref<GameObject>> roomListEntries;
-    std::map<std::string, Ref<GX_UI_PlayerListLine>> playerListEntries;
+    std::map<int32_t, Ref<GX_UI_PlayerListLine>> playerListEntries;  // by actor number
 
     bool randomizeInputName = true;
     bool randomizeRoomName = true;
 
     std::vector<PlayerInfo> playersInRoom;  // spawn-point order
     std::string kickPlayerName;
+    int32_t kickPlayerActor = 0;  // the player the kick panel asks about; names may repeat
 
     Event<> OnRoomListUpdated;
     Event<> OnPlayerListUpdated;
@@ -103,6 +104,13 @@ public:
     std::string fixedRegion;  // "N/A" turns the login panel off
     // The main menu's first panel, shown again when the connection ends.
     Ref<GameObject> mainMenuPanel;
+
+    // The vehicle package's behaviour presets for a match of each kind.
+    static constexpr int kFreeRoamBehaviorPreset = 6;
+    static constexpr int kRaceBehaviorPreset = 7;
+    static constexpr const char* kInvalidPlayerName = "Player Name is invalid.";
+    static constexpr const char* kCannotJoinOrCreate = "Cannot join or create a room right now";
+    static constexpr const char* kCannotStartMatch = "The match cannot start right now";
 
     // ---- operations
     void Login();
@@ -124,10 +132,12 @@ public:
     void BackButton();
     void JoinLobby();
     void LeaveLobby();
-    void KickPlayerPanel(const std::string& playerName);
+    void KickPlayerPanel(int32_t actorNumber, const std::string& playerName);
     void KickPlayer();
-    // The remote call as received; acted on only when the room's master sent it.
-    void KickPlayerRPC(const std::string& playerName, int32_t senderActor);
+    // The remote call as received; acted on only when the room's master sent it. Without an actor
+    // number (an older client's call) the nickname decides.
+    void KickPlayerRPC(const std::string& playerName, std::optional<int32_t> actorNumber,
+                       int32_t senderActor);
     void RefreshRoomsSortOrder();
     void SelectVehicle(Dropdown* dropdown);
     void OpenMenu(GameObject* panel);
@@ -136,6 +146,27 @@ public:
 
     // The room list's mode filter, from the filter button's index; also bound to its clicks.
     void ApplyRoomListFilter();
+
+    // ---- buttons of the lobby's panels
+    // LOG IN: connects, or renames the player when already online.
+    void SubmitNameButton();
+    // CHANGE NAME: the login panel with the saved name.
+    void ChangeNameButton();
+    // The create-room panel's mode caption: opens the mode choice.
+    void GameModeMenuButton();
+    void FreeModeButton();
+    void ChaseModeButton();
+    void RaceModeButton();
+    // Sets the mode of the next room, its caption and its player-count choices.
+    void ChooseRoomMode(wire::MPGameMode mode);
+    // Redraws the room list from the cached records.
+    void RefreshRoomsButton();
+    void CancelKickButton();
+
+    // The player-count choices of a room type, without opening a panel.
+    void FillPlayerCountChoices(int roomType);
+    // Not blank and within the service's nickname length.
+    bool IsValidPlayerName(const std::string& name) const;
     // Start button and ready image.
     void CheckButtonsInRoom();
 
@@ -181,9 +212,10 @@ private:
     void Toast(const std::string& text) const;
     Routine StartGameAfterAFrame();
 
+    void RenamePlayer();
+
     bool listening_ = false;
     bool kickNoticeShown_ = false;  // the master's call already told us; the service's notice follows
-    std::vector<Ref<GameObject>> playerLines_;  // every line made, including duplicate nicknames
 };
 
 }  // namespace gx

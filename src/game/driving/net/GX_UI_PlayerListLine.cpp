@@ -51,7 +51,8 @@ void GX_UI_PlayerListLine::OnDestroy() {
     subscribedTo_.reset();
 }
 
-void GX_UI_PlayerListLine::Register(const std::string& nickName) {
+void GX_UI_PlayerListLine::Register(int32_t actor, const std::string& nickName) {
+    actorNumber = actor;
     playerName = nickName;
     if (Text* name = PlayerNameText.get()) name->text = nickName;
     SetPlayerReady(false);
@@ -61,7 +62,7 @@ void GX_UI_PlayerListLine::Register(const std::string& nickName) {
     bool canKick = false;
     if (GX_NetLobbyManager* lobby = _lobbyManager.get()) {
         RoomClient& client = lobby->client();
-        canKick = client.IsMasterClient() && nickName != client.Nickname();
+        canKick = client.IsMasterClient() && actor != client.LocalActor();
     }
     kick->gameObject().SetActive(canKick);
 }
@@ -72,8 +73,8 @@ void GX_UI_PlayerListLine::SetPlayerReady(bool ready) {
 }
 
 void GX_UI_PlayerListLine::KickPlayer() {
-    if (playerName.empty()) return;
-    if (GX_NetLobbyManager* lobby = _lobbyManager.get()) lobby->KickPlayerPanel(playerName);
+    if (actorNumber <= 0) return;  // not registered to a player
+    if (GX_NetLobbyManager* lobby = _lobbyManager.get()) lobby->KickPlayerPanel(actorNumber, playerName);
 }
 
 void GX_UI_PlayerListLine::UpdateItem() {

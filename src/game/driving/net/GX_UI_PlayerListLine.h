@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -19,10 +20,11 @@ public:
     Ref<Text> PlayerReadyText;
     Ref<Button> kickButton;
     std::string playerName;
+    int32_t actorNumber = 0;  // who the line is: nicknames may repeat in a room
     bool isPlayerReady = false;
     Ref<GX_NetLobbyManager> _lobbyManager;
 
-    void Register(const std::string& nickName);
+    void Register(int32_t actor, const std::string& nickName);
     void SetPlayerReady(bool ready);
     void KickPlayer();
     void UpdateItem();

@@ -10,6 +10,8 @@ std::optional<std::string> ModeText(int mpGameMode) {
             return std::string(kModeFree);
         case MPGameMode::Chase:
             return std::string(kModeChase);
+        case MPGameMode::Race:
+            return std::string(kModeRace);
     }
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ inline constexpr const char* kSpawnPoint = "SpawnPoint";  // int: index into the
 inline constexpr int kNoSpawnPoint = -99;                 // none assigned; 0 is a valid point
 
 // --- Room properties (fixed at creation) ----------------------------------------------------
-inline constexpr const char* kScene = "scene";                  // text: name of the scene at build index 1
+inline constexpr const char* kScene = "scene";                  // text: name of the scene at kSceneNamedIndex
 inline constexpr const char* kRoomGameMode = "room_game_mode";  // text: a mode text below
 inline constexpr const char* kIsStarted = "isStarted";          // bool, false at creation; not listed
 inline constexpr const char* kMapIndex = "map_index";           // int, -1 at creation: parkour course
@@ -37,7 +37,7 @@ inline constexpr const char* kModeDrift = "drift";
 inline constexpr const char* kModeAll = "All";  // the list filter's "every mode"; never a room's mode
 
 // The mode chosen for a new room.
-enum class MPGameMode : int { Free = 0, Chase = 1 };
+enum class MPGameMode : int { Free = 0, Chase = 1, Race = 2 };
 // The text written at creation; none for a value this game does not create.
 std::optional<std::string> ModeText(int mpGameMode);
 
@@ -55,7 +55,9 @@ struct RemoteCall {
     const char* name;
     Delivery delivery;
 };
-// Lobby manager: player name (text). The client whose nickname equals it leaves the room.
+// Lobby manager: player name (text), then the kicked player's actor number (int). The client with
+// that actor number leaves the room; a call without it (from an older client) names the player by
+// nickname alone. Obeyed only when the room's master sent it.
 inline constexpr RemoteCall kKickPlayerRPC{"KickPlayerRPC", Delivery::All};
 inline constexpr const char* kKickedMessage = "You Have Been Kicked From The Server!";
 // Gameplay manager: view id of the car's player manager (int).
@@ -69,6 +71,10 @@ inline constexpr RemoteCall kIncreasePlayerOrder{"IncreasePlayerOrder", Delivery
 inline constexpr RemoteCall kRaceCountdown{"RaceCountdown", Delivery::AllBuffered};
 // HUD: player name (text), race time in seconds (float), finishing place (int).
 inline constexpr RemoteCall kAddPlayerStats{"AddPlayerStats", Delivery::AllBuffered};
+
+// --- Scenes ----------------------------------------------------------------------------------
+inline constexpr int kSceneNamedIndex = 1;  // build index whose name the "scene" property carries
+inline constexpr int kMatchSceneIndex = 2;  // "City": the networked load that starts a match
 
 // Network-created player cars come from this path plus the catalogue car name.
 inline constexpr const char* kPlayerCarsPath = "Player Cars/";

@@ -1,11 +1,16 @@
 #include "game/driving/net/GX_NetLobbyManager.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/driving/net/GX_UI_PlayerListLine.h"
 #include "game/driving/net/GX_UI_RoomListLine.h"
+#include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_Keys.h"
+#include "game/widgets/GX_UIInformer.h"
 #include "game/widgets/UIChangeTextOnClickButton.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/RoomClient.h"
@@ -18,6 +23,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/vehicle/VehiclePackage.h"
+#include "server/NetHarness.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -58,48 +65,64 @@ RoomInfo Room(const std::string& name, uint8_t players, uint8_t max, const char*
     return r;
 }
 
+// The scenes the lobby names or loads.
+void PrepareScenes(Engine& e) {
+    e.System<NetworkSystem>();
+    e.RegisterScene(0, "Scenes/Start.unity", [](Engine&) {});
+    e.RegisterScene(1, "Scenes/Menus/Dealer.unity", [](Engine&) {});
+    e.RegisterScene(2, "Scenes/City.unity", [](Engine&) {});
+    e.LoadScene("Scenes/Start.unity");
+}
+
+// The lobby with the controls its rules touch, inactive until the test enables it.
+GX_NetLobbyManager* MakeLobby(Engine& e) {
+    GameObject* root = e.CreateObject("Lobby");
+    root->SetActive(false);
+    auto child = [&](const std::string& name) { return e.CreateObject(name, &root->transform()); };
+    root->AddComponent<NetworkView>()->viewId = 1;
+    auto* lobby = root->AddComponent<GX_NetLobbyManager>();
+    for (auto* panel :
+         {&lobby->connectingPanel, &lobby->loginPanel, &lobby->selectionPanel, &lobby->gameModePanel,
+          &lobby->createRoomPanel, &lobby->roomListPanel, &lobby->playerListPanel, &lobby->joiningPanel})
+        *panel = child("Panel");
+    lobby->kickPlayerPanel = child("KickPanel");
+    Label(e, "Question", lobby->kickPlayerPanel.get());
+    lobby->roomListContent = child("Rooms");
+    lobby->playerListContent = child("Players");
+    lobby->roomListEntryTemplate = "Test/RoomLine";
+    lobby->playerListEntryTemplate = "Test/PlayerLine";
+    lobby->listItemBackgrounds = {"even", "odd"};
+    lobby->roomNameInput = child("RoomName")->AddComponent<InputField>();
+    lobby->playerNameInput = child("Nickname")->AddComponent<InputField>();
+    GameObject* modeButton = child("ModeButton");
+    lobby->createRoomGameModeButton = modeButton->AddComponent<Button>();
+    Label(e, "ModeCaption", modeButton);
+    lobby->createRoomPlayerNumberDropdown = child("Count")->AddComponent<Dropdown>();
+    lobby->maxPlayersInput = Label(e, "Caption", &lobby->createRoomPlayerNumberDropdown->gameObject());
+    lobby->createRoomPlayerNumberDropdown->captionText = lobby->maxPlayersInput;
+    GameObject* filter = child("Filter");
+    filter->AddComponent<Button>();
+    Label(e, "FilterText", filter);
+    auto* cycle = filter->AddComponent<UIChangeTextOnClickButton>();
+    cycle->texts = {"All", "free", "race", "drift"};
+    cycle->OnClickedButtonEvent.Subscribe(lobby,
+                                          &GX_NetLobbyManager::ApplyRoomListFilter);  // as the scene binds it
+    lobby->roomlistGameModeButton = cycle;
+    lobby->startGameButton = child("Start")->AddComponent<Button>();
+    lobby->readyOnImage = child("ReadyOn")->AddComponent<Image>();
+    return lobby;
+}
+
 // The lobby with the controls its rules touch, on an offline room client.
 class LobbyManagerTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterLinePrefabs();
-        engine->System<NetworkSystem>();
-        engine->RegisterScene(0, "Scenes/Start.unity", [](Engine&) {});
-        engine->RegisterScene(1, "Scenes/Menus/Dealer.unity", [](Engine&) {});
-        engine->LoadScene("Scenes/Start.unity");
-        root = engine->CreateObject("Lobby");
-        root->SetActive(false);
-        root->AddComponent<NetworkView>()->viewId = 1;
-        lobby = root->AddComponent<GX_NetLobbyManager>();
-        for (auto* panel : {&lobby->connectingPanel, &lobby->selectionPanel, &lobby->createRoomPanel,
-                            &lobby->roomListPanel, &lobby->playerListPanel, &lobby->joiningPanel})
-            *panel = Child("Panel");
-        lobby->kickPlayerPanel = Child("KickPanel");
-        Label(*engine, "Question", lobby->kickPlayerPanel.get());
-        lobby->roomListContent = Child("Rooms");
-        lobby->playerListContent = Child("Players");
-        lobby->roomListEntryTemplate = "Test/RoomLine";
-        lobby->playerListEntryTemplate = "Test/PlayerLine";
-        lobby->listItemBackgrounds = {"even", "odd"};
-        lobby->roomNameInput = Child("RoomName")->AddComponent<InputField>();
-        lobby->playerNameInput = Child("Nickname")->AddComponent<InputField>();
-        lobby->createRoomPlayerNumberDropdown = Child("Count")->AddComponent<Dropdown>();
-        lobby->maxPlayersInput =
-            Label(*engine, "Caption", &lobby->createRoomPlayerNumberDropdown->gameObject());
-        lobby->createRoomPlayerNumberDropdown->captionText = lobby->maxPlayersInput;
-        GameObject* filter = Child("Filter");
-        filter->AddComponent<Button>();
-        Label(*engine, "FilterText", filter);
-        auto* cycle = filter->AddComponent<UIChangeTextOnClickButton>();
-        cycle->texts = {"All", "free", "race", "drift"};
-        cycle->OnClickedButtonEvent.Subscribe(
-            lobby, &GX_NetLobbyManager::ApplyRoomListFilter);  // as the scene binds it
-        lobby->roomlistGameModeButton = cycle;
-        lobby->startGameButton = Child("Start")->AddComponent<Button>();
-        lobby->readyOnImage = Child("ReadyOn")->AddComponent<Image>();
+        PrepareScenes(*engine);
+        lobby = MakeLobby(*engine);
+        root = &lobby->gameObject();
     }
-    GameObject* Child(const std::string& name) { return engine->CreateObject(name, &root->transform()); }
 
     RoomClient& client() { return platform->room(); }
     // Offline: every operation is answered locally, as a room holding only this player.
@@ -312,7 +335,7 @@ TEST_F(LobbyManagerTest, PlayerLinesNumberFromZeroAndOnlyTheMasterSeesKickButton
     // A second line as a room of two would show it: the local player is master.
     GameObject* o = engine->Instantiate("Test/PlayerLine", &lobby->playerListContent->transform());
     auto* other = o->GetComponent<GX_UI_PlayerListLine>();
-    other->Register("Bravo");
+    other->Register(client().LocalActor() + 1, "Bravo");
     lobby->OnPlayerListUpdated.Raise();
     auto lines = Lines(lobby->playerListContent.get());
     ASSERT_EQ(lines.size(), 2u);
@@ -326,9 +349,229 @@ TEST_F(LobbyManagerTest, PlayerLinesNumberFromZeroAndOnlyTheMasterSeesKickButton
     other->KickPlayer();
     EXPECT_TRUE(lobby->kickPlayerPanel->activeSelf());
     EXPECT_EQ(lobby->kickPlayerName, "Bravo");
+    EXPECT_EQ(lobby->kickPlayerActor, client().LocalActor() + 1);
     Text* question = lobby->kickPlayerPanel->GetComponentInChildren<Text>();
     EXPECT_EQ(question->text, "Kick Player Bravo?");
     EXPECT_FALSE(question->richText);
+    lobby->CancelKickButton();
+    EXPECT_FALSE(lobby->kickPlayerPanel->activeSelf());
+    EXPECT_EQ(lobby->kickPlayerActor, 0);
+}
+
+TEST_F(LobbyManagerTest, RefusalsThePlayerMustKnowAreToasts) {
+    GameObject* informer = engine->CreateObject("Informer");
+    Text* toast = engine->CreateObject("Text", &informer->transform())->AddComponent<Text>();
+    informer->AddComponent<GX_UIInformer>()->infoText = toast;
+    root->SetActive(true);
+    Frame();
+
+    lobby->playerNameInput->SetText("  ");
+    lobby->SubmitNameButton();  // not online yet: the login path
+    EXPECT_EQ(toast->text, GX_NetLobbyManager::kInvalidPlayerName);
+    EXPECT_EQ(client().State(), ClientState::Disconnected);
+
+    lobby->CreateRoomButton();  // not connected
+    EXPECT_EQ(toast->text, GX_NetLobbyManager::kCannotJoinOrCreate);
+
+    // A ready lone master of a free room presses start, but the scene has no scene loader.
+    Offline();
+    RoomOptions free;
+    free.customProperties[wire::kRoomGameMode] = std::string(wire::kModeFree);
+    client().CreateRoom("solo", free);
+    Frames(2);
+    lobby->ReadyButton();
+    lobby->StartGameButton();
+    Frames(3);
+    EXPECT_EQ(toast->text, GX_NetLobbyManager::kCannotStartMatch);
+    EXPECT_TRUE(lobby->playerListPanel->activeSelf()) << "back to the room, not stuck on STARTING";
+    EXPECT_TRUE(client().Room()->isOpen);
+}
+
+// One more game on this machine: its own platform, engine and lobby.
+struct OtherGame {
+    std::unique_ptr<Platform> platform = Platform::CreateHeadless();
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(*platform);
+    GX_NetLobbyManager* lobby = nullptr;
+    OtherGame() {
+        PrepareScenes(*engine);
+        lobby = MakeLobby(*engine);
+    }
+};
+
+// The fixture's lobby and any other games against the real room service on loopback.
+class LobbyRoomTest : public LobbyManagerTest {
+protected:
+    void SetUp() override {
+        LobbyManagerTest::SetUp();
+        ASSERT_TRUE(harness.started) << harness.startError;
+    }
+    void TearDown() override {
+        PersistentCarrier::networkLevelLoader = nullptr;
+        others.clear();
+        LobbyManagerTest::TearDown();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            harness.service.Service(1);
+            Frame();
+            for (auto& g : others) g->engine->Advance(1.0 / 60.0);
+            if (done()) return true;
+        }
+        return false;
+    }
+    void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    // Logs `l` in as the main menu does and waits until it is in the lobby.
+    void GoOnline(GX_NetLobbyManager* l, const std::string& nickname) {
+        l->engine().platform().prefs().SetString(keys::kNickname, nickname);
+        l->connectPort = harness.service.Port();
+        l->gameObject().SetActive(true);
+        l->Login();
+        ASSERT_TRUE(RunUntil([&] { return l->client().InLobby(); })) << nickname;
+    }
+    GX_NetLobbyManager* Other(const std::string& nickname) {
+        others.push_back(std::make_unique<OtherGame>());
+        GX_NetLobbyManager* l = others.back()->lobby;
+        GoOnline(l, nickname);
+        return l;
+    }
+    void CreateRoom(wire::MPGameMode mode) {
+        lobby->ChooseRoomMode(mode);
+        lobby->roomNameInput->SetText("Patrol");
+        lobby->CreateRoomButton();
+        ASSERT_TRUE(RunUntil([&] { return client().InRoom(); }));
+    }
+    void Join(GX_NetLobbyManager* l) {
+        l->selectedRoomName = "Patrol";
+        l->JoinRoomClicked();
+        ASSERT_TRUE(RunUntil([&] { return l->client().InRoom(); }));
+    }
+    bool MasterSees(size_t players) {
+        return lobby->playersInRoom.size() == players && lobby->playerListEntries.size() == players;
+    }
+    int32_t ActorOf(GX_NetLobbyManager* l) { return l->client().LocalActor(); }
+    void SendKickCall(std::vector<NetValue> args) {
+        root->GetComponent<NetworkView>()->RPC(wire::kKickPlayerRPC.name, RpcTarget::All, std::move(args));
+    }
+
+    NetHarness harness;
+    std::vector<std::unique_ptr<OtherGame>> others;
+};
+
+TEST_F(LobbyRoomTest, TwoPlayersOfOneNameBothReadyAndOnlyTheKickedOneLeaves) {
+    GoOnline(lobby, "Alice");
+    CreateRoom(wire::MPGameMode::Free);
+    GX_NetLobbyManager* first = Other("Bravo");
+    GX_NetLobbyManager* second = Other("Bravo");
+    Join(first);
+    Join(second);
+    ASSERT_TRUE(RunUntil([&] { return MasterSees(3); }));
+
+    for (GX_NetLobbyManager* l : {lobby, first, second}) l->ReadyButton();
+    ASSERT_TRUE(RunUntil([&] { return lobby->startGameButton->gameObject().activeSelf(); }))
+        << "every line must show its own player ready";
+    for (int32_t actor : {ActorOf(lobby), ActorOf(first), ActorOf(second)}) {
+        GX_UI_PlayerListLine* line = lobby->playerListEntries.at(actor).get();
+        EXPECT_EQ(line->PlayerReadyText->text, "Ready") << "actor " << actor;
+        EXPECT_EQ(line->kickButton->gameObject().activeSelf(), actor != ActorOf(lobby)) << "actor " << actor;
+    }
+
+    lobby->playerListEntries.at(ActorOf(second))->KickPlayer();  // its line's kick button
+    EXPECT_EQ(lobby->kickPlayerPanel->GetComponentInChildren<Text>()->text, "Kick Player Bravo?");
+    lobby->KickPlayer();
+    ASSERT_TRUE(RunUntil([&] { return !second->client().InRoom() && MasterSees(2); }));
+    RunFor(0.3);
+    EXPECT_TRUE(first->client().InRoom()) << "the other Bravo stays";
+    EXPECT_EQ(lobby->playerListEntries.count(ActorOf(first)), 1u);
+    EXPECT_FALSE(lobby->kickPlayerPanel->activeSelf());
+}
+
+TEST_F(LobbyRoomTest, AKickCallWithoutAnActorNumberNamesThePlayerButNeverTheMaster) {
+    GoOnline(lobby, "Bravo");
+    CreateRoom(wire::MPGameMode::Free);
+    GX_NetLobbyManager* namesake = Other("Bravo");
+    GX_NetLobbyManager* charlie = Other("Charlie");
+    Join(namesake);
+    Join(charlie);
+    ASSERT_TRUE(RunUntil([&] { return MasterSees(3); }));
+
+    SendKickCall({std::string("Charlie"), std::string("not a number")});
+    RunFor(0.3);
+    EXPECT_TRUE(charlie->client().InRoom()) << "a malformed call is ignored";
+
+    SendKickCall({std::string("Bravo")});  // as an older client sends it
+    ASSERT_TRUE(RunUntil([&] { return !namesake->client().InRoom(); }));
+    RunFor(0.3);
+    EXPECT_TRUE(client().InRoom()) << "the master sent it";
+    EXPECT_TRUE(charlie->client().InRoom());
+}
+
+TEST_F(LobbyRoomTest, ARaceRoomFromTheModeButtonStartsWithTwoReadyPlayersAndCloses) {
+    GoOnline(lobby, "Alice");
+    lobby->RaceModeButton();
+    Dropdown* counts = lobby->createRoomPlayerNumberDropdown.get();
+    ASSERT_EQ(counts->options.size(), 15u);
+    EXPECT_EQ(counts->options.front(), "2");
+    EXPECT_EQ(lobby->maxPlayersInput->text, "16");
+    EXPECT_EQ(lobby->createRoomGameModeButton->GetComponentInChildren<Text>()->text, "MODE: RACE");
+    EXPECT_TRUE(lobby->createRoomPanel->activeSelf());
+    lobby->roomNameInput->SetText("Patrol");
+    lobby->CreateRoomButton();
+    ASSERT_TRUE(RunUntil([&] { return client().InRoom(); }));
+    EXPECT_EQ(GetProperty<std::string>(client().Room()->customProperties, wire::kRoomGameMode, ""), "race");
+    EXPECT_EQ(client().Room()->maxPlayers, 16);
+
+    lobby->ReadyButton();
+    RunFor(0.2);
+    EXPECT_FALSE(lobby->startGameButton->gameObject().activeSelf()) << "no race alone";
+
+    GX_NetLobbyManager* bravo = Other("Bravo");
+    Join(bravo);
+    bravo->ReadyButton();
+    ASSERT_TRUE(RunUntil([&] { return lobby->startGameButton->gameObject().activeSelf(); }));
+
+    engine->CreateObject("Carrier")->AddComponent<PersistentCarrier>();
+    NetworkSystem* net = &engine->System<NetworkSystem>();
+    PersistentCarrier::networkLevelLoader = [net](int scene) { net->LoadLevel(scene); };
+    lobby->StartGameButton();
+    ASSERT_TRUE(RunUntil([&] {
+        return engine->activeScene().buildIndex == wire::kMatchSceneIndex &&
+               others[0]->engine->activeScene().buildIndex == wire::kMatchSceneIndex;
+    }));
+    EXPECT_FALSE(client().Room()->isOpen) << "late joiners cannot join a race";
+    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), GX_NetLobbyManager::kRaceBehaviorPreset);
+}
+
+TEST_F(LobbyRoomTest, RenamingWhileOnlineRefusesABlankOrOverlongNameWithAToast) {
+    GameObject* informer = engine->CreateObject("Informer");
+    Text* toast = engine->CreateObject("Text", &informer->transform())->AddComponent<Text>();
+    informer->AddComponent<GX_UIInformer>()->infoText = toast;
+    GoOnline(lobby, "Alice");
+    lobby->ChangeNameButton();
+    EXPECT_EQ(lobby->playerNameInput->text(), "Alice");
+    EXPECT_TRUE(lobby->loginPanel->activeSelf());
+
+    for (const std::string& bad : {std::string(), std::string(" \t"), std::string(40, 'n')}) {
+        toast->text.clear();
+        lobby->playerNameInput->SetText(bad);
+        lobby->SubmitNameButton();
+        EXPECT_EQ(toast->text, GX_NetLobbyManager::kInvalidPlayerName) << "\"" << bad << "\"";
+        EXPECT_EQ(client().Nickname(), "Alice");
+        EXPECT_EQ(platform->prefs().GetString(keys::kNickname, ""), "Alice");
+        EXPECT_TRUE(lobby->loginPanel->activeSelf());
+    }
+    RunFor(0.1);
+    EXPECT_TRUE(client().IsConnectedAndReady()) << "a refused name does not cost the connection";
+
+    lobby->playerNameInput->SetText("Alicia");
+    lobby->SubmitNameButton();
+    EXPECT_EQ(platform->prefs().GetString(keys::kNickname, ""), "Alicia");
+    EXPECT_EQ(client().Nickname(), "Alicia");
+    EXPECT_TRUE(lobby->selectionPanel->activeSelf());
 }
 
 }  // namespace
