@@ -84,11 +84,14 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     hud->pauseButtonObj = &pause->gameObject();
 
     // Two driving set-ups: the pursuit set-up shows mark 1, the drift set-up mark 0.
-    Button* mode = MakeButton(engine, "ChangeCarModeButton", p, {{0, 0}, {170, 140}, {280, 100}}, "", kShade);
-    MakeLabel(engine, "DriftMark", &mode->transform(), Place::Fill(), "DRIFT SET-UP", 30)
+    GameObject* modeObject =
+        MakePanel(engine, "ChangeCarModeButton", p, {{0, 0}, {190, 140}, {320, 100}}, kShade);
+    auto* mode = modeObject->AddComponent<Button>();
+    mode->targetGraphic = modeObject->GetComponent<Image>();
+    MakeLabel(engine, "DriftMark", &modeObject->transform(), Place::Fill(), "DRIFT SET-UP", 30)
         ->gameObject()
         .SetActive(false);
-    MakeLabel(engine, "PursuitMark", &mode->transform(), Place::Fill(), "PURSUIT SET-UP", 30);
+    MakeLabel(engine, "PursuitMark", &modeObject->transform(), Place::Fill(), "PURSUIT SET-UP", 30);
     mode->onClick.Subscribe(hud, &GX_UICanvasManager::ChangeCarModeButton);
     hud->changeCarMode = &mode->gameObject();
 

@@ -6,14 +6,20 @@
 #include <sstream>
 
 #include "content/vehicles/DriveRecorder.h"
+#include "game/driving/GX_GameplayManager.h"
+#include "game/driving/GX_PlayerManager.h"
+#include "game/driving/GX_PlayerNameTag.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/StoredColor.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -278,11 +284,65 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = w[i + 1] + " shows \"" + text + "\"";
         return false;
     }
-    if (what == "coins") {
+    if (what == "coins") {  // coins N | coins above|below N
         if (!need(2)) return false;
         int coins = GX_API::GetCurrency();
-        if (std::to_string(coins) == w[i + 1]) return true;
+        if (w[i + 1] == "above" || w[i + 1] == "below") {
+            double limit;
+            if (!need(3) || !ParseNumber(w[i + 2], limit)) return m = "bad step: coins above|below N", false;
+            if (w[i + 1] == "above" ? coins > limit : coins < limit) return true;
+        } else if (std::to_string(coins) == w[i + 1]) {
+            return true;
+        }
         m = "the wallet holds " + std::to_string(coins);
+        return false;
+    }
+    if (what == "drift") {  // drift PATH points|coins above N: the car's drift score so far
+        if (!need(5)) return false;
+        double limit;
+        if ((w[i + 2] != "points" && w[i + 2] != "coins") || w[i + 3] != "above" ||
+            !ParseNumber(w[i + 4], limit))
+            return m = "bad step: drift PATH points|coins above N", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* player = o ? o->GetComponent<GX_PlayerManager>() : nullptr;
+        if (!player) return m = "no player car at " + w[i + 1], false;
+        float value = w[i + 2] == "points" ? player->SubTotalPoints() : player->totalDriftCoins;
+        if (value > limit) return true;
+        m = w[i + 1] + " has " + std::to_string(value) + " drift " + w[i + 2];
+        return false;
+    }
+    if (what == "players") {  // players N: cars in the match's registry
+        if (!need(2)) return false;
+        GX_GameplayManager* manager = GX_GameplayManager::Instance();
+        if (!manager) return m = "the scene has no gameplay manager", false;
+        int live = 0;
+        for (auto& ref : manager->allNetworkPlayersInOrder) live += ref ? 1 : 0;
+        if (std::to_string(live) == w[i + 1]) return true;
+        m = "the match has " + std::to_string(live) + " cars";
+        return false;
+    }
+    if (what == "nametag") {  // nametag NAME: a name tag over another player's car shows NAME on screen
+        if (!need(2)) return false;
+        std::string seen;
+        for (GX_PlayerNameTag* tag : engine_.FindObjectsOfType<GX_PlayerNameTag>()) {
+            Text* label = tag->playerName.get();
+            if (!label) continue;
+            seen += (seen.empty() ? "" : ", ") + label->text;
+            auto* rect = tag->GetComponent<RectTransform>();
+            bool onScreen = rect && rect->anchoredPosition.y > GX_PlayerNameTag::kHiddenY;
+            if (label->text == w[i + 1] && onScreen) return true;
+        }
+        m = "name tags shown: " + (seen.empty() ? std::string("none") : seen);
+        return false;
+    }
+    if (what == "sound") {  // sound PATH playing true|false
+        if (!need(4) || w[i + 2] != "playing") return m = "bad step: sound PATH playing true|false", false;
+        if (!ParseBool(w[i + 3], flag)) return m = "bad step: expected true or false", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* source = o ? o->GetComponent<AudioSource>() : nullptr;
+        if (!source) return m = "no sound source at " + w[i + 1], false;
+        if (source->isPlaying() == flag) return true;
+        m = w[i + 1] + (source->isPlaying() ? " is playing" : " is silent");
         return false;
     }
     if (what == "pref") {  // pref int|float|string KEY VALUE, or pref absent KEY
@@ -375,8 +435,10 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
             value = car->sirenLightOn;
         else if (name == "headlights")
             value = car->lowBeamHeadLightsOn;
+        else if (name == "controllable")
+            value = car->canControl;
         else
-            return m = "bad step: flag must be horn, siren, lights or headlights", false;
+            return m = "bad step: flag must be horn, siren, lights, headlights or controllable", false;
         if (value == flag) return true;
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
         return false;

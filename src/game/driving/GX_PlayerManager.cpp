@@ -187,6 +187,8 @@ void GX_PlayerManager::InitializeGameMode() {
     if (!IsMine()) return;
     RoomClient& room = engine().platform().room();
     bool online = room.InRoom() && !room.OfflineMode();
+    // Offline every car is "mine"; only the one the player drives scores.
+    if (!online && (!CarController() || VehiclePackage::ActivePlayerVehicle() != CarController())) return;
     bool scoring = false;
     if (!online) {
         auto missions = MissionData::Instance();
@@ -299,14 +301,18 @@ float GX_PlayerManager::ImpactStrength(Vector3 relativeVelocity, Vector3 normal,
 }
 
 void GX_PlayerManager::OnCollision(const Collision& collision) {
-    if (!IsMine()) return;
+    if (collision.contacts.empty()) return;
+    GameObject* other = collision.gameObject.get();
+    OnImpact(collision.relativeVelocity, collision.contacts.front().normal, other ? other->layer() : 0);
+}
+
+void GX_PlayerManager::OnImpact(Vector3 relativeVelocity, Vector3 normal, int otherLayer) {
+    if (!IsMine()) return;  // another player's car keeps its score whatever it hits here
     GX_Settings settings = DriftSettings();
-    if (!settings.resetDriftPointsAfterCollision || collision.contacts.empty()) return;
-    float impact =
-        ImpactStrength(collision.relativeVelocity, collision.contacts.front().normal, transform().up());
+    if (!settings.resetDriftPointsAfterCollision) return;
+    float impact = ImpactStrength(relativeVelocity, normal, transform().up());
     if (impact < settings.minimumCollision) return;
-    if (GameObject* other = collision.gameObject.get())
-        if (LayerMask::Bit(other->layer()) & static_cast<uint32_t>(settings.ignoreLayers)) return;
+    if (LayerMask::Bit(otherLayer) & static_cast<uint32_t>(settings.ignoreLayers)) return;
     if (currentDriftPoints > 10) PlayCrashSound();
     totalDriftTime = 0;
     currentDriftPoints = 0;

@@ -83,6 +83,8 @@ public:
     // How hard a hit was for the running combo: the relative velocity without its share along the
     // car's up axis, measured along the contact normal.
     static float ImpactStrength(Vector3 relativeVelocity, Vector3 contactNormal, Vector3 carUp);
+    // A hit on this car: a hard enough one loses the running combo.
+    void OnImpact(Vector3 relativeVelocity, Vector3 contactNormal, int otherLayer);
 
     // The car's network view; null for a car without one.
     NetworkView* View() const;
