@@ -146,9 +146,9 @@ GameObject* BuildControlsPanel(Engine& engine, Transform* root, MainMenuManager*
     for (size_t i = 0; i < rows.size(); ++i, y -= 56) {
         Transform* l = &list->transform();
         std::string n = std::to_string(i);
-        Label(engine, "Key" + n, l, {{0.5f, 0.5f}, {-250, y}, {560, 52}}, rows[i].first, 36, kGold,
+        Label(engine, "Key" + n, l, {{0.5f, 0.5f}, {-310, y}, {560, 52}}, rows[i].first, 36, kGold,
               TextAnchor::MiddleRight);
-        Label(engine, "Action" + n, l, {{0.5f, 0.5f}, {300, y}, {560, 52}}, rows[i].second, 36,
+        Label(engine, "Action" + n, l, {{0.5f, 0.5f}, {310, y}, {560, 52}}, rows[i].second, 36,
               Color::White(), TextAnchor::MiddleLeft);
     }
     Label(engine, "Gamepad", p, {{0.5f, 0.5f}, {0, -300}, {1300, 80}},

@@ -389,15 +389,19 @@ void MainMenuManager::SelectSPmode(int mode) {
         return;
     }
     GameMode m = static_cast<GameMode>(mode);
-    if (m == GameMode::Free) {
-        missionData->selectedGameMode = mode;
-        missionData->selectedMissionIndex = 0;
-    } else if (MissionData::MissionModeData* data = missionData->ModeData(m)) {
-        missionData->selectedGameMode = mode;
-        missionData->selectedMissionIndex = NextMission(*data);
-    } else {
+    MissionData::MissionModeData* data = missionData->ModeData(m);
+    if (m != GameMode::Free && !data) {
         missionData->selectedMissionIndex = MissionData::kNoMissionLeft;
+        return;
     }
+    int mission = data ? NextMission(*data) : 0;
+    // A refused choice leaves the hand-off as it was, so the next scene is not told of a mode it cannot run.
+    if (mission >= 0 && !MissionContentExists(m, mission)) {
+        SayComingSoon(m);
+        return;
+    }
+    missionData->selectedGameMode = mode;
+    missionData->selectedMissionIndex = mission;
     StartSinglePlayer();
 }
 
@@ -412,13 +416,17 @@ bool MainMenuManager::MissionContentExists(GameMode mode, int missionIndex) cons
     return Resources::FindPrefab((*templates)[static_cast<size_t>(missionIndex)]) != nullptr;
 }
 
+// A mode whose missions have not been built yet would load an empty scene.
+void MainMenuManager::SayComingSoon(GameMode mode) const {
+    const MissionMode* m = FindMissionMode(mode);
+    Toast(std::string(m ? m->shownName : "THESE MISSIONS") + " ARE COMING SOON");
+}
+
 void MainMenuManager::StartSinglePlayer() {
     if (!missionData || missionData->selectedMissionIndex < 0) return;
     GameMode mode = missionData->mode();
     if (!MissionContentExists(mode, missionData->selectedMissionIndex)) {
-        // A mode whose missions have not been built yet would load an empty scene.
-        const MissionMode* m = FindMissionMode(mode);
-        Toast(std::string(m ? m->shownName : "THESE MISSIONS") + " ARE COMING SOON");
+        SayComingSoon(mode);
         return;
     }
     OpenScene(MissionData::SceneIndexFor(mode));

@@ -101,6 +101,7 @@ private:
     // What the player enters or keeps as a name also shows over the car on show.
     void ShowNicknameOnCar(const std::string& nickname);
     bool MissionContentExists(MissionData::GameMode mode, int missionIndex) const;
+    void SayComingSoon(MissionData::GameMode mode) const;
     void Toast(const std::string& text) const;
     Routine GoOffline();
     GX_NetLobbyManager* OnlineLobby() const;

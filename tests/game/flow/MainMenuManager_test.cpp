@@ -285,6 +285,11 @@ TEST_F(MainMenuTest, AModeWithoutMissionContentSaysItIsComingSoon) {
     menu->SelectSPmode(3);
     EXPECT_EQ(Toast(), "CHASE MISSIONS ARE COMING SOON");
     EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(menu->missionData->selectedGameMode, 0) << "the driving scenes are not told of it";
+    menu->SelectMissionIndex(0);
+    menu->missionData->selectedGameMode = 3;
+    menu->StartSinglePlayer();  // the same refusal when a mission is picked directly
+    EXPECT_TRUE(requested.empty());
     menu->SelectSPmode(7);  // no such mode
     EXPECT_TRUE(requested.empty());
 }
