@@ -45,8 +45,10 @@ content="PlayerListPanel/PlayerList/Viewport/Content"
 rooms="LobbyCanvas/RoomListPanel/RoomList/Viewport/Content"
 cat >"$work/a.gxs" <<S
 set pref string Nickname Alice
+set pref int InterceptorSUVOwned 1
 set pref string SelectedVehicle InterceptorSUV(Clone)
-press Canvas/Menu/OnlineButton
+wait until active Canvas/HomePanel true timeout 10
+press Canvas/HomePanel/OnlineButton
 wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout $forever
 press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
 type LobbyCanvas/CreateRoomPanel/RoomNameInput "Patrol-1"
@@ -66,7 +68,8 @@ wait seconds 1
 S
 cat >"$work/b.gxs" <<S
 set pref string Nickname Bravo
-press Canvas/Menu/OnlineButton
+wait until active Canvas/HomePanel true timeout 10
+press Canvas/HomePanel/OnlineButton
 wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout $forever
 press LobbyCanvas/SelectionPanel/ShowRoomsButton
 wait until text $rooms/RoomListLine_0/RoomNameText "Patrol-1" timeout $forever

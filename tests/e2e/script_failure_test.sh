@@ -15,6 +15,6 @@ check() {
 }
 check wrong_scene 'active scene is "Start"' 'expect scene City'
 check unknown_step 'unknown step "fly"' 'fly away'
-check missing_button 'no object at "Canvas/Menu/Nowhere"' 'press Canvas/Menu/Nowhere'
+check missing_button 'no object at "Canvas/HomePanel/Nowhere"' 'press Canvas/HomePanel/Nowhere'
 check timeout 'timed out' 'wait until scene Dealer timeout 0.2'
 echo "script failures: ok"

@@ -192,14 +192,8 @@ void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lo
          &GX_NetLobbyManager::ShowRoomsButton);
     Bind(Action(engine, "ChangeNameButton", p, {0, -180}, "CHANGE NAME"), lobby,
          &GX_NetLobbyManager::ChangeNameButton);
-    Action(engine, "MenuButton", p, {0, -300}, "MAIN MENU", kRed)->onClick.Subscribe([lobby, e] {
-        RoomClient& room = e->platform().room();
-        room.Disconnect();  // the lobby hands back to the menu when the connection has ended
-        if (room.State() != ClientState::Disconnected) return;
-        lobby->CloseMenuAll();
-        if (GameObject* menu = lobby->mainMenuPanel.get()) menu->SetActive(true);
-        lobby->gameObject().SetActive(false);
-    });
+    Bind(Action(engine, "MenuButton", p, {0, -300}, "MAIN MENU", kRed), lobby,
+         &GX_NetLobbyManager::MainMenuButton);
     lobby->selectionPanel = panel;
 }
 
@@ -346,37 +340,6 @@ GameObject* BuildLobby(Engine& engine) {
     if (GameObject* modes = lobby->gameModePanel.get()) modes->SetActive(false);
     canvas->SetActive(false);  // the home screen opens it
     return canvas;
-}
-
-void OpenOnlineLobby(Engine& engine, GameObject* menuPanel) {
-    Platform& platform = engine.platform();
-    PrefsStore& prefs = platform.prefs();
-    if (!prefs.HasKey(keys::kNickname))
-        prefs.SetString(keys::kNickname,
-                        keys::kGeneratedNicknamePrefix + std::to_string(Random::Range(0, 9999)));
-    RoomClient& room = platform.room();
-    room.SetOfflineMode(false);
-
-    auto* lobby = engine.FindObjectOfType<GX_NetLobbyManager>(true);
-    if (!lobby) {
-        Log::Error("online: the scene has no lobby");
-        return;
-    }
-    if (menuPanel) {
-        lobby->mainMenuPanel = menuPanel;
-        menuPanel->SetActive(false);
-    }
-    lobby->gameObject().SetActive(true);
-    if (room.IsConnected()) {
-        room.SetNickname(prefs.GetString(keys::kNickname, ""));
-        lobby->JoinLobby();
-        Log::Info("online: is connected now!");
-        return;
-    }
-    Log::Info("online: is NOT connected now!");
-    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance())
-        box->Info("CONNECTING ...", 1, -150, 150, 650, 150);
-    lobby->Login();
 }
 
 }  // namespace gx::content

@@ -14,11 +14,7 @@ inline constexpr const char* kPlayerListLinePrefab = "UI/Lobby/PlayerListLine";
 inline constexpr int kLobbyViewId = 1;
 
 // The online lobby of the Start scene: "LobbyCanvas" holding the lobby manager and its panels,
-// inactive until the home screen opens it. Connects to RoomServerAddress().
+// inactive until the main menu opens it as its online panel. Connects to RoomServerAddress().
 GameObject* BuildLobby(Engine& engine);
-
-// What the home screen's online button does: go online, hide `menuPanel`, show the lobby and,
-// when not yet connected, log in under the saved nickname (a generated one when none is saved).
-void OpenOnlineLobby(Engine& engine, GameObject* menuPanel);
 
 }  // namespace gx::content

@@ -1,14 +1,10 @@
 #include "content/scenes/PersistentUi.h"
 
-#include "content/scenes/LobbyUi.h"
 #include "content/ui/UiKit.h"
 #include "game/flow/LoadingPanelHandler.h"
-#include "game/flow/PersistentCarrier.h"
-#include "game/missions/MissionData.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "game/widgets/UIInfoDisplayer.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -51,37 +47,11 @@ void BuildToasts(Engine& engine) {
     displayer->text = MakeLabel(engine, "Text", &box->transform(), Place::Fill(), "", 36);
 }
 
-void Go(int sceneIndex, MissionData::GameMode mode) {
-    if (auto data = MissionData::Instance()) {
-        data->selectedGameMode = static_cast<int>(mode);
-        data->selectedMissionIndex = 0;
-    }
-    if (PersistentCarrier* carrier = PersistentCarrier::Instance)
-        carrier->NotifyAndLoadScene(sceneIndex, false);
-}
-
 }  // namespace
 
 void BuildPersistentUi(Engine& engine, GameObject& carrier) {
     BuildLoadingScreen(engine, carrier);
     BuildToasts(engine);
-}
-
-void BuildStartMenu(Engine& engine) {
-    GameObject* canvas = MakeCanvas(engine, "Canvas", 0);
-    Transform* root = &canvas->transform();
-    MakeLabel(engine, "Title", root, {{0.5f, 1}, {0, -140}, {1200, 140}}, "POLICE PATROL", 96);
-    GameObject* menu = engine.CreateObject("Menu", root);
-    menu->AddComponent<RectTransform>()->sizeDelta = {600, 600};
-    Transform* m = &menu->transform();
-    MakeButton(engine, "FreeDriveButton", m, {{0.5f, 0.5f}, {0, 150}, {520, 110}}, "FREE DRIVE")
-        ->onClick.Subscribe([] { Go(2, MissionData::GameMode::Free); });
-    MakeButton(engine, "ParkingButton", m, {{0.5f, 0.5f}, {0, 0}, {520, 110}}, "PARKING")
-        ->onClick.Subscribe([] { Go(3, MissionData::GameMode::Free); });  // free drive in the lot, for now
-    MakeButton(engine, "DealerButton", m, {{0.5f, 0.5f}, {0, -150}, {520, 110}}, "DEALER")
-        ->onClick.Subscribe([] { Go(1, MissionData::GameMode::Free); });
-    MakeButton(engine, "OnlineButton", m, {{0.5f, 0.5f}, {0, -300}, {520, 110}}, "ONLINE")
-        ->onClick.Subscribe([&engine, menu] { OpenOnlineLobby(engine, menu); });
 }
 
 }  // namespace gx::content

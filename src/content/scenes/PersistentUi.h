@@ -9,7 +9,5 @@ namespace gx::content {
 
 // The loading screen (on the scene loader's object) and the two toasts: they outlive scene loads.
 void BuildPersistentUi(Engine& engine, GameObject& carrier);
-// The home screen's buttons, until the full main menu.
-void BuildStartMenu(Engine& engine);
 
 }  // namespace gx::content

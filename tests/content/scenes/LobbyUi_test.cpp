@@ -12,6 +12,7 @@
 
 #include "game/driving/net/GX_NetLobbyManager.h"
 #include "game/driving/net/GX_UI_PlayerListLine.h"
+#include "game/flow/MainMenuManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_Keys.h"
 #include "game/widgets/GX_UIInformer.h"
@@ -42,12 +43,15 @@ struct Game {
     NetworkSystem& net = engine->System<NetworkSystem>();
     GX_NetLobbyManager* lobby = nullptr;
     GameObject* menu = nullptr;
+    MainMenuManager* mainMenu = nullptr;
 
     Game(const std::string& nickname, uint16_t port) {
         platform->prefs().SetString(keys::kNickname, nickname);
         engine->RegisterScene(0, "Start", [this](Engine& e) {
-            menu = e.CreateObject("Menu");
-            content::BuildLobby(e);
+            menu = e.CreateObject("Menu");  // the home panel
+            GameObject* lobbyCanvas = content::BuildLobby(e);
+            mainMenu = e.CreateObject("MainMenu")->AddComponent<MainMenuManager>();
+            mainMenu->menusAndPanels = {menu, nullptr, nullptr, nullptr, nullptr, lobbyCanvas};
         });
         engine->RegisterScene(1, "Dealer", [](Engine&) {});
         engine->RegisterScene(2, "City", [](Engine& e) { e.CreateObject("CityMarker"); });
@@ -55,6 +59,7 @@ struct Game {
         lobby = engine->FindObjectOfType<GX_NetLobbyManager>(true);
         lobby->connectPort = port;
         lobby->appVersion = kDefaultAppVersion;
+        Frame();  // the menu opens its home panel on its first frame
     }
     RoomClient& client() { return platform->room(); }
     void Frame() { engine->Advance(1.0 / 60.0); }
@@ -70,7 +75,7 @@ struct Game {
         std::string text;
         return UiQuery::ReadText(*engine, path, text).empty() ? text : "<missing " + path + ">";
     }
-    void GoOnline() { content::OpenOnlineLobby(*engine, menu); }
+    void GoOnline() { mainMenu->MultiPlayerMode(); }
     // The toast is one per process: only one game of a test may have it.
     Text* AddToast() {
         GameObject* o = engine->CreateObject("Informer");

@@ -5,6 +5,7 @@
 
 #include "game/driving/net/GX_UI_PlayerListLine.h"
 #include "game/driving/net/GX_UI_RoomListLine.h"
+#include "game/flow/MainMenuManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/GX_PlayerCars.h"
@@ -324,8 +325,18 @@ void GX_NetLobbyManager::HandBackToMainMenu() {
     for (GameObject* p : AllPanels()) SetShown(p, false);
     SetShown(kickPlayerPanel.get(), false);
     CloseInfo();
-    SetShown(mainMenuPanel.get(), true);
+    MainMenuManager* menu = MainMenuManager::instance.get();
+    if (menu && &menu->engine() == &engine())  // this game's menu (tests run several games at once)
+        menu->OpenPanel(MainMenuManager::kHomePanel);
+    else
+        SetShown(mainMenuPanel.get(), true);
     gameObject().SetActive(false);
+}
+
+void GX_NetLobbyManager::MainMenuButton() {
+    RoomClient& c = client();
+    c.Disconnect();  // the lobby hands back to the menu when the connection has ended
+    if (c.State() == ClientState::Disconnected) HandBackToMainMenu();
 }
 
 // ---------------------------------------------------------------- selection panel

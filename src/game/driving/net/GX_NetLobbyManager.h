@@ -132,6 +132,8 @@ public:
     void BackButton();
     void JoinLobby();
     void LeaveLobby();
+    // Leaves online play for the main menu's home panel.
+    void MainMenuButton();
     void KickPlayerPanel(int32_t actorNumber, const std::string& playerName);
     void KickPlayer();
     // The remote call as received; acted on only when the room's master sent it. Without an actor
