@@ -7,6 +7,7 @@
 #include "game/driving/GX_CheckOutOfBounds.h"
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/flow/SceneIndex.h"
 #include "game/flow/SceneLink.h"
 #include "game/missions/SPMissionManager.h"
 #include "game/profile/GX_Keys.h"
@@ -29,7 +30,6 @@ namespace gx::content {
 namespace {
 
 constexpr float kOutOfBoundsDepth = -30;  // a car below this has fallen out of the world
-constexpr int kMenuScene = 0;
 
 // What every driving scene has around its world: the gameplay manager (a scene network object, for
 // the spawn announcements), the single-player mission manager, a trigger under the world and the HUD.
@@ -104,7 +104,7 @@ void BuildDealerScene(Engine& engine) {
     Button* home =
         MakeButton(engine, "HomeButton", &canvas->transform(), {{0, 1}, {180, -80}, {260, 90}}, "HOME");
     auto* link = home->gameObject().AddComponent<SceneLink>();
-    link->sceneIndex = kMenuScene;
+    link->sceneIndex = scenes::kStart;
     home->onClick.Subscribe(link, &SceneLink::Open);
 }
 

@@ -9,6 +9,7 @@
 #include "game/driving/GX_UICanvasManager.h"
 #include "game/driving/net/WireContract.h"
 #include "game/flow/PersistentCarrier.h"
+#include "game/flow/SceneIndex.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
 #include "game/profile/GX_API.h"
@@ -624,10 +625,10 @@ void GX_GameplayManager::BackToMenu(const std::string& reason) {
     engine().platform().audio().SetPaused(false);
     if (!reason.empty()) Toast(Text::EscapeMarkup(reason));
     if (PersistentCarrier* carrier = PersistentCarrier::Instance.get()) {
-        carrier->NotifyAndLoadScene(kMenuScene, false);
+        carrier->NotifyAndLoadScene(scenes::kStart, false);
         return;
     }
-    engine().LoadSceneAsync(kMenuScene);  // started straight into this scene: no loader to go through
+    engine().LoadSceneAsync(scenes::kStart);  // started straight into this scene: no loader to go through
 }
 
 void GX_GameplayManager::OnLeftRoom(LeaveReason reason) {

@@ -38,7 +38,6 @@ class GX_GameplayManager : public Component, public RoomClientListener {
 public:
     enum class GameType : int { Race = 0, Drift = 1 };
 
-    static constexpr int kMenuScene = 0;  // "Start"
     static constexpr int kFreePreset = 6;
     static constexpr int kDriftPreset = 2;
     static constexpr float kStartBannerSeconds = 3;

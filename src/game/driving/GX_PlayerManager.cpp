@@ -5,6 +5,7 @@
 
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/net/WireContract.h"
+#include "game/flow/SceneIndex.h"
 #include "game/missions/MissionData.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
@@ -33,7 +34,6 @@
 namespace gx {
 namespace {
 
-constexpr int kMenuScene = 0, kDealerScene = 1;
 constexpr float kWheelForcePoint = 0.15f;
 constexpr float kGroundRay = 10;
 constexpr float kCrashVolume = 0.75f;
@@ -144,7 +144,7 @@ void GX_PlayerManager::InitializeNicknameCanvas() {
     GameObject* canvas = playerNameCanvas.get();
     if (!canvas) return;
     int scene = engine().activeScene().buildIndex;
-    if (scene == kMenuScene || scene == kDealerScene) {
+    if (scene == scenes::kStart || scene == scenes::kDealer) {
         canvas->SetActive(false);
         return;
     }
@@ -194,7 +194,7 @@ void GX_PlayerManager::InitializeGameMode() {
         auto missions = MissionData::Instance();
         int scene = engine().activeScene().buildIndex;
         // Free drive scores drifts; missions have their own prize.
-        scoring = scene > kDealerScene && (!missions || missions->mode() == MissionData::GameMode::Free);
+        scoring = scene > scenes::kDealer && (!missions || missions->mode() == MissionData::GameMode::Free);
         payCoinsOnBanking = scoring;
     } else {
         std::string mode =

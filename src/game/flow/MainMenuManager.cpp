@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/driving/GX_PlayerManager.h"
 #include "game/driving/net/GX_NetLobbyManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/flow/SceneIndex.h"
@@ -174,6 +175,7 @@ void MainMenuManager::CreateShowroom() {
 void MainMenuManager::ShowSelectedCar() {
     for (const Ref<GameObject>& car : instantiatedPlayerCars) SetShown(car.get(), false);
     currentCarController.reset();
+    currentCar.reset();
     if (selectedPlayerCarIndex < 0 ||
         selectedPlayerCarIndex >= static_cast<int>(instantiatedPlayerCars.size()))
         return;
@@ -181,6 +183,7 @@ void MainMenuManager::ShowSelectedCar() {
     if (!shown) return;
     shown->SetActive(true);
     currentCarController = shown->GetComponent<VehicleController>();
+    currentCar = shown->GetComponent<GX_PlayerManager>();
     VehiclePackage::SetPlayerVehicle(currentCarController.get());
 }
 
@@ -218,7 +221,7 @@ void MainMenuManager::ShowAndStoreSelection() {
 }
 
 void MainMenuManager::ShowNicknameOnCar(const std::string& nickname) {
-    (void)nickname;  // the car's name label arrives with the per-car player component
+    if (GX_PlayerManager* car = currentCar.get()) car->ChangeNicknameText(nickname);
 }
 
 // ---------------------------------------------------------------- panels and scenes

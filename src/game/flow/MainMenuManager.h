@@ -12,6 +12,8 @@
 
 namespace gx {
 
+class GX_PlayerManager;
+
 class Button;
 class GX_NetLobbyManager;
 class GameObject;
@@ -37,7 +39,8 @@ public:
     static constexpr int kOnlinePanel = 5;
     static constexpr int kMissionModeCount = 3;  // time checkpoint, parking, chase
 
-    Ref<VehicleController> currentCarController;  // the car on show
+    Ref<GX_PlayerManager> currentCar;              // the car on show
+    Ref<VehicleController> currentCarController;  // and its controller
     Ref<GameObject> spawnPoint;
     std::vector<Ref<GameObject>> menusAndPanels;
     Ref<GameObject> staticElements;  // shown with the home and car panels only

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/driving/GX_PlayerManager.h"
 #include "game/driving/net/GX_NetLobbyManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_API.h"
@@ -36,6 +37,8 @@ void RegisterCars() {
             c->maxEngineTorque = torque;
             c->tractionHelperStrength = traction;
             c->brakeTorque = brakes;
+            auto* player = o->AddComponent<GX_PlayerManager>();
+            player->playerName = e.CreateObject("Player Name", &o->transform())->AddComponent<Text>();
             return o;
         });
     };
@@ -317,6 +320,8 @@ TEST_F(MainMenuTest, NicknameIsCheckedThenStoredAndAdvancesTheQuest) {
     menu->ApplyNickname();
     EXPECT_EQ(prefs().GetString(keys::kNickname, ""), "<b>Kim</b>");
     EXPECT_EQ(menu->playerName->displayedText(), "<b>Kim</b>");
+    ASSERT_TRUE(menu->currentCar);
+    EXPECT_EQ(menu->currentCar->playerName->displayedText(), "<b>Kim</b>") << "the car on show carries it too";
     EXPECT_TRUE(Open(MainMenuManager::kHomePanel));
     EXPECT_EQ(prefs().GetString(keys::kChangeName, ""), keys::kChangeNameReached);
 
