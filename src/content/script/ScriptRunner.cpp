@@ -11,6 +11,7 @@
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_API.h"
+#include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -295,6 +296,18 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
             return true;
         }
         m = "the wallet holds " + std::to_string(coins);
+        return false;
+    }
+    if (what == "balance") {  // balance PATH: the label shows the wallet's balance, which is saved
+        if (!need(2)) return false;
+        std::string text;
+        std::string error = UiQuery::ReadText(engine_, w[i + 1], text);
+        if (!error.empty()) return m = error, false;
+        int coins = GX_API::GetCurrency();
+        int saved = Platform::Current().prefs().GetInt(keys::kCurrency, -1);
+        if (text == std::to_string(coins) && saved == coins) return true;
+        m = w[i + 1] + " shows \"" + text + "\", the wallet holds " + std::to_string(coins) + ", saved " +
+            std::to_string(saved);
         return false;
     }
     if (what == "drift") {  // drift PATH points|coins above N: the car's drift score so far
