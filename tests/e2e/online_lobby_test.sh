@@ -3,46 +3,8 @@
 # list and joins, both press ready, A starts, and both load "City".
 set -uo pipefail
 game=$1
-bin=$(dirname "$game")
-server_bin="$bin/gx-server"
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill -TERM "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The server must serve the version the game presents (its settings asset).
-version=$(sed -n 's/.*"networkVersion": *"\([^"]*\)".*/\1/p' "$source_dir/assets/Settings.json")
-app_id=$(sed -n 's/.*"networkAppId": *"\([^"]*\)".*/\1/p' "$source_dir/assets/Settings.json")
-
-# Random high ports; another run may hold them, so try a few.
-for _ in 1 2 3 4 5; do
-    port=$((20000 + RANDOM % 40000))
-    "$server_bin" --room-port "$port" --chat-port $((port + 1)) --app-id "$app_id" --app-version "$version" \
-        >"$work/server.log" 2>&1 &
-    server_pid=$!
-    for _ in $(seq 20); do
-        grep -q "room service listening" "$work/server.log" && break
-        kill -0 "$server_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    grep -q "room service listening" "$work/server.log" && break
-    kill -TERM "$server_pid" 2>/dev/null
-    wait "$server_pid" 2>/dev/null
-    server_pid=""
-done
-[ -n "$server_pid" ] || { echo "FAIL: gx-server did not start"; cat "$work/server.log"; exit 1; }
-
-# Headless frames run faster than real time: the waits are bounded by `timeout` below instead.
-forever=1000000
-content="PlayerListPanel/PlayerList/Viewport/Content"
-rooms="LobbyCanvas/RoomListPanel/RoomList/Viewport/Content"
+source "$(dirname "$0")/lib/server.sh"
+start_server
 cat >"$work/a.gxs" <<S
 set pref string Nickname Alice
 set pref int InterceptorSUVOwned 1
@@ -87,13 +49,9 @@ press HudCanvas/OptionsPanel/Window/QuitButton
 wait until scene Start timeout 20
 S
 
-run() {
-    timeout 45 ${GX_WRAP:-} "$game" --headless --server "127.0.0.1:$port" --profile "$work/$1.sqlite" --script "$work/$1.gxs" \
-        >"$work/$1.out" 2>&1
-}
-run a &
+run_game a &
 a_pid=$!
-run b &
+run_game b &
 b_pid=$!
 wait "$a_pid"
 a_code=$?

@@ -298,6 +298,28 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = "the wallet holds " + std::to_string(coins);
         return false;
     }
+    if (what == "contains") {  // contains PATH "TEXT": the label's text includes TEXT
+        if (!need(3)) return false;
+        std::string text;
+        std::string error = UiQuery::ReadText(engine_, w[i + 1], text);
+        if (!error.empty()) return m = error, false;
+        if (text.find(w[i + 2]) != std::string::npos) return true;
+        m = w[i + 1] + " shows \"" + text + "\"";
+        return false;
+    }
+    if (what == "distance") {  // distance PATH PATH above|below METRES
+        if (!need(5)) return false;
+        double limit;
+        if ((w[i + 3] != "above" && w[i + 3] != "below") || !ParseNumber(w[i + 4], limit))
+            return m = "bad step: distance PATH PATH above|below METRES", false;
+        GameObject* a = FindAny(engine_, w[i + 1]);
+        GameObject* b = FindAny(engine_, w[i + 2]);
+        if (!a || !b) return m = "no object at " + (a ? w[i + 2] : w[i + 1]), false;
+        float d = Vector3::Distance(a->transform().position(), b->transform().position());
+        if (w[i + 3] == "above" ? d > limit : d < limit) return true;
+        m = w[i + 1] + " is " + std::to_string(d) + " m from " + w[i + 2];
+        return false;
+    }
     if (what == "balance") {  // balance PATH: the label shows the wallet's balance, which is saved
         if (!need(2)) return false;
         std::string text;
@@ -334,8 +356,9 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = "the match has " + std::to_string(live) + " cars";
         return false;
     }
-    if (what == "nametag") {  // nametag NAME: a name tag over another player's car shows NAME on screen
+    if (what == "nametag") {  // nametag NAME [shown]: a tag over another player's car names NAME (on screen)
         if (!need(2)) return false;
+        bool mustShow = w.size() > i + 2 && w[i + 2] == "shown";
         std::string seen;
         for (GX_PlayerNameTag* tag : engine_.FindObjectsOfType<GX_PlayerNameTag>()) {
             Text* label = tag->playerName.get();
@@ -343,7 +366,7 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
             seen += (seen.empty() ? "" : ", ") + label->text;
             auto* rect = tag->GetComponent<RectTransform>();
             bool onScreen = rect && rect->anchoredPosition.y > GX_PlayerNameTag::kHiddenY;
-            if (label->text == w[i + 1] && onScreen) return true;
+            if (label->text == w[i + 1] && (onScreen || !mustShow)) return true;
         }
         m = "name tags shown: " + (seen.empty() ? std::string("none") : seen);
         return false;

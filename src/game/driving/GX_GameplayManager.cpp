@@ -1,6 +1,7 @@
 #include "game/driving/GX_GameplayManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -314,7 +315,10 @@ void GX_GameplayManager::InitializeGameMode(bool singlePlayer) {
         Show(trafficSystem.get(), true);
         return;
     }
-    std::string mode = RoomGameMode();
+    InitializeRoomMode(RoomGameMode());
+}
+
+void GX_GameplayManager::InitializeRoomMode(const std::string& mode) {
     Log::Info("Current room game mode is: ", mode);
     if (mode == wire::kModeFree) {
         ResetMatch();
@@ -440,7 +444,10 @@ Routine GX_GameplayManager::StartRace() {
         int digit = t < 1 ? 3 : t < 2 ? 2 : t < 3 ? 1 : 0;
         if (digit > 0 && digit != shown) {
             shown = digit;
-            Log::Info("race countdown ", digit, " at shared time ", TimeText(room().ServerTime()));
+            auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            Log::Info("race countdown ", digit, " at shared time ", TimeText(room().ServerTime()), " (wall ",
+                      wall.count(), " ms)");
             if (GX_UICanvasManager* h = hud.get()) h->SetStartingCountdown(std::to_string(digit));
         }
         co_await WaitFrames(1);

@@ -100,6 +100,8 @@ public:
     void LoadMap();
     void SpawnPlayer(bool singlePlayer);
     void InitializeGameMode(bool singlePlayer);
+    // The preparation, start path, per-frame check and finish of a room's mode text.
+    void InitializeRoomMode(const std::string& mode);
     void NetworkPlayerSpawned(int viewID);
     void NetworkPlayerDeSpawned(int viewID);
     void IncreasePlayerOrder() { ++playerOrder; }

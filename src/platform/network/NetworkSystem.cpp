@@ -1,5 +1,7 @@
 #include "platform/network/NetworkSystem.h"
 
+#include <chrono>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Platform.h"
@@ -142,7 +144,9 @@ void NetworkSystem::OnLeftRoom(LeaveReason) {
 void NetworkSystem::SendStreams() {
     RoomClient& c = client();
     if (!c.InRoom() || c.OfflineMode() || sendRate <= 0) return;
-    double now = engine_.time.unscaledTime;
+    // Real time, not the frame clock: a game that runs frames faster than real time (headless) must not
+    // stream faster than the service allows.
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (now < nextSend_) return;
     nextSend_ = now + 1.0 / sendRate;
     for (auto& [id, ref] : views_) {

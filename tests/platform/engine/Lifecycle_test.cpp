@@ -204,5 +204,36 @@ TEST_F(LifecycleTest, FrameTimeIsClampedAndScaled) {
     EXPECT_EQ(engine->time.frameCount, 1);
 }
 
+// Systems made on first use while the frame walks the systems (a first tween started by a network
+// callback, say) join the walk on the next frame; the walk in progress is not disturbed.
+struct CountingSystem : EngineSystem {
+    explicit CountingSystem(Engine&) {}
+    int Priority() const override { return -50; }
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+struct SpawningSystem : EngineSystem {
+    explicit SpawningSystem(Engine& e) : engine(e) {}
+    int Priority() const override { return 0; }
+    void Update() override {
+        for (int i = 0; i < 8; ++i) engine.System<CountingSystem>();  // the list would grow under the walk
+        ++updates;
+    }
+    Engine& engine;
+    int updates = 0;
+};
+
+TEST_F(LifecycleTest, ASystemMadeDuringTheFrameJoinsOnTheNextFrame) {
+    auto& spawner = engine->System<SpawningSystem>();
+    Frame();
+    EXPECT_EQ(spawner.updates, 1);
+    auto* counting = engine->FindSystem<CountingSystem>();
+    ASSERT_NE(counting, nullptr);
+    EXPECT_EQ(counting->updates, 0);
+    Frame();
+    EXPECT_EQ(counting->updates, 1);
+    EXPECT_EQ(spawner.updates, 2);
+}
+
 }  // namespace
 }  // namespace gx::test

@@ -1,0 +1,76 @@
+# Shared by the online end-to-end tests: a gx-server on free loopback ports, stopped on exit.
+# Sets: work (a temporary folder), server_pid, port. Needs: game (the gx-game binary).
+bin=$(dirname "$game")
+server_bin="$bin/gx-server"
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+    if [ -n "$server_pid" ]; then
+        kill -TERM "$server_pid" 2>/dev/null
+        wait "$server_pid" 2>/dev/null
+    fi
+    jobs -p | xargs -r kill -9 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The server must serve the version the game presents (its settings asset).
+version=$(sed -n 's/.*"networkVersion": *"\([^"]*\)".*/\1/p' "$source_dir/assets/Settings.json")
+app_id=$(sed -n 's/.*"networkAppId": *"\([^"]*\)".*/\1/p' "$source_dir/assets/Settings.json")
+
+start_server() {
+    # Random high ports; another run may hold them, so try a few.
+    for _ in 1 2 3 4 5; do
+        port=$((20000 + RANDOM % 40000))
+        "$server_bin" --room-port "$port" --chat-port $((port + 1)) --app-id "$app_id" \
+            --app-version "$version" >"$work/server.log" 2>&1 &
+        server_pid=$!
+        for _ in $(seq 20); do
+            grep -q "room service listening" "$work/server.log" && break
+            kill -0 "$server_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        grep -q "room service listening" "$work/server.log" && return 0
+        kill -TERM "$server_pid" 2>/dev/null
+        wait "$server_pid" 2>/dev/null
+        server_pid=""
+    done
+    echo "FAIL: gx-server did not start"
+    cat "$work/server.log"
+    exit 1
+}
+
+stop_server() {
+    kill -TERM "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    server_pid=""
+}
+
+# Waits (real seconds) until a game's output shows a script line passed: wait_for NAME "TEXT" SECONDS
+wait_for() {
+    local name=$1 text=$2 limit=$3
+    for _ in $(seq $((limit * 10))); do
+        grep -qF -- "$text" "$work/$name.out" 2>/dev/null && grep -F -- "$text" "$work/$name.out" | grep -q "  ok" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: $name never passed \"$text\""
+    return 1
+}
+
+# Runs one headless game on its own profile: run_game NAME (script in $work/NAME.gxs). Run it in the
+# background: the job's pid is then the timeout's, whose child is the game.
+run_game() {
+    exec timeout 120 ${GX_WRAP:-} "$game" --headless --server "127.0.0.1:$port" --profile "$work/$1.sqlite" \
+        --script "$work/$1.gxs" >"$work/$1.out" 2>&1
+}
+
+# Headless frames run faster than real time: the waits are bounded by `timeout` instead.
+forever=1000000
+content="PlayerListPanel/PlayerList/Viewport/Content"
+rooms="LobbyCanvas/RoomListPanel/RoomList/Viewport/Content"
+
+show_outputs() {
+    for f in "$@"; do echo "--- $f"; grep -v 'spawn point' "$work/$f.out" | tail -n 30; done
+    echo "--- server"; tail -n 40 "$work/server.log"
+}

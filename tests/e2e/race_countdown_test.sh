@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Two headless games in a "race" room: both count 3-2-1 off the shared clock, showing each digit
+# within 100 ms of the other, and their cars become drivable together.
+set -uo pipefail
+game=$1
+source "$(dirname "$0")/lib/server.sh"
+start_server
+
+player() {  # NAME CAR
+    printf 'set pref string Nickname %s\nset pref int %sOwned 1\nset pref string SelectedVehicle %s(Clone)\n' \
+        "$1" "$2" "$2"
+    printf 'wait until active Canvas/HomePanel true timeout 10\npress Canvas/HomePanel/OnlineButton\n'
+    printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
+}
+countdown() {  # CAR: the digits come, the car waits for the last one, then it drives
+    cat <<S
+wait until scene City timeout $forever
+wait until text HudCanvas/StartingCountdownPanel/CountdownText "3" timeout 30
+expect flag $1(Clone) controllable false
+wait until text HudCanvas/StartingCountdownPanel/CountdownText "2" timeout 5
+wait until text HudCanvas/StartingCountdownPanel/CountdownText "1" timeout 5
+expect flag $1(Clone) controllable false
+wait until flag $1(Clone) controllable true timeout 5
+hold W 2
+expect speed $1(Clone) above 5
+S
+}
+{
+    player Alice InterceptorSUV
+    cat <<S
+press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
+type LobbyCanvas/CreateRoomPanel/RoomNameInput "Race-1"
+press LobbyCanvas/CreateRoomPanel/GameModeButton
+press LobbyCanvas/GameModePanel/RaceModeButton
+press LobbyCanvas/CreateRoomPanel/CreateRoomButton
+wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
+press LobbyCanvas/PlayerListPanel/ReadyButton
+wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
+press LobbyCanvas/PlayerListPanel/StartGameButton
+S
+    countdown InterceptorSUV
+} >"$work/a.gxs"
+{
+    player Bravo PatrolSedan
+    cat <<S
+press LobbyCanvas/SelectionPanel/ShowRoomsButton
+wait until text $rooms/RoomListLine_0/RoomNameText "Race-1" timeout $forever
+press $rooms/RoomListLine_0
+wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
+press LobbyCanvas/PlayerListPanel/ReadyButton
+S
+    countdown PatrolSedan
+} >"$work/b.gxs"
+
+run_game a &
+a_pid=$!
+run_game b &
+b_pid=$!
+wait "$a_pid"
+a_code=$?
+wait "$b_pid"
+b_code=$?
+if [ "$a_code" -ne 0 ] || [ "$b_code" -ne 0 ]; then
+    echo "FAIL: game A exited $a_code, game B exited $b_code"
+    show_outputs a b
+    exit 1
+fi
+
+# Each game logs the wall-clock moment it shows a digit; the two games run on this one machine.
+for digit in 3 2 1; do
+    ta=$(sed -n "s/.*race countdown $digit at .*(wall \([0-9]*\) ms).*/\1/p" "$work/a.out" | head -1)
+    tb=$(sed -n "s/.*race countdown $digit at .*(wall \([0-9]*\) ms).*/\1/p" "$work/b.out" | head -1)
+    [ -n "$ta" ] && [ -n "$tb" ] || { echo "FAIL: digit $digit not logged"; show_outputs a b; exit 1; }
+    gap=$((ta > tb ? ta - tb : tb - ta))
+    echo "digit $digit: ${gap} ms apart"
+    [ "$gap" -le 100 ] || { echo "FAIL: digit $digit shown ${gap} ms apart"; exit 1; }
+done
+echo "race countdown: ok"

@@ -1,0 +1,310 @@
+#include "game/driving/GX_GameplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/DrivingHud.h"
+#include "content/vehicles/CarTemplates.h"
+#include "game/driving/GX_PlayerManager.h"
+#include "game/driving/GX_UICanvasManager.h"
+#include "game/driving/net/WireContract.h"
+#include "game/flow/PersistentCarrier.h"
+#include "game/missions/MissionData.h"
+#include "game/missions/SPMissionManager.h"
+#include "game/profile/GX_API.h"
+#include "game/profile/GX_Keys.h"
+#include "game/widgets/GX_UIInformer.h"
+#include "game/widgets/HornAndSiren.h"
+#include "platform/camera/ChaseCamera.h"
+#include "platform/engine/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/network/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehiclePackage.h"
+#include "support/EngineFixture.h"
+
+namespace gx::test {
+namespace {
+
+// A small driving scene laid out as the City is: ground, two spawn points, a camera, the inactive
+// traffic system, the gameplay manager with its HUD and the mission manager.
+void BuildDriveScene(Engine& engine) {
+    GameObject* ground = engine.CreateObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>(Vector3{400, 1, 400});
+    GameObject* camera = engine.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    GameObject* traffic = engine.CreateObject("Traffic System");
+    traffic->SetActive(false);
+    GameObject* o = engine.CreateObject("GameplayManager");
+    o->AddComponent<NetworkView>()->viewId = content::kGameplayManagerViewId;
+    auto* manager = o->AddComponent<GX_GameplayManager>();
+    for (float x : {30.f, 40.f}) {
+        GameObject* point = engine.CreateObject("SpawnPoint");
+        point->transform().SetPositionAndRotation({x, 0.25f, -12}, Quaternion::Euler(0, 90, 0));
+        manager->spawnPoints.emplace_back(point);
+    }
+    manager->trafficSystem = traffic;
+    engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
+    manager->hud = content::BuildDrivingHud(engine);
+}
+
+class GameplayTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        content::RegisterCarTemplates();
+        engine->RegisterScene(0, "Start", [](Engine& e) {
+            e.CreateObject("Menu");
+            GameObject* toast = e.CreateObject("Toast");
+            auto* informer = toast->AddComponent<GX_UIInformer>();
+            informer->infoText = toast->AddComponent<Text>();
+            e.DontDestroyOnLoad(toast);
+        });
+        engine->RegisterScene(2, "City", BuildDriveScene);
+        engine->LoadScene("Start");
+        Frame();
+    }
+    void TearDown() override {
+        SetMode(MissionData::GameMode::Free);  // the catalogue asset is shared by the whole run
+        EngineFixture::TearDown();
+    }
+    static void SetMode(MissionData::GameMode mode) {
+        if (auto missions = MissionData::Instance()) missions->selectedGameMode = static_cast<int>(mode);
+    }
+    GX_GameplayManager* StartCity() {
+        EXPECT_TRUE(engine->LoadScene("City"));
+        Frame();
+        return GX_GameplayManager::Instance();
+    }
+    VehicleController* Car() { return GX_GameplayManager::Instance()->currentPlayerCar.get(); }
+    void PressKey(Key key) {
+        platform->input().BeginFrame();
+        platform->input().SetKey(key, true);
+        Frame();
+        platform->input().BeginFrame();
+        platform->input().SetKey(key, false);
+        Frame();
+    }
+    // A car as another client's copy arrives: its view id is set before it starts.
+    GameObject* NetworkCar(int viewId) {
+        Engine::ConstructionScope scope(*engine);
+        GameObject* car = engine->CreateObject("Car " + std::to_string(viewId));
+        car->AddComponent<NetworkView>()->viewId = viewId;
+        car->AddComponent<GX_PlayerManager>();
+        return car;
+    }
+    std::string Toast() {
+        GX_UIInformer* informer = GX_UIInformer::Instance.get();
+        return informer && informer->infoText ? informer->infoText->text : std::string();
+    }
+};
+
+TEST_F(GameplayTest, FreeDriveSpawnsTheSelectedCarAtTheFirstPointAndHandsItOverAfterAPhysicsStep) {
+    platform->prefs().SetString(keys::kSelectedVehicle, "InterceptorSUV(Clone)");
+    int started = 0;
+    GX_GameplayManager* manager = StartCity();
+    GX_GameplayManager::OnRaceStarted.Subscribe([&] { ++started; });
+    VehicleController* car = Car();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->gameObject().name(), "InterceptorSUV(Clone)");
+    EXPECT_NEAR(Vector3::Distance(car->transform().position(), {30, 0, -12}), 0, 1.5f);
+    EXPECT_EQ(car->GetComponent<NetworkView>(), nullptr) << "a single-player car has no network identity";
+    EXPECT_TRUE(manager->isGameInSingleMode);
+    EXPECT_TRUE(manager->trafficSystem->activeSelf());
+    EXPECT_EQ(Camera::main(*engine)->GetComponent<ChaseCamera>()->target.get(), &car->gameObject());
+    Frames(3);
+    EXPECT_TRUE(manager->raceStarted);
+    EXPECT_TRUE(car->canControl);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), car);
+    EXPECT_TRUE(manager->hud->gamePlayPanel->activeSelf());
+}
+
+TEST_F(GameplayTest, ASelectionNamingNoCarDrivesTheFirstOwnedCar) {
+    platform->prefs().SetString(keys::kSelectedVehicle, "NoSuchCar(Clone)");
+    platform->prefs().SetInt(keys::Owned("CityCompact"), keys::kFlagSet);
+    StartCity();
+    ASSERT_NE(Car(), nullptr);
+    EXPECT_EQ(Car()->gameObject().name(), "CityCompact(Clone)");
+}
+
+TEST_F(GameplayTest, MissionsCountInForThreeSecondsAndAChaseStartsWithSirenAndLights) {
+    for (auto mode : {MissionData::GameMode::TimeCheckpoint, MissionData::GameMode::Chase}) {
+        SetMode(mode);
+        int missionsStarted = 0;
+        GX_GameplayManager* manager = StartCity();
+        SPMissionManager::OnMissionStarted.Subscribe([&] { ++missionsStarted; });
+        Frames(2);
+        EXPECT_TRUE(manager->hud->startInfo->activeSelf()) << "the start banner shows";
+        engine->RunSeconds(2.8);
+        EXPECT_FALSE(Car()->canControl);
+        EXPECT_FALSE(manager->raceStarted);
+        engine->RunSeconds(0.4);
+        EXPECT_TRUE(Car()->canControl);
+        EXPECT_EQ(missionsStarted, 1);
+        bool chase = mode == MissionData::GameMode::Chase;
+        EXPECT_EQ(Car()->sirenSoundOn, chase);
+        EXPECT_EQ(Car()->sirenLightOn, chase);
+        if (chase) EXPECT_TRUE(engine->FindObjectOfType<SirenSoundButton>()->soundON);
+    }
+}
+
+TEST_F(GameplayTest, PauseStopsTheWorldAloneAtEveryMomentIncludingTheCountIn) {
+    SetMode(MissionData::GameMode::TimeCheckpoint);
+    GX_GameplayManager* manager = StartCity();
+    engine->RunSeconds(1);
+    PressKey(Key::Escape);
+    EXPECT_TRUE(manager->paused);
+    EXPECT_EQ(engine->time.timeScale, 0);
+    EXPECT_TRUE(manager->hud->optionsPanel->activeSelf());
+    engine->RunSeconds(5);
+    EXPECT_FALSE(manager->raceStarted) << "the count-in waits while paused";
+    EXPECT_FALSE(Car()->canControl);
+    PressKey(Key::Escape);
+    EXPECT_EQ(engine->time.timeScale, 1);
+    EXPECT_FALSE(manager->hud->optionsPanel->activeSelf());
+    engine->RunSeconds(2.5);
+    EXPECT_TRUE(manager->raceStarted);
+    EXPECT_TRUE(Car()->canControl);
+
+    PressKey(Key::P);
+    EXPECT_FALSE(Car()->canControl) << "a paused car is held";
+    manager->hud->PauseButton();  // the panel's RESUME
+    EXPECT_TRUE(Car()->canControl);
+}
+
+TEST_F(GameplayTest, QuitFromThePausePanelGoesBackToTheMenuWithTimeRunning) {
+    GX_GameplayManager* manager = StartCity();
+    Frames(3);
+    PressKey(Key::Escape);
+    manager->hud->Quit();
+    Frames(3);
+    EXPECT_EQ(engine->activeScene().name, "Start");
+    EXPECT_EQ(engine->time.timeScale, 1);
+}
+
+TEST_F(GameplayTest, ThePoliceLightsKeyAndButtonSwitchTheCarsSirenLights) {
+    GX_GameplayManager* manager = StartCity();
+    Frames(3);
+    PressKey(Key::Q);
+    EXPECT_TRUE(Car()->sirenLightOn);
+    int announced = -1;
+    Car()->OnPoliceLightsActivated.Subscribe([&](int on) { announced = on; });
+    manager->hud->SirenLightButton();
+    Frame();
+    EXPECT_FALSE(Car()->sirenLightOn);
+    EXPECT_EQ(announced, 0);
+}
+
+TEST_F(GameplayTest, TheCarModeButtonSwapsSetUpsOnlyAtWalkingPace) {
+    GX_GameplayManager* manager = StartCity();
+    Frames(3);
+    auto* button = manager->hud->changeCarMode->GetComponent<Button>();
+    Car()->speed = 6;
+    manager->ChangeCarModeButton(button);
+    EXPECT_EQ(Toast(), "You should slow down fırst.");
+    EXPECT_TRUE(button->interactable);
+    Car()->speed = 0;
+    manager->ChangeCarModeButton(button);
+    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), GX_GameplayManager::kDriftPreset);
+    EXPECT_FALSE(button->interactable);
+    EXPECT_FALSE(Car()->canControl);
+    engine->RunSeconds(2.2);
+    EXPECT_TRUE(Car()->canControl);
+    EXPECT_TRUE(button->interactable);
+    manager->ChangeCarModeButton(button);
+    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), GX_GameplayManager::kFreePreset);
+}
+
+TEST_F(GameplayTest, TheRegistryAddsEachCarOnceAndForgetsCarsThatAreGone) {
+    GX_GameplayManager* manager = StartCity();
+    std::vector<GameObject*> cars;
+    for (int id : {1001, 2001}) cars.push_back(NetworkCar(id));
+    int changes = 0;
+    GX_GameplayManager::OnConnectedPlayerCountChanged.Subscribe([&] { ++changes; });
+    manager->NetworkPlayerSpawned(1001);
+    manager->NetworkPlayerSpawned(1001);
+    manager->NetworkPlayerSpawned(2001);
+    Frame();
+    EXPECT_EQ(manager->allNetworkPlayersInOrder.size(), 2u);
+    EXPECT_EQ(changes, 1);
+    manager->NetworkPlayerDeSpawned(3001);  // never registered
+    manager->NetworkPlayerDeSpawned(1001);
+    EXPECT_EQ(manager->allNetworkPlayersInOrder.size(), 1u);
+    EXPECT_FALSE(manager->allNetworkPlayers.contains(1001));
+
+    engine->Destroy(cars[1]);
+    manager->InvokeOnPlayerForceQuit();
+    Frames(4);
+    EXPECT_TRUE(manager->allNetworkPlayersInOrder.empty());
+    EXPECT_TRUE(manager->allNetworkPlayers.empty());
+
+    // An announcement that comes before its car is taken when the car arrives.
+    manager->NetworkPlayerSpawned(4001);
+    Frame();
+    NetworkCar(4001);
+    Frames(2);
+    EXPECT_EQ(manager->allNetworkPlayersInOrder.size(), 1u);
+}
+
+TEST(RacePrize, PlaceTableTimesPlayersTimes125CutToAWholeNumber) {
+    struct Case {
+        int place, players, prize;
+    };
+    for (Case c : {Case{1, 3, 3750},
+                   {2, 3, 2250},
+                   {3, 3, 1500},
+                   {1, 4, 5000},
+                   {8, 8, 250},
+                   {7, 3, 187},
+                   {9, 16, 0},
+                   {0, 4, 0}}) {
+        GX_PlayerManager player;
+        player.playerOrder = c.place;
+        EXPECT_EQ(GX_GameplayManager::CalculatePlayerRaceModePrize(player, c.players), c.prize)
+            << c.place << " of " << c.players;
+    }
+}
+
+TEST_F(GameplayTest, ParkourFinishesPayEveryTimeAlsoAfterARetry) {
+    GX_GameplayManager* manager = StartCity();
+    Frames(3);
+    manager->InitializeRoomMode(wire::kModeParkour);
+    int before = GX_API::GetCurrency();
+    manager->FinishRace_ParkourMode();
+    EXPECT_EQ(GX_API::GetCurrency(), before + GX_GameplayManager::kParkourPrize);
+    EXPECT_FALSE(manager->raceStarted);
+    EXPECT_FALSE(Car()->canControl);
+    manager->Retry_ParkourMode();
+    EXPECT_TRUE(manager->raceStarted);
+    EXPECT_TRUE(Car()->canControl);
+    EXPECT_EQ(manager->currentTimer, 0);
+    manager->FinishRace_ParkourMode();
+    EXPECT_EQ(GX_API::GetCurrency(), before + 2 * GX_GameplayManager::kParkourPrize);
+}
+
+TEST_F(GameplayTest, ARaceTimesTheMatchAndPaysTheFinishingPlace) {
+    GX_GameplayManager* manager = StartCity();
+    Frames(3);
+    manager->InitializeRoomMode(wire::kModeRace);
+    EXPECT_EQ(manager->lastPassedCheckPointIndex, 31);
+    EXPECT_EQ(manager->totalCheckpointNumber, 32);
+    manager->raceStarted = true;
+    engine->RunSeconds(2);
+    EXPECT_NEAR(manager->currentTimer, 2, 0.05);
+    manager->playersNumber = 4;
+    manager->LocalPlayer()->playerOrder = 1;
+    int before = GX_API::GetCurrency();
+    manager->FinishRace_RaceMode();
+    EXPECT_EQ(manager->raceModePlayerReward, 5000);
+    EXPECT_EQ(GX_API::GetCurrency(), before + 5000);
+    EXPECT_FALSE(manager->raceStarted);
+}
+
+}  // namespace
+}  // namespace gx::test
