@@ -6,6 +6,7 @@
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_TextToCameraRotation.h"
 #include "game/driving/net/CarNetSync.h"
+#include "game/vehicles/GX_PoliceLightsFlasher.h"
 #include "game/profile/GX_PlayerCars.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -127,6 +128,7 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     GameObject* root = VehicleFactory::BuildPatrolCar(engine, spec);
     AddPoliceLivery(engine, *root, spec, car.livery);
     AddCarParts(engine, *root, spec);
+    root->AddComponent<GX_PoliceLightsFlasher>();
     auto* player = AddPlayerManager(engine, *root, spec);
     root->AddComponent<DriveRecorder>();
     // Online, the owner streams the car to the other players (an offline car's view has no id): the

@@ -183,6 +183,32 @@ TEST_F(CarTemplatesTest, HornAndSirenFlagsPlayTheCarsOwnLoops) {
     EXPECT_EQ(At(*car, "All Audio Sources")->transform().childCount(), 2) << "no second horn or siren source";
 }
 
+TEST_F(CarTemplatesTest, PoliceLightsFlashBlueAndRedInTurnWhileOnAndGoDarkWhenOff) {
+    GameObject* car = Spawn("PatrolSedan");
+    auto* controller = car->GetComponent<VehicleController>();
+    Shape* blue = At(*car, "Sirens/Siren_1/Blue Lens 1")->GetComponent<Shape>();
+    Shape* red = At(*car, "Sirens/Siren_1/Red Lens 1")->GetComponent<Shape>();
+    GameObject* blueFlare = At(*car, "Sirens/Siren_1/Blue Flare 1");
+    auto lit = [](Shape* lens) { return lens->material->EffectiveEmission() != Color::Black(); };
+    Frame();
+    EXPECT_FALSE(lit(blue) || lit(red));
+    controller->sirenLightOn = true;
+    bool sawBlue = false, sawRed = false, sawBoth = false;
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+        sawBlue |= lit(blue) && blueFlare->activeSelf();
+        sawRed |= lit(red);
+        sawBoth |= lit(blue) && lit(red);
+    }
+    EXPECT_TRUE(sawBlue);
+    EXPECT_TRUE(sawRed);
+    EXPECT_FALSE(sawBoth) << "the colours take turns";
+    controller->sirenLightOn = false;
+    Frames(2);
+    EXPECT_FALSE(lit(blue) || lit(red));
+    EXPECT_FALSE(blueFlare->activeSelf());
+}
+
 TEST_F(CarTemplatesTest, ACatalogueCarOutsideTheFleetIsBuiltAsASedanUnderItsOwnName) {
     AssetDir assets;
     assets.Write("PlayerCars", R"({"type": "GX_PlayerCars", "playerCars": [
