@@ -95,19 +95,25 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     mode->onClick.Subscribe(hud, &GX_UICanvasManager::ChangeCarModeButton);
     hud->changeCarMode = &mode->gameObject();
 
-    GameObject* drift = MakePanel(engine, "DriftStats", p, {{0.5f, 1}, {0, -90}, {560, 150}}, kShade);
+    // Anchors double as pivots: each read-out is placed by its own corner or edge.
+    GameObject* drift = MakePanel(engine, "DriftStats", p, {{0.5f, 1}, {0, -30}, {620, 170}}, kShade);
     Transform* d = &drift->transform();
     hud->driftStatsWindow = drift;
-    hud->currentPoints = MakeLabel(engine, "Points", d, {{0.5f, 1}, {-90, -45}, {340, 70}}, "0", 56);
-    hud->currentMP = MakeLabel(engine, "Multiplier", d, {{1, 1}, {-80, -45}, {140, 70}}, "1 X", 44, kGold);
-    hud->currentCoins = MakeLabel(engine, "Coins", d, {{0, 0}, {110, 30}, {200, 50}}, "0", 34, kGold);
-    GameObject* combo =
-        MakePanel(engine, "Combo", d, {{1, 0}, {-150, 30}, {260, 22}}, {0.2f, 0.2f, 0.25f, 1});
+    MakeLabel(engine, "Caption", d, {{0, 1}, {20, -12}, {160, 36}}, "DRIFT", 28, kGold)->alignment =
+        TextAnchor::MiddleLeft;
+    hud->currentPoints = MakeLabel(engine, "Points", d, {{0.5f, 1}, {0, -20}, {320, 80}}, "0", 64);
+    hud->currentMP = MakeLabel(engine, "Multiplier", d, {{1, 1}, {-20, -24}, {140, 70}}, "1 X", 44, kGold);
+    hud->currentMP->alignment = TextAnchor::MiddleRight;
+    MakeLabel(engine, "CoinsCaption", d, {{0, 0}, {20, 16}, {110, 40}}, "COINS", 26, kGold)->alignment =
+        TextAnchor::MiddleLeft;
+    hud->currentCoins = MakeLabel(engine, "Coins", d, {{0, 0}, {130, 16}, {140, 40}}, "0", 30);
+    hud->currentCoins->alignment = TextAnchor::MiddleLeft;
+    GameObject* combo = MakePanel(engine, "Combo", d, {{1, 0}, {-24, 26}, {300, 18}}, {0.2f, 0.2f, 0.25f, 1});
     auto* slider = combo->AddComponent<Slider>();
     slider->interactable = false;
     hud->comboSlider = slider;
     GameObject* scoring =
-        MakePanel(engine, "CurrentPointsPanel", d, {{0.5f, 0}, {0, -40}, {300, 50}}, {0, 0, 0, 0});
+        MakePanel(engine, "CurrentPointsPanel", d, {{0.5f, 0}, {0, -50}, {300, 50}}, {0, 0, 0, 0});
     MakeLabel(engine, "Text", &scoring->transform(), Place::Fill(), "DRIFTING!", 36, kGold);
     scoring->SetActive(false);
     hud->currentPointsPanel = scoring;

@@ -18,7 +18,7 @@ public:
     static constexpr float kHiddenY = -5000;
 
     Ref<GX_PlayerManager> player;
-    Vector3 offset{0, 2.2f, 0};
+    Vector3 offset{0, 2.7f, 0};
     Ref<CanvasGroup> cGroup;
     Ref<Text> playerName;
 
