@@ -4,6 +4,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "game/flow/PersistentCarrier.h"
+#include "game/widgets/PNOffSwitch.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -38,6 +39,7 @@ void BuildStartScene(Engine& engine) {
     BuildPersistentUi(engine, *carrier);
 
     GameObject* spawn = BuildShowroomStage(engine);
+    engine.CreateObject("PNOffSwitch")->AddComponent<PNOffSwitch>();  // the showroom's cars stream nothing
     GameObject* lobby = BuildLobby(engine);
     BuildMainMenu(engine, spawn, lobby);
 }

@@ -4,6 +4,7 @@
 
 #include "content/scenes/DrivingHud.h"
 #include "content/vehicles/CarTemplates.h"
+#include "game/driving/GX_CheckOutOfBounds.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_UICanvasManager.h"
 #include "game/driving/net/WireContract.h"
@@ -14,15 +15,18 @@
 #include "game/profile/GX_Keys.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "game/widgets/HornAndSiren.h"
+#include "game/widgets/PNOffSwitch.h"
 #include "platform/camera/ChaseCamera.h"
 #include "platform/engine/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/network/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleNetSync.h"
 #include "platform/vehicle/VehiclePackage.h"
 #include "support/EngineFixture.h"
 
@@ -250,6 +254,30 @@ TEST_F(GameplayTest, TheRegistryAddsEachCarOnceAndForgetsCarsThatAreGone) {
     NetworkCar(4001);
     Frames(2);
     EXPECT_EQ(manager->allNetworkPlayersInOrder.size(), 1u);
+}
+
+TEST_F(GameplayTest, ACarThatFallsOutOfTheWorldIsPutBackAtTheStartAtRest) {
+    StartCity();
+    Frames(3);
+    GameObject* bounds = engine->CreateObject("Out Of Bounds");
+    bounds->transform().SetPosition({0, -30, 0});
+    bounds->AddComponent<BoxCollider>(Vector3{2000, 10, 2000})->SetTrigger(true);
+    bounds->AddComponent<GX_CheckOutOfBounds>();
+    Car()->transform().SetPosition({100, -30, 100});
+    engine->RunSeconds(0.2);
+    EXPECT_LT(Vector3::Distance(Car()->transform().position(), {30, 0.25f, -12}), 2);
+    EXPECT_LT(Car()->rigidbody()->velocity().Magnitude(), 3);
+}
+
+TEST_F(GameplayTest, PNOffSwitchSilencesEveryCarsNetworkSync) {
+    StartCity();
+    GameObject* o = engine->CreateObject("PNOffSwitch");
+    auto* offSwitch = o->AddComponent<PNOffSwitch>();
+    Frames(2);
+    ASSERT_TRUE(offSwitch->isInit);
+    auto* sync = Car()->GetComponent<VehicleNetSync>();
+    ASSERT_NE(sync, nullptr);
+    EXPECT_FALSE(sync->enabled());
 }
 
 TEST(RacePrize, PlaceTableTimesPlayersTimes125CutToAWholeNumber) {
