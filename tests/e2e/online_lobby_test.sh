@@ -49,21 +49,7 @@ press HudCanvas/OptionsPanel/Window/QuitButton
 wait until scene Start timeout 20
 S
 
-run_game a &
-a_pid=$!
-run_game b &
-b_pid=$!
-wait "$a_pid"
-a_code=$?
-wait "$b_pid"
-b_code=$?
-
-if [ "$a_code" -ne 0 ] || [ "$b_code" -ne 0 ]; then
-    echo "FAIL: game A exited $a_code, game B exited $b_code"
-    for f in a b; do echo "--- $f"; grep -v 'spawn point' "$work/$f.out" | tail -n 25; done
-    echo "--- server"; cat "$work/server.log"
-    exit 1
-fi
+run_games a b || exit 1
 grep -q 'create room "Patrol-1"\|create room .Patrol-1.' "$work/server.log" || { echo "FAIL: no room in the server log"; cat "$work/server.log"; exit 1; }
 for f in a b; do grep -E "^\[gx-game\]" "$work/$f.out"; done
 echo "online lobby: ok"

@@ -52,19 +52,7 @@ S
     countdown PatrolSedan
 } >"$work/b.gxs"
 
-run_game a &
-a_pid=$!
-run_game b &
-b_pid=$!
-wait "$a_pid"
-a_code=$?
-wait "$b_pid"
-b_code=$?
-if [ "$a_code" -ne 0 ] || [ "$b_code" -ne 0 ]; then
-    echo "FAIL: game A exited $a_code, game B exited $b_code"
-    show_outputs a b
-    exit 1
-fi
+run_games a b || exit 1
 
 # Each game logs the wall-clock moment it shows a digit; the two games run on this one machine.
 for digit in 3 2 1; do

@@ -18,10 +18,10 @@
 namespace gx::content {
 namespace {
 
+using namespace colors;
+
 const Color kShade{0, 0, 0, 0.35f};
 const Color kWindow{0.04f, 0.07f, 0.16f, 0.94f};
-const Color kGreen{0.1f, 0.5f, 0.2f, 1};
-const Color kRed{0.6f, 0.12f, 0.1f, 1};
 const Color kGold{1, 0.85f, 0.2f, 1};
 
 // A round HUD button with an icon and a caption under it.

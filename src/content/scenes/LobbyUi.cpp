@@ -34,12 +34,10 @@
 namespace gx::content {
 namespace {
 
+using namespace colors;
+
 const Color kPanelColor{0.04f, 0.07f, 0.16f, 1};
 const Color kLineColor{0.12f, 0.17f, 0.3f, 1};
-const Color kFieldColor{0.9f, 0.92f, 0.96f, 1};
-const Color kFieldText{0.05f, 0.05f, 0.1f, 1};
-const Color kGreen{0.1f, 0.5f, 0.2f, 1};
-const Color kRed{0.6f, 0.12f, 0.1f, 1};
 constexpr int kNicknameLimit = 32;  // the room service's default
 constexpr int kRoomNameLimit = 64;
 

@@ -21,16 +21,14 @@
 namespace gx::content {
 namespace {
 
+using namespace colors;
+
 using GameMode = MissionData::GameMode;
 
 // The lobby's colours, so going online looks like the same game.
 const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.92f};
 const Color kBarColor{0.02f, 0.04f, 0.1f, 0.88f};
 const Color kBlue{0.1f, 0.25f, 0.6f, 1};
-const Color kGreen{0.1f, 0.5f, 0.2f, 1};
-const Color kRed{0.6f, 0.12f, 0.1f, 1};
-const Color kFieldColor{0.9f, 0.92f, 0.96f, 1};
-const Color kFieldText{0.05f, 0.05f, 0.1f, 1};
 const Color kGold{1, 0.8f, 0.25f, 1};
 const Color kModeCard{0.98f, 0.76f, 0.2f, 1};  // light enough for the black level caption
 const Color kDim{0.72f, 0.78f, 0.9f, 1};

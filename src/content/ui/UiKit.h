@@ -24,6 +24,14 @@ struct Place {
     static Place Fill() { return {{-1, -1}, {}, {}}; }  // stretch over the parent
 };
 
+// The interface's shared colours, so that every screen looks like the same game.
+namespace colors {
+inline constexpr Color kGreen{0.1f, 0.5f, 0.2f, 1};  // go, confirm
+inline constexpr Color kRed{0.6f, 0.12f, 0.1f, 1};   // back, leave, kick
+inline constexpr Color kFieldColor{0.9f, 0.92f, 0.96f, 1};
+inline constexpr Color kFieldText{0.05f, 0.05f, 0.1f, 1};
+}  // namespace colors
+
 GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortOrder, Transform* parent = nullptr);
 GameObject* MakePanel(Engine& engine, const std::string& name, Transform* parent, Place place, Color color);
 Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place,

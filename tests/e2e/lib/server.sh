@@ -74,3 +74,22 @@ show_outputs() {
     for f in "$@"; do echo "--- $f"; grep -v 'spawn point' "$work/$f.out" | tail -n 30; done
     echo "--- server"; tail -n 40 "$work/server.log"
 }
+
+# Runs games side by side until all end: run_games a b ... Fails (with their outputs) unless every
+# one passed its script.
+run_games() {
+    local names=("$@") pids=() name code failed=""
+    for name in "${names[@]}"; do
+        run_game "$name" &
+        pids+=($!)
+    done
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}"
+        code=$?
+        [ "$code" -eq 0 ] || failed="$failed ${names[$i]}:$code"
+    done
+    [ -z "$failed" ] && return 0
+    echo "FAIL: games exited with$failed"
+    show_outputs "$@"
+    return 1
+}
