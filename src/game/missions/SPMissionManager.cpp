@@ -1,8 +1,18 @@
 #include "game/missions/SPMissionManager.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
+#include "platform/net/RoomClient.h"
+
 namespace gx {
 
 void SPMissionManager::OnCreate() {
+    // Online room games have no missions.
+    const RoomClient& room = engine().platform().room();
+    if (room.InRoom() && !room.OfflineMode()) {
+        engine().Destroy(&gameObject());
+        return;
+    }
     Instance = this;
     // Listeners subscribe when enabled, which comes after every creation in the scene.
     OnMissionStarted.Clear();
