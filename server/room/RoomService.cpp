@@ -22,6 +22,8 @@ bool Matches(const Properties& have, const Properties& expected) {
 
 RoomService::RoomService(RoomServiceSettings settings, LogSink log)
     : settings_(std::move(settings)), log_(log ? std::move(log) : StderrLogSink()) {
+    settings_.guard.maxMessageSize = settings_.maxMessageSize;
+    guard_ = ConnectionGuard(settings_.guard);
     limits_.maxString = settings_.maxStringValueLength;
     limits_.maxKey = settings_.maxPropertyKeyLength;
     limits_.maxProperties = settings_.maxProperties;
@@ -52,8 +54,10 @@ bool RoomService::Start(std::string* error) {
     }
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, settings_.socketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, settings_.socketBufferBytes);
-    // Bounds what ENet reassembles from fragments; our own size check comes after.
+    // ENet applies this to what we send too (room lists, joins); what clients send is held to
+    // maxMessageSize by the guard, at the first fragment, before ENet reserves any memory for it.
     host_->maximumPacketSize = std::max<size_t>(settings_.maxMessageSize, 1 << 20);
+    guard_.Attach(host_);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
@@ -65,7 +69,7 @@ bool RoomService::Start(std::string* error) {
 void RoomService::Service(uint32_t timeoutMs) {
     if (host_ == nullptr) return;
     ENetEvent event;
-    int rc = enet_host_service(host_, &event, timeoutMs);
+    int rc = guard_.Service(&event, timeoutMs);
     while (rc > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
@@ -83,6 +87,7 @@ void RoomService::Service(uint32_t timeoutMs) {
         }
         rc = enet_host_check_events(host_, &event);
     }
+    DropGuarded();
     FlushLobbyUpdates();
     CheckHandshakes();
     enet_host_flush(host_);
@@ -128,6 +133,7 @@ void RoomService::HandleConnect(ENetPeer* peer) {
         TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond, c->connectedAt);
     peer->data = c.get();
     KeepThrottleOpen(peer);
+    guard_.Configure(peer);
     clients_.emplace(c->id, std::move(c));
     stats_.clients = clients_.size();
 }
@@ -739,6 +745,30 @@ void RoomService::CheckHandshakes() {
         if (!c->welcomed && !c->closing && now - c->connectedAt > settings_.handshakeTimeoutSeconds) {
             Drop(*c, DisconnectReason::HandshakeTimeout, "");
         }
+    }
+}
+
+// A vanished player is let go as soon as it falls silent, so its room gets a new master at once.
+void RoomService::DropGuarded() {
+    for (ENetPeer* peer : guard_.TakeOversized()) {
+        auto* c = static_cast<Client*>(peer->data);
+        if (c != nullptr) {
+            Drop(*c, DisconnectReason::MessageTooLarge,
+                 "a message over " + std::to_string(settings_.maxMessageSize) + " bytes");
+        } else {
+            enet_peer_reset(peer);
+        }
+    }
+    const double now = Now();
+    if (now - lastSilenceCheck_ < 0.05) return;
+    lastSilenceCheck_ = now;
+    for (ENetPeer* peer : guard_.TakeSilent()) {
+        if (auto* c = static_cast<Client*>(peer->data)) {
+            Log("timeout #" + std::to_string(c->id) + " " + Quote(c->nickname) + ": silent for " +
+                std::to_string(settings_.guard.silenceTimeoutMs) + " ms");
+        }
+        HandleDisconnect(peer);
+        enet_peer_reset(peer);
     }
 }
 

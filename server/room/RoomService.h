@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/ConnectionGuard.h"
 #include "common/LogSink.h"
 #include "common/TokenBucket.h"
 #include "platform/net/RoomProtocol.h"
@@ -35,8 +36,12 @@ struct RoomServiceSettings {
     size_t maxPropertyKeyLength = 32;
     size_t maxStringValueLength = 256;
     uint32_t maxRpcArguments = 32;
-    size_t maxCachedEventsPerRoom = 1024;  // buffered calls plus live objects
+    size_t maxCachedEventsPerRoom = 1024;        // buffered calls plus live objects
+    size_t maxCachedBytesPerPlayer = 16 * 1024;  // of those, what one player's calls and objects take
+    size_t maxCachedBytesPerRoom = 256 * 1024;   // and all of a room's: what a joiner is sent
     double handshakeTimeoutSeconds = 5.0;
+    // Pending connections, silent peers, fragments; its message size follows maxMessageSize.
+    ConnectionGuardSettings guard;
     // Kernel socket buffers: one socket takes every client's traffic, so a short stall must not
     // overflow it (the kernel caps this at net.core.rmem_max / wmem_max).
     int socketBufferBytes = 4 << 20;
@@ -72,6 +77,7 @@ public:
 
     double Now() const;
     const Stats& GetStats() const { return stats_; }
+    const ConnectionGuard::Stats& Guard() const { return guard_.GetStats(); }
     const RoomServiceSettings& Settings() const { return settings_; }
 
 private:
@@ -146,6 +152,7 @@ private:
     void MarkListed(const Room& room);
     void FlushLobbyUpdates();
     void CheckHandshakes();
+    void DropGuarded();
     void Log(const std::string& line);
 
     RoomServiceSettings settings_;
@@ -158,6 +165,8 @@ private:
     uint32_t nextClientId_ = 1;
     uint64_t nextRoomSequence_ = 1;
     double lastHandshakeCheck_ = 0;
+    double lastSilenceCheck_ = 0;
+    ConnectionGuard guard_;
 
     std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;

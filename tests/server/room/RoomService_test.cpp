@@ -1,6 +1,9 @@
 #include "room/RoomService.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -236,6 +239,82 @@ TEST_F(RoomServiceTest, MasterIsHandedToLowestActorWhenItLeaves) {
     b.client.SetMasterClient(3);
     ASSERT_TRUE(net.RunUntil([&] { return c.client.IsMasterClient() && b.heard.Heard("master:C"); }));
     EXPECT_TRUE(net.LogHas("master of room 'R' is actor 3"));
+}
+
+// The master's game process is killed: it says no goodbye, its peer just falls silent.
+TEST_F(RoomServiceTest, AKilledMastersRoomAgreesOnANewMasterQuickly) {
+    const uint16_t port = net.service.Port();
+    const pid_t master = fork();
+    ASSERT_GE(master, 0);
+    if (master == 0) {
+        RoomClient client;
+        client.SetNickname("A");
+        RoomConnectSettings connect;
+        connect.port = port;
+        client.Connect(connect);
+        bool asked = false;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             std::chrono::steady_clock::now() < until;) {
+            client.Service();
+            if (!asked && client.IsConnectedAndReady()) {
+                client.CreateRoom("R", Options());
+                asked = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        _exit(0);
+    }
+    TestClient& b = net.Connected("B");
+    TestClient& c = net.Connected("C");
+    ASSERT_TRUE(net.RunUntil(
+        [&] {
+            if (!b.client.InRoom()) b.client.JoinRoom("R");
+            if (!c.client.InRoom()) c.client.JoinRoom("R");
+            return b.client.InRoom() && c.client.InRoom() && c.client.PlayerList().size() == 3;
+        },
+        5.0));
+    net.RunFor(0.3);  // settled, as in a room that has been playing a while
+
+    kill(master, SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    waitpid(master, nullptr, 0);
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("master:B") && c.heard.Heard("master:B"); }, 5.0));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    std::printf("new master agreed %.2f s after the kill\n", seconds);
+    EXPECT_LT(seconds, 2.5);  // generous: the target is 1.5 s, ENet's own timeout about 5.4 s
+    EXPECT_TRUE(b.client.IsMasterClient());
+    EXPECT_TRUE(c.heard.Heard("gone:A"));
+}
+
+TEST(RoomServiceLossyLink, PlayersOnALinkLosingTenPercentStayConnected) {
+    NetHarness net;
+    ASSERT_TRUE(net.started) << net.startError;
+    LossyLink link(net.service.Port(), 0.10);
+    net.link = &link;
+    RoomConnectSettings viaLink;
+    viaLink.port = link.Port();
+    std::vector<TestClient*> players;
+    for (const char* nick : {"A", "B", "C", "D"}) {
+        players.push_back(&net.AddClientAt(nick, viaLink));
+    }
+    ASSERT_TRUE(net.RunUntil(
+        [&] {
+            for (TestClient* t : players) {
+                if (!t->client.IsConnectedAndReady()) return false;
+            }
+            return true;
+        },
+        10.0));
+    players[0]->client.CreateRoom("R", Options());
+    ASSERT_TRUE(net.RunUntil([&] { return players[0]->client.InRoom(); }, 5.0));
+    for (size_t i = 1; i < players.size(); ++i) players[i]->client.JoinRoom("R");
+    ASSERT_TRUE(net.RunUntil([&] { return players[0]->client.PlayerList().size() == 4; }, 5.0));
+
+    net.RunFor(6.0);  // idle players: only the service's and ENet's own keep-alive traffic
+    for (TestClient* t : players) {
+        EXPECT_FALSE(t->heard.Heard("disconnected")) << t->client.Nickname();
+        EXPECT_TRUE(t->client.InRoom()) << t->client.Nickname();
+    }
 }
 
 TEST_F(RoomServiceTest, BufferedCallsReachLateJoinersUntilTheirSenderLeaves) {
