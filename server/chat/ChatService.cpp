@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/net/EnetUtil.h"
+#include "platform/net/NameCheck.h"
 
 namespace gx {
 
 namespace {
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) { return QuoteForLog(s); }
 
 template <typename Msg>
 void SendTo(ENetPeer* peer, const Msg& m) {
@@ -192,12 +193,14 @@ void ChatService::OnHello(Client& c, const chatmsg::Hello& m) {
         return Drop(c, DisconnectReason::WrongVersion,
                     "version " + Quote(m.appVersion) + ", server expects " + Quote(settings_.appVersion));
     }
-    if (m.userId.empty() || m.userId.size() > settings_.maxUserIdLength) {
-        return Drop(c, DisconnectReason::InvalidNickname,
-                    "user id must be 1 to " + std::to_string(settings_.maxUserIdLength) + " characters");
+    NameCheck user = NameCheck::Of(m.userId, settings_.maxUserIdLength, false, "user id");
+    if (!user.ok) {
+        return Drop(
+            c, DisconnectReason::InvalidNickname,
+            user.problem + "; it must be 1 to " + std::to_string(settings_.maxUserIdLength) + " characters");
     }
     c.welcomed = true;
-    c.userId = m.userId;
+    c.userId = user.name;
     chatmsg::Welcome w;
     w.userId = c.userId;
     w.limits.maxMessageLength = static_cast<uint16_t>(settings_.maxMessageLength);
@@ -209,7 +212,7 @@ void ChatService::OnHello(Client& c, const chatmsg::Hello& m) {
 }
 
 void ChatService::OnSubscribe(Client& c, const chatmsg::Subscribe& m) {
-    if (m.channel.empty() || m.channel.size() > settings_.maxChannelNameLength) {
+    if (!NameCheck::Of(m.channel, settings_.maxChannelNameLength, false, "channel").ok) {
         return SendError(c, ChatErrorCode::InvalidChannel, m.channel, "");
     }
     if (c.channels.count(m.channel) != 0) return SendTo(c.peer, chatmsg::Subscribed{m.channel});

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -114,6 +115,8 @@ private:
         std::map<int32_t, Client*> players;            // by actor number
         std::unordered_map<int32_t, int32_t> objects;  // view id -> owner actor
         std::vector<CachedEvent> cache;                // in send order, replayed to joiners
+        size_t cacheBytes = 0;
+        std::unordered_map<int32_t, size_t> cacheBytesBy;  // by sender actor
         int32_t loadedLevel = -1;
     };
 
@@ -142,6 +145,10 @@ private:
     void EnterRoom(Client& c, Room& room, Properties playerProps, bool created);
     void LeaveRoom(Client& c, LeaveReason reason, bool notify);
     void RemoveObject(Room& room, int32_t viewId);
+    // Empty when `actor` may add `bytes` to the room's cache, else why not.
+    std::string CacheRefusal(const Room& room, int32_t actor, size_t bytes) const;
+    void Cache(Room& room, CachedEvent event);
+    void Uncache(Room& room, const std::function<bool(const CachedEvent&)>& which);
     void SetMaster(Room& room, int32_t actor);
     void Drop(Client& c, DisconnectReason reason, const std::string& detail);
     void Fail(Client& c, RoomMsg op, ErrorCode code, const std::string& message);
