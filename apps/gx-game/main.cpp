@@ -42,7 +42,7 @@ std::unique_ptr<gx::PrefsStore> OpenProfile(const std::string& requested) {
     auto store = gx::SqlitePrefsStore::Open(path, &message);
     if (store) return store;
     std::fprintf(stderr, "gx-game: playing without saving: the profile at %s cannot be used\n", path.c_str());
-    return std::make_unique<gx::MemoryPrefsStore>();
+    return std::make_unique<gx::MemoryPrefsStore>("the profile at '" + path + "' cannot be used");
 }
 
 int Finish(const gx::ScriptRunner* runner, int frames, gx::Engine& engine) {

@@ -81,15 +81,38 @@ int main(int argc, char** argv) {
         ->add_option("--max-messages-per-second", room.maxMessagesPerSecond,
                      "Messages per client per second (twice that as burst); more disconnects")
         ->capture_default_str();
-    limits->add_option("--max-nickname", room.maxNicknameLength, "Characters in a nickname")
+    limits->add_option("--max-nickname", room.maxNicknameLength, "Characters (not bytes) in a nickname")
         ->capture_default_str();
-    limits->add_option("--max-room-name", room.maxRoomNameLength, "Characters in a room name")
+    limits->add_option("--max-room-name", room.maxRoomNameLength, "Characters (not bytes) in a room name")
         ->capture_default_str();
     limits->add_option("--max-properties", room.maxProperties, "Properties per player and per room")
         ->capture_default_str();
     limits
         ->add_option("--max-cached-events", room.maxCachedEventsPerRoom,
                      "Buffered calls and live objects per room")
+        ->capture_default_str();
+    limits
+        ->add_option(
+            "--max-cached-bytes-per-player", room.maxCachedBytesPerPlayer,
+            "Bytes of buffered calls and live objects one player may leave in a room (more is refused)")
+        ->capture_default_str();
+    limits
+        ->add_option("--max-cached-bytes-per-room", room.maxCachedBytesPerRoom,
+                     "Bytes of buffered calls and live objects per room, what a joiner is sent")
+        ->capture_default_str();
+    limits
+        ->add_option("--max-pending-per-address", room.guard.maxPendingPerAddress,
+                     "Unfinished connection requests per IP address (more are ignored)")
+        ->capture_default_str();
+    limits->add_option("--max-pending", room.guard.maxPending, "Unfinished connection requests in all")
+        ->capture_default_str();
+    limits
+        ->add_option("--pending-timeout-ms", room.guard.pendingTimeoutMs,
+                     "An unfinished connection request is dropped after this")
+        ->capture_default_str();
+    limits
+        ->add_option("--silence-timeout-ms", room.guard.silenceTimeoutMs,
+                     "A player who sends nothing this long is dropped (and a room's master handed over)")
         ->capture_default_str();
     limits->add_option("--chat-max-message", chat.maxMessageLength, "Characters in a chat line")
         ->capture_default_str();
@@ -113,6 +136,7 @@ int main(int argc, char** argv) {
     room.appVersion = chat.appVersion = appVersion;
     room.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
     chat.maxClients = room.maxClients;
+    chat.guard = room.guard;  // the message size is each service's own
 
     gx::RoomService roomService(room);
     gx::ChatService chatService(chat);

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/net/EnetUtil.h"
+#include "platform/net/NameCheck.h"
 
 namespace gx {
 
 namespace {
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) { return QuoteForLog(s); }
 
 template <typename Msg>
 void SendTo(ENetPeer* peer, const Msg& m) {
@@ -20,7 +21,10 @@ void SendTo(ENetPeer* peer, const Msg& m) {
 ChatService::ChatService(ChatServiceSettings settings, LogSink log)
     : settings_(std::move(settings)),
       log_(log ? std::move(log) : StderrLogSink()),
-      startTicks_(SteadyNanos()) {}
+      startTicks_(SteadyNanos()) {
+    settings_.guard.maxMessageSize = settings_.maxPacketSize;
+    guard_ = ConnectionGuard(settings_.guard);
+}
 
 ChatService::~ChatService() {
     Shutdown();
@@ -44,7 +48,9 @@ bool ChatService::Start(std::string* error) {
         if (error) *error = "cannot bind chat service to " + AddressToString(address);
         return false;
     }
+    // Outgoing history batches may be larger; what clients send is held to maxPacketSize by the guard.
     host_->maximumPacketSize = std::max<size_t>(settings_.maxPacketSize, 1 << 16);
+    guard_.Attach(host_);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
@@ -55,7 +61,7 @@ bool ChatService::Start(std::string* error) {
 void ChatService::Service(uint32_t timeoutMs) {
     if (host_ == nullptr) return;
     ENetEvent event;
-    int rc = enet_host_service(host_, &event, timeoutMs);
+    int rc = guard_.Service(&event, timeoutMs);
     while (rc > 0) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             auto c = std::make_unique<Client>();
@@ -68,27 +74,51 @@ void ChatService::Service(uint32_t timeoutMs) {
             c->publishes =
                 TokenBucket(settings_.publishesPerSecond, 2.0 * settings_.publishesPerSecond, c->connectedAt);
             event.peer->data = c.get();
+            guard_.Configure(event.peer);
             clients_.emplace(c->id, std::move(c));
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            if (auto* c = static_cast<Client*>(event.peer->data)) {
-                if (c->welcomed && !c->closing)
-                    Log("disconnect #" + std::to_string(c->id) + " " + Quote(c->userId));
-                auto channels = c->channels;
-                for (const auto& name : channels) LeaveChannel(*c, name);
-                event.peer->data = nullptr;
-                clients_.erase(c->id);
-            }
+            HandleDisconnect(event.peer);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             if (auto* c = static_cast<Client*>(event.peer->data)) HandleReceive(*c, event.packet);
             enet_packet_destroy(event.packet);
         }
         rc = enet_host_check_events(host_, &event);
     }
+    DropGuarded();
     FlushBatches();
     CheckHandshakes();
     stats_.clients = clients_.size();
     stats_.channels = channels_.size();
     enet_host_flush(host_);
+}
+
+void ChatService::HandleDisconnect(ENetPeer* peer) {
+    auto* c = static_cast<Client*>(peer->data);
+    if (c == nullptr) return;
+    if (c->welcomed && !c->closing) Log("disconnect #" + std::to_string(c->id) + " " + Quote(c->userId));
+    auto channels = c->channels;
+    for (const auto& name : channels) LeaveChannel(*c, name);
+    peer->data = nullptr;
+    clients_.erase(c->id);
+}
+
+void ChatService::DropGuarded() {
+    for (ENetPeer* peer : guard_.TakeOversized()) {
+        auto* c = static_cast<Client*>(peer->data);
+        if (c != nullptr) {
+            Drop(*c, DisconnectReason::MessageTooLarge,
+                 "a message over " + std::to_string(settings_.maxPacketSize) + " bytes");
+        } else {
+            enet_peer_reset(peer);
+        }
+    }
+    const double now = Now();
+    if (now - lastSilenceCheck_ < 0.05) return;
+    lastSilenceCheck_ = now;
+    for (ENetPeer* peer : guard_.TakeSilent()) {
+        HandleDisconnect(peer);
+        enet_peer_reset(peer);
+    }
 }
 
 void ChatService::Shutdown() {
@@ -163,12 +193,14 @@ void ChatService::OnHello(Client& c, const chatmsg::Hello& m) {
         return Drop(c, DisconnectReason::WrongVersion,
                     "version " + Quote(m.appVersion) + ", server expects " + Quote(settings_.appVersion));
     }
-    if (m.userId.empty() || m.userId.size() > settings_.maxUserIdLength) {
-        return Drop(c, DisconnectReason::InvalidNickname,
-                    "user id must be 1 to " + std::to_string(settings_.maxUserIdLength) + " characters");
+    NameCheck user = NameCheck::Of(m.userId, settings_.maxUserIdLength, false, "user id");
+    if (!user.ok) {
+        return Drop(
+            c, DisconnectReason::InvalidNickname,
+            user.problem + "; it must be 1 to " + std::to_string(settings_.maxUserIdLength) + " characters");
     }
     c.welcomed = true;
-    c.userId = m.userId;
+    c.userId = user.name;
     chatmsg::Welcome w;
     w.userId = c.userId;
     w.limits.maxMessageLength = static_cast<uint16_t>(settings_.maxMessageLength);
@@ -180,7 +212,7 @@ void ChatService::OnHello(Client& c, const chatmsg::Hello& m) {
 }
 
 void ChatService::OnSubscribe(Client& c, const chatmsg::Subscribe& m) {
-    if (m.channel.empty() || m.channel.size() > settings_.maxChannelNameLength) {
+    if (!NameCheck::Of(m.channel, settings_.maxChannelNameLength, false, "channel").ok) {
         return SendError(c, ChatErrorCode::InvalidChannel, m.channel, "");
     }
     if (c.channels.count(m.channel) != 0) return SendTo(c.peer, chatmsg::Subscribed{m.channel});

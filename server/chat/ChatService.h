@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ConnectionGuard.h"
 #include "common/LogSink.h"
 #include "common/TokenBucket.h"
 #include "platform/chat/ChatProtocol.h"
@@ -35,6 +36,8 @@ struct ChatServiceSettings {
     uint32_t maxMessagesPerSecond = 50;  // all traffic per client, twice as burst; excess disconnects
     size_t maxPacketSize = 2048;
     double handshakeTimeoutSeconds = 5.0;
+    // Pending connections, silent peers, fragments; its message size follows maxPacketSize.
+    ConnectionGuardSettings guard;
 };
 
 // Public channels by name: created on first subscribe, dropped with their last subscriber.
@@ -87,6 +90,8 @@ private:
     void OnUnsubscribe(Client& c, const std::string& channel);
     void OnPublish(Client& c, chatmsg::Publish& m);
     void LeaveChannel(Client& c, const std::string& name);
+    void HandleDisconnect(ENetPeer* peer);
+    void DropGuarded();
     void Drop(Client& c, DisconnectReason reason, const std::string& detail);
     void SendError(Client& c, ChatErrorCode code, const std::string& channel, const std::string& detail);
     void FlushBatches();
@@ -98,6 +103,8 @@ private:
     LogSink log_;
     ValueLimits limits_;
     ENetHost* host_ = nullptr;
+    ConnectionGuard guard_;
+    double lastSilenceCheck_ = 0;
     uint16_t port_ = 0;
     bool stopped_ = false;
     uint64_t startTicks_ = 0;

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/net/EnetUtil.h"
+#include "platform/net/NameCheck.h"
 
 namespace gx {
 
 namespace {
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) { return QuoteForLog(s); }
 
 bool Matches(const Properties& have, const Properties& expected) {
     for (const auto& [key, value] : expected) {
@@ -22,6 +23,8 @@ bool Matches(const Properties& have, const Properties& expected) {
 
 RoomService::RoomService(RoomServiceSettings settings, LogSink log)
     : settings_(std::move(settings)), log_(log ? std::move(log) : StderrLogSink()) {
+    settings_.guard.maxMessageSize = settings_.maxMessageSize;
+    guard_ = ConnectionGuard(settings_.guard);
     limits_.maxString = settings_.maxStringValueLength;
     limits_.maxKey = settings_.maxPropertyKeyLength;
     limits_.maxProperties = settings_.maxProperties;
@@ -52,8 +55,10 @@ bool RoomService::Start(std::string* error) {
     }
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, settings_.socketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, settings_.socketBufferBytes);
-    // Bounds what ENet reassembles from fragments; our own size check comes after.
+    // ENet applies this to what we send too (room lists, joins); what clients send is held to
+    // maxMessageSize by the guard, at the first fragment, before ENet reserves any memory for it.
     host_->maximumPacketSize = std::max<size_t>(settings_.maxMessageSize, 1 << 20);
+    guard_.Attach(host_);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
@@ -65,7 +70,7 @@ bool RoomService::Start(std::string* error) {
 void RoomService::Service(uint32_t timeoutMs) {
     if (host_ == nullptr) return;
     ENetEvent event;
-    int rc = enet_host_service(host_, &event, timeoutMs);
+    int rc = guard_.Service(&event, timeoutMs);
     while (rc > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
@@ -83,6 +88,7 @@ void RoomService::Service(uint32_t timeoutMs) {
         }
         rc = enet_host_check_events(host_, &event);
     }
+    DropGuarded();
     FlushLobbyUpdates();
     CheckHandshakes();
     enet_host_flush(host_);
@@ -128,6 +134,7 @@ void RoomService::HandleConnect(ENetPeer* peer) {
         TokenBucket(settings_.maxMessagesPerSecond, 2.0 * settings_.maxMessagesPerSecond, c->connectedAt);
     peer->data = c.get();
     KeepThrottleOpen(peer);
+    guard_.Configure(peer);
     clients_.emplace(c->id, std::move(c));
     stats_.clients = clients_.size();
 }
@@ -297,16 +304,15 @@ void RoomService::OnHello(Client& c, const msg::Hello& m) {
     } else if (m.appVersion != settings_.appVersion) {
         reason = DisconnectReason::WrongVersion;
         detail = "version " + Quote(m.appVersion) + ", server expects " + Quote(settings_.appVersion);
-    } else if (m.nickname.size() > settings_.maxNicknameLength) {
-        reason = DisconnectReason::InvalidNickname;
-        detail = "nickname longer than " + std::to_string(settings_.maxNicknameLength) + " characters";
     }
     if (reason != DisconnectReason::None) {
         Drop(c, reason, detail);
         return;
     }
+    // A bad nickname costs the player the name, not the connection: it plays under a stand-in.
+    NameCheck nickname = NameCheck::Of(m.nickname, settings_.maxNicknameLength, false, "nickname");
     c.welcomed = true;
-    c.nickname = m.nickname;
+    c.nickname = nickname.ok ? nickname.name : "Player_" + std::to_string(c.id);
     msg::Welcome w;
     w.serverTime = Now();
     w.limits.maxNickname = static_cast<uint16_t>(settings_.maxNicknameLength);
@@ -315,6 +321,8 @@ void RoomService::OnHello(Client& c, const msg::Hello& m) {
     w.limits.maxMessageSize = static_cast<uint32_t>(settings_.maxMessageSize);
     w.limits.maxMessagesPerSecond = settings_.maxMessagesPerSecond;
     Send(c, EncodeMessage(w));
+    if (!nickname.ok)
+        Fail(c, RoomMsg::Hello, ErrorCode::InvalidName, nickname.problem + "; playing as " + c.nickname);
     Log("connect #" + std::to_string(c.id) + " " + Quote(c.nickname) + " from " + c.address);
 }
 
@@ -347,14 +355,13 @@ void RoomService::OnLeaveLobby(Client& c) {
 void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
     const RoomMsg op = RoomMsg::CreateRoom;
     if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
+    NameCheck name = NameCheck::Of(m.name, settings_.maxRoomNameLength, true, "room name");
+    if (!name.ok) return Fail(c, op, ErrorCode::InvalidName, name.problem);
+    m.name = std::move(name.name);
     if (m.name.empty()) {
         do {
             m.name = "room-" + std::to_string(nextRoomSequence_++);
         } while (rooms_.count(m.name) != 0);
-    }
-    if (m.name.size() > settings_.maxRoomNameLength) {
-        return Fail(c, op, ErrorCode::InvalidName,
-                    "room name longer than " + std::to_string(settings_.maxRoomNameLength) + " characters");
     }
     if (rooms_.count(m.name) != 0)
         return Fail(c, op, ErrorCode::RoomNameTaken, "a room named " + Quote(m.name) + " exists");
@@ -474,7 +481,7 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
             RemoveObject(room, viewId);
             SendToRoom(room, EncodeMessage(msg::DestroyEvent{viewId}), 0);
         }
-        std::erase_if(room.cache, [actor](const CachedEvent& e) { return e.sender == actor; });
+        Uncache(room, [actor](const CachedEvent& e) { return e.sender == actor; });
     } else {
         // Without cleanup the objects stay; they pass to the room, so the master drives them.
         for (auto& [viewId, owner] : room.objects) {
@@ -487,7 +494,38 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
 
 void RoomService::RemoveObject(Room& room, int32_t viewId) {
     room.objects.erase(viewId);
-    std::erase_if(room.cache, [viewId](const CachedEvent& e) { return e.viewId == viewId; });
+    Uncache(room, [viewId](const CachedEvent& e) { return e.viewId == viewId; });
+}
+
+// Each player gets a share of the cache, so one player can neither fill it for the others nor make
+// a joiner's download huge; a refused call or creation is refused to its sender only.
+std::string RoomService::CacheRefusal(const Room& room, int32_t actor, size_t bytes) const {
+    auto it = room.cacheBytesBy.find(actor);
+    const size_t mine = it == room.cacheBytesBy.end() ? 0 : it->second;
+    if (mine + bytes > settings_.maxCachedBytesPerPlayer) {
+        return "your buffered calls and objects would pass " +
+               std::to_string(settings_.maxCachedBytesPerPlayer) + " bytes";
+    }
+    if (room.cacheBytes + bytes > settings_.maxCachedBytesPerRoom ||
+        room.cache.size() >= settings_.maxCachedEventsPerRoom) {
+        return "the room's buffered calls and objects are full";
+    }
+    return {};
+}
+
+void RoomService::Cache(Room& room, CachedEvent event) {
+    room.cacheBytes += event.packet.size();
+    room.cacheBytesBy[event.sender] += event.packet.size();
+    room.cache.push_back(std::move(event));
+}
+
+void RoomService::Uncache(Room& room, const std::function<bool(const CachedEvent&)>& which) {
+    std::erase_if(room.cache, [&](const CachedEvent& e) {
+        if (!which(e)) return false;
+        room.cacheBytes -= e.packet.size();
+        room.cacheBytesBy[e.sender] -= e.packet.size();
+        return true;
+    });
 }
 
 void RoomService::SetMaster(Room& room, int32_t actor) {
@@ -497,11 +535,9 @@ void RoomService::SetMaster(Room& room, int32_t actor) {
 }
 
 void RoomService::OnSetNickname(Client& c, const msg::SetNickname& m) {
-    if (m.nickname.size() > settings_.maxNicknameLength) {
-        return Fail(c, RoomMsg::SetNickname, ErrorCode::InvalidName,
-                    "nickname longer than " + std::to_string(settings_.maxNicknameLength) + " characters");
-    }
-    c.nickname = m.nickname;
+    NameCheck nickname = NameCheck::Of(m.nickname, settings_.maxNicknameLength, false, "nickname");
+    if (!nickname.ok) return Fail(c, RoomMsg::SetNickname, ErrorCode::InvalidName, nickname.problem);
+    c.nickname = std::move(nickname.name);
     if (c.room != nullptr) SendToRoom(*c.room, EncodeMessage(msg::NicknameChanged{c.actor, c.nickname}), 0);
 }
 
@@ -524,21 +560,28 @@ bool RoomService::OnSetPlayerProps(Client& c, const msg::SetPlayerProps& m) {
     return true;
 }
 
+// A room's properties and visibility are fixed at creation. The master may only close or reopen it
+// (the game closes a race room when it starts); nobody else may change anything.
 bool RoomService::OnSetRoomProps(Client& c, const msg::SetRoomProps& m) {
+    const RoomMsg op = RoomMsg::SetRoomProps;
     if (c.room == nullptr) {
-        Fail(c, RoomMsg::SetRoomProps, ErrorCode::InvalidOperation, "not in a room");
+        Fail(c, op, ErrorCode::InvalidOperation, "not in a room");
         return true;
     }
     Room& room = *c.room;
-    Properties merged = room.options.customProperties;
-    MergeProperties(merged, m.properties);
-    if (merged.size() > settings_.maxProperties) return false;
-    room.options.customProperties = std::move(merged);
+    if (room.master != c.actor) {
+        Log("room change refused: #" + std::to_string(c.id) + " is not the master of " + Quote(room.name));
+        Fail(c, op, ErrorCode::NotMaster, "only the master client may change the room");
+        return true;
+    }
+    if (!m.properties.empty() || m.setVisible) {
+        Fail(c, op, ErrorCode::InvalidOperation,
+             "room properties are fixed at creation; only the open flag may change");
+        return true;
+    }
     if (m.setOpen) room.options.isOpen = m.isOpen;
-    if (m.setVisible) room.options.isVisible = m.isVisible;
-    SendToRoom(
-        room, EncodeMessage(msg::RoomPropsChanged{m.properties, room.options.isOpen, room.options.isVisible}),
-        0);
+    SendToRoom(room, EncodeMessage(msg::RoomPropsChanged{{}, room.options.isOpen, room.options.isVisible}),
+               0);
     MarkListed(room);
     return true;
 }
@@ -577,8 +620,11 @@ bool RoomService::OnRpc(Client& c, msg::Rpc& m) {
     msg::RpcEvent event{c.actor, m.viewId, std::move(m.method), std::move(m.args)};
     auto bytes = EncodeMessage(event);
     if (IsBuffered(m.target)) {
-        if (room.cache.size() >= settings_.maxCachedEventsPerRoom) return false;
-        room.cache.push_back({c.actor, m.viewId, false, bytes});
+        if (std::string why = CacheRefusal(room, c.actor, bytes.size()); !why.empty()) {
+            Fail(c, RoomMsg::Rpc, ErrorCode::InvalidOperation, why);
+            return true;
+        }
+        Cache(room, {c.actor, m.viewId, false, bytes});
     }
     // The sender runs its own share of All/AllBuffered locally; the service serves the others.
     if (m.target == RpcTarget::MasterClient) {
@@ -598,11 +644,14 @@ bool RoomService::OnInstantiate(Client& c, msg::Instantiate& m) {
     // Ids come from the creator's own range, so clients never need to wait for one.
     if (m.viewId <= 0 || OwnerOfViewId(m.viewId) != c.actor || m.viewId % kViewIdsPerActor == 0) return false;
     if (room.objects.count(m.viewId) != 0 || m.prefabPath.empty()) return false;
-    if (room.cache.size() >= settings_.maxCachedEventsPerRoom) return false;
     const int32_t viewId = m.viewId;
     auto bytes = EncodeMessage(msg::InstantiateEvent{c.actor, std::move(m)});
+    if (std::string why = CacheRefusal(room, c.actor, bytes.size()); !why.empty()) {
+        Fail(c, RoomMsg::Instantiate, ErrorCode::InvalidOperation, why);
+        return true;
+    }
     room.objects.emplace(viewId, c.actor);
-    room.cache.push_back({c.actor, viewId, true, bytes});
+    Cache(room, {c.actor, viewId, true, bytes});
     SendToRoom(room, bytes, c.actor);
     return true;
 }
@@ -739,6 +788,30 @@ void RoomService::CheckHandshakes() {
         if (!c->welcomed && !c->closing && now - c->connectedAt > settings_.handshakeTimeoutSeconds) {
             Drop(*c, DisconnectReason::HandshakeTimeout, "");
         }
+    }
+}
+
+// A vanished player is let go as soon as it falls silent, so its room gets a new master at once.
+void RoomService::DropGuarded() {
+    for (ENetPeer* peer : guard_.TakeOversized()) {
+        auto* c = static_cast<Client*>(peer->data);
+        if (c != nullptr) {
+            Drop(*c, DisconnectReason::MessageTooLarge,
+                 "a message over " + std::to_string(settings_.maxMessageSize) + " bytes");
+        } else {
+            enet_peer_reset(peer);
+        }
+    }
+    const double now = Now();
+    if (now - lastSilenceCheck_ < 0.05) return;
+    lastSilenceCheck_ = now;
+    for (ENetPeer* peer : guard_.TakeSilent()) {
+        if (auto* c = static_cast<Client*>(peer->data)) {
+            Log("timeout #" + std::to_string(c->id) + " " + Quote(c->nickname) + ": silent for " +
+                std::to_string(settings_.guard.silenceTimeoutMs) + " ms");
+        }
+        HandleDisconnect(peer);
+        enet_peer_reset(peer);
     }
 }
 

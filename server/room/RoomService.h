@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/ConnectionGuard.h"
 #include "common/LogSink.h"
 #include "common/TokenBucket.h"
 #include "platform/net/RoomProtocol.h"
@@ -35,8 +37,12 @@ struct RoomServiceSettings {
     size_t maxPropertyKeyLength = 32;
     size_t maxStringValueLength = 256;
     uint32_t maxRpcArguments = 32;
-    size_t maxCachedEventsPerRoom = 1024;  // buffered calls plus live objects
+    size_t maxCachedEventsPerRoom = 1024;        // buffered calls plus live objects
+    size_t maxCachedBytesPerPlayer = 16 * 1024;  // of those, what one player's calls and objects take
+    size_t maxCachedBytesPerRoom = 256 * 1024;   // and all of a room's: what a joiner is sent
     double handshakeTimeoutSeconds = 5.0;
+    // Pending connections, silent peers, fragments; its message size follows maxMessageSize.
+    ConnectionGuardSettings guard;
     // Kernel socket buffers: one socket takes every client's traffic, so a short stall must not
     // overflow it (the kernel caps this at net.core.rmem_max / wmem_max).
     int socketBufferBytes = 4 << 20;
@@ -72,6 +78,7 @@ public:
 
     double Now() const;
     const Stats& GetStats() const { return stats_; }
+    const ConnectionGuard::Stats& Guard() const { return guard_.GetStats(); }
     const RoomServiceSettings& Settings() const { return settings_; }
 
 private:
@@ -108,6 +115,8 @@ private:
         std::map<int32_t, Client*> players;            // by actor number
         std::unordered_map<int32_t, int32_t> objects;  // view id -> owner actor
         std::vector<CachedEvent> cache;                // in send order, replayed to joiners
+        size_t cacheBytes = 0;
+        std::unordered_map<int32_t, size_t> cacheBytesBy;  // by sender actor
         int32_t loadedLevel = -1;
     };
 
@@ -136,6 +145,10 @@ private:
     void EnterRoom(Client& c, Room& room, Properties playerProps, bool created);
     void LeaveRoom(Client& c, LeaveReason reason, bool notify);
     void RemoveObject(Room& room, int32_t viewId);
+    // Empty when `actor` may add `bytes` to the room's cache, else why not.
+    std::string CacheRefusal(const Room& room, int32_t actor, size_t bytes) const;
+    void Cache(Room& room, CachedEvent event);
+    void Uncache(Room& room, const std::function<bool(const CachedEvent&)>& which);
     void SetMaster(Room& room, int32_t actor);
     void Drop(Client& c, DisconnectReason reason, const std::string& detail);
     void Fail(Client& c, RoomMsg op, ErrorCode code, const std::string& message);
@@ -146,6 +159,7 @@ private:
     void MarkListed(const Room& room);
     void FlushLobbyUpdates();
     void CheckHandshakes();
+    void DropGuarded();
     void Log(const std::string& line);
 
     RoomServiceSettings settings_;
@@ -158,6 +172,8 @@ private:
     uint32_t nextClientId_ = 1;
     uint64_t nextRoomSequence_ = 1;
     double lastHandshakeCheck_ = 0;
+    double lastSilenceCheck_ = 0;
+    ConnectionGuard guard_;
 
     std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;

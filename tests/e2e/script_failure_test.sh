@@ -17,4 +17,9 @@ check wrong_scene 'active scene is "Start"' 'expect scene City'
 check unknown_step 'unknown step "fly"' 'fly away'
 check missing_button 'no object at "Canvas/HomePanel/Nowhere"' 'press Canvas/HomePanel/Nowhere'
 check timeout 'timed out' 'wait until scene Dealer timeout 0.2'
+# A step whose save does not reach the profile (another game holds it) is not ok.
+exec {held}>"$work/prefs.sqlite.lock"
+flock -x "$held"
+check unsaved 'not saved: .*in use by another game' 'wallet add 5'
+exec {held}>&-
 echo "script failures: ok"

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,6 +96,7 @@ struct RawPeer {
     ENetPeer* peer = nullptr;
     bool connected = false;
     bool disconnected = false;
+    bool paused = false;  // neither sends nor receives, as a peer that stopped mid-way
     uint32_t disconnectData = 0;
     std::vector<std::vector<uint8_t>> received;
 
@@ -105,6 +113,7 @@ struct RawPeer {
         enet_host_destroy(host);
     }
     void Service() {
+        if (paused) return;
         ENetEvent e;
         while (!disconnected && enet_host_service(host, &e, 0) > 0) {
             if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
@@ -129,6 +138,79 @@ struct RawPeer {
     }
 };
 
+// A UDP relay in front of the service that loses a share of the datagrams in each direction.
+class LossyLink {
+public:
+    LossyLink(uint16_t servicePort, double loss, unsigned seed = 7) : loss_(loss), random_(seed) {
+        service_ = Loopback(servicePort);
+        front_ = Bound();
+        sockaddr_in a{};
+        socklen_t n = sizeof a;
+        getsockname(front_, reinterpret_cast<sockaddr*>(&a), &n);
+        port_ = ntohs(a.sin_port);
+    }
+    ~LossyLink() {
+        close(front_);
+        for (auto& [key, back] : backs_) close(back.socket);
+    }
+    uint16_t Port() const { return port_; }
+
+    void Pump() {
+        uint8_t buffer[4096];
+        sockaddr_in from{};
+        socklen_t n = sizeof from;
+        ssize_t got;
+        while ((got = recvfrom(front_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &n)) >
+               0) {
+            Back& back = BackFor(from);
+            if (!Lost())
+                sendto(back.socket, buffer, got, 0, reinterpret_cast<const sockaddr*>(&service_),
+                       sizeof service_);
+            n = sizeof from;
+        }
+        for (auto& [key, back] : backs_) {
+            while ((got = recv(back.socket, buffer, sizeof buffer, 0)) > 0) {
+                if (!Lost())
+                    sendto(front_, buffer, got, 0, reinterpret_cast<const sockaddr*>(&back.client),
+                           sizeof back.client);
+            }
+        }
+    }
+
+private:
+    struct Back {
+        int socket = -1;
+        sockaddr_in client{};
+    };
+    static sockaddr_in Loopback(uint16_t port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return a;
+    }
+    static int Bound() {
+        int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a = Loopback(0);
+        bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        return s;
+    }
+    Back& BackFor(const sockaddr_in& client) {
+        const uint64_t key = (uint64_t{client.sin_addr.s_addr} << 16) | client.sin_port;
+        auto it = backs_.find(key);
+        if (it == backs_.end()) it = backs_.emplace(key, Back{Bound(), client}).first;
+        return it->second;
+    }
+    bool Lost() { return std::uniform_real_distribution<double>(0, 1)(random_) < loss_; }
+
+    double loss_;
+    std::mt19937 random_;
+    sockaddr_in service_{};
+    int front_ = -1;
+    uint16_t port_ = 0;
+    std::map<uint64_t, Back> backs_;
+};
+
 inline RoomServiceSettings TestSettings() {
     RoomServiceSettings s;
     s.port = 0;
@@ -146,9 +228,14 @@ public:
     }
 
     TestClient& AddClient(const std::string& nickname, RoomConnectSettings connect = {}) {
+        connect.port = service.Port();
+        return AddClientAt(nickname, connect);
+    }
+
+    // A client connecting to `connect.port` as given (a relay in front of the service).
+    TestClient& AddClientAt(const std::string& nickname, const RoomConnectSettings& connect) {
         auto c = std::make_unique<TestClient>();
         c->client.SetNickname(nickname);
-        connect.port = service.Port();
         c->client.Connect(connect);
         clients.push_back(std::move(c));
         return *clients.back();
@@ -163,8 +250,10 @@ public:
 
     void Pump() {
         service.Service(1);
+        if (link) link->Pump();
         for (auto& c : clients) c->client.Service();
         for (RawPeer* r : raw) r->Service();
+        if (link) link->Pump();
     }
 
     bool RunUntil(const std::function<bool()>& done, double timeoutSeconds = 3.0) {
@@ -194,6 +283,7 @@ public:
     std::string startError;
     std::vector<std::unique_ptr<TestClient>> clients;
     std::vector<RawPeer*> raw;
+    LossyLink* link = nullptr;  // when set, pumped with the rest
 };
 
 }  // namespace gx::test

@@ -177,7 +177,7 @@ void BuildLoginPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby)
     lobby->loginPanel = panel;
 }
 
-void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby, Engine* e) {
+void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby, Engine* /*unused*/) {
     GameObject* panel = Panel(engine, "SelectionPanel", root);
     panel->AddComponent<CanvasGroup>();  // the lobby locks it until the client can take a room operation
     Transform* p = &panel->transform();

@@ -140,10 +140,20 @@ void ScriptRunner::Say(const std::string& line) {
 bool ScriptRunner::Update() {
     while (!finished()) {
         const Step& step = steps_[next_];
+        const PrefsStore& prefs = Platform::Current().prefs();
+        if (counted_ != next_) {
+            counted_ = next_;
+            unsavedBefore_ = prefs.UnsavedWrites();
+        }
         std::string message;
         Outcome outcome = Run(step, message);
         if (outcome == Outcome::Wait) return true;
         waiting_ = false;
+        // A step that changed saved values is only ok once they are saved.
+        if (outcome == Outcome::Done && prefs.UnsavedWrites() != unsavedBefore_) {
+            outcome = Outcome::Fail;
+            message = "not saved: " + prefs.UnsavedReason();
+        }
         if (outcome == Outcome::Fail) {
             failed_ = true;
             Say("[script] line " + std::to_string(step.line) + ": " + step.text + "  FAILED: " + message);

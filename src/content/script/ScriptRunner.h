@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,6 +75,8 @@ private:
     double waitUntil_ = 0;
     int64_t waitFrame_ = 0;
     std::chrono::steady_clock::time_point deadline_;
+    size_t counted_ = SIZE_MAX;   // the step whose unsaved writes are being counted
+    uint64_t unsavedBefore_ = 0;  // the store's unsaved writes when that step began
 };
 
 }  // namespace gx

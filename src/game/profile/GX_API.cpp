@@ -44,25 +44,29 @@ std::vector<std::string> PresentKeys(KeyOf keyOf, int count) {
 int GX_API::GetCurrency() { return Prefs().GetInt(keys::kCurrency, Settings().startCurrency); }
 int GX_API::GetDiamond() { return Prefs().GetInt(keys::kDiamond, Settings().startDiamonds); }
 
+// Each wallet change reads and writes in one store transaction, so no other writer's change to the
+// balance can fall in between and be overwritten.
 void GX_API::ConsumeCurrency(int amount) {
-    Prefs().SetInt(keys::kCurrency, SaturatingSub(GetCurrency(), amount));
-    Prefs().SetInt(keys::kSpentCoin,
-                   SaturatingAdd(Prefs().GetInt(keys::kSpentCoin, keys::kSpentCoinDefault), amount));
+    Prefs().Atomically([amount] {
+        Prefs().SetInt(keys::kCurrency, SaturatingSub(GetCurrency(), amount));
+        Prefs().SetInt(keys::kSpentCoin,
+                       SaturatingAdd(Prefs().GetInt(keys::kSpentCoin, keys::kSpentCoinDefault), amount));
+    });
     OnPlayerCoinsChanged.Raise();
 }
 
 void GX_API::AddCurrency(int amount) {
-    Prefs().SetInt(keys::kCurrency, SaturatingAdd(amount, GetCurrency()));
+    Prefs().Atomically([amount] { Prefs().SetInt(keys::kCurrency, SaturatingAdd(amount, GetCurrency())); });
     OnPlayerCoinsChanged.Raise();
 }
 
 void GX_API::ConsumeDiamond(int amount) {
-    Prefs().SetInt(keys::kDiamond, SaturatingSub(GetDiamond(), amount));
+    Prefs().Atomically([amount] { Prefs().SetInt(keys::kDiamond, SaturatingSub(GetDiamond(), amount)); });
     OnPlayerCoinsChanged.Raise();
 }
 
 void GX_API::AddDiamond(int amount) {
-    Prefs().SetInt(keys::kDiamond, SaturatingAdd(amount, GetDiamond()));
+    Prefs().Atomically([amount] { Prefs().SetInt(keys::kDiamond, SaturatingAdd(amount, GetDiamond())); });
     OnPlayerCoinsChanged.Raise();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/net/EnetUtil.h"
+#include "platform/net/NameCheck.h"
 
 namespace gx {
 
@@ -527,7 +528,7 @@ double RoomClient::ServerTime() const {
 }
 
 void RoomClient::SetNickname(const std::string& nickname) {
-    if (limits_.maxNickname > 0 && nickname.size() > limits_.maxNickname) {
+    if (limits_.maxNickname > 0 && Utf8Length(nickname) > limits_.maxNickname) {
         // Keep the name the service knows rather than drift from it.
         std::string message = "nickname longer than " + std::to_string(limits_.maxNickname) + " characters";
         Log(message);

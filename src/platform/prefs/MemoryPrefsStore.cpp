@@ -22,11 +22,24 @@ std::string MemoryPrefsStore::GetString(const std::string& key, const std::strin
     return Get<std::string>(key, defaultValue);
 }
 
-void MemoryPrefsStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+void MemoryPrefsStore::CountWrite() {
+    if (!notSavingReason_.empty()) ++unsavedWrites_;
+}
 
-void MemoryPrefsStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void MemoryPrefsStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    CountWrite();
+}
 
-void MemoryPrefsStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+void MemoryPrefsStore::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+    CountWrite();
+}
+
+void MemoryPrefsStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    CountWrite();
+}
 
 bool MemoryPrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gx {
@@ -17,6 +19,16 @@ public:
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+
+    // Runs `change`, made of this store's reads and writes, as one step: its writes are saved
+    // together or not at all, and no other writer comes in between. False when they were not saved.
+    virtual bool Atomically(const std::function<void()>& change) {
+        change();
+        return true;
+    }
+    // How many writes so far did not reach the saved profile, and why the last one did not.
+    virtual std::uint64_t UnsavedWrites() const { return 0; }
+    virtual std::string UnsavedReason() const { return {}; }
 };
 
 }  // namespace gx

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -43,15 +45,13 @@ struct Column {
 };
 constexpr Column kColumns[] = {{"name", "TEXT", 1}, {"kind", "INTEGER", 0}, {"value", "", 0}};
 
-// SQLite result codes that mean "this file is not a store we can use", as opposed to a passing
-// condition (locked, out of memory, I/O hiccup) that must not cost the player the file.
+// Only SQLite saying "not a database" or "damaged" makes a file unusable. Permission and open errors
+// (a side file of another user, a read-only folder) and passing conditions (locked, out of memory,
+// an I/O hiccup) must never cost the player the file.
 bool IsUnusableFile(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
             return true;
         default:
             return false;
@@ -156,7 +156,10 @@ bool Configure(sqlite3* db, Schema schema, const std::string& path, Problem* pro
         Log::Warning("prefs '", path, "': write-ahead log unavailable, using journal mode '", mode, "'");
     }
     if (!Exec(db, "PRAGMA synchronous=FULL", problem)) return false;
-    return schema == Schema::Ours || Exec(db, kCreateTable, problem);
+    if (schema == Schema::Empty && !Exec(db, kCreateTable, problem)) return false;
+    // Take the write lock once: a side file that cannot be written shows up here, not at the first save.
+    if (!Exec(db, "BEGIN IMMEDIATE", problem)) return (problem->rc & 0xff) == SQLITE_BUSY;
+    return Exec(db, "ROLLBACK", problem);
 }
 
 std::string Timestamp() {
@@ -197,6 +200,59 @@ bool Exists(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
+// Moves `from` to `base`, or `base-2`, `base-3`... whichever is free. Returns 0 or an errno value.
+int MoveToFreeName(const std::string& from, const std::string& base, std::string* chosen) {
+    int err = EEXIST;
+    for (int attempt = 1; attempt <= kMaxAsideAttempts && err == EEXIST; ++attempt) {
+        *chosen = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        err = RenameNoReplace(from, *chosen);
+    }
+    return err;
+}
+
+// A log beside the profile that its lock does not vouch for is moved aside, never replayed. An empty
+// one holds nothing to replay and stays. Returns false (with `*error`) when it cannot be moved.
+bool SetAsideStrayLog(const std::string& path, const ProfileLock& lock, std::string* note,
+                      std::string* error) {
+    const std::string wal = path + "-wal";
+    std::error_code ec;
+    if (!Exists(wal) || lock.VouchesForLog()) return true;
+    if (fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) == 0 && !ec) return true;
+    const std::string stamp = Timestamp();
+    std::string kept;
+    if (int err = MoveToFreeName(wal, wal + ".stray-" + stamp, &kept); err != 0) {
+        *error = "a write-ahead log beside it does not belong to it and cannot be moved aside (" +
+                 std::string(std::strerror(err)) + ")";
+        return false;
+    }
+    *note = "A write-ahead log beside '" + path +
+            "' was not written by this profile's game, so it was kept as '" + kept +
+            "' instead of being replayed into the profile.";
+    // The index describes that log; SQLite rebuilds its own, so a failure here costs nothing.
+    std::string keptIndex;
+    if (Exists(path + "-shm") &&
+        MoveToFreeName(path + "-shm", path + "-shm.stray-" + stamp, &keptIndex) != 0) {
+        Log::Warning("prefs '", path, "': could not move its old -shm index aside");
+    }
+    Log::Warning("prefs: ", *note);
+    return true;
+}
+
+// A file: URI for SQLite, so that query parameters can be given; unsafe bytes are percent-encoded.
+std::string FileUri(const std::string& path, const std::string& query) {
+    std::string uri = "file:";
+    for (unsigned char ch : path) {
+        if (std::isalnum(ch) || std::strchr("/-._~", ch) != nullptr) {
+            uri += static_cast<char>(ch);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", ch);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + query;
+}
+
 // Moves the file and its WAL side files to a fresh `<path>.corrupt-<timestamp>[-n]`. A stale WAL
 // left behind would be replayed into the new store, so the move fails if a side file cannot follow.
 bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
@@ -235,6 +291,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
+    lock_.Release();  // after the close, which checkpoints and removes the log
 }
 
 SqlitePrefsStore::Opened SqlitePrefsStore::TryOpen(const std::string& path) {
@@ -250,8 +307,9 @@ SqlitePrefsStore::Opened SqlitePrefsStore::TryOpen(const std::string& path) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(db, path));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A file that is refused below is moved aside as it was found, not checkpointed on close.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) {
-        // Readable but not writable: keep it where it is rather than lose it from the player's view.
         result.problem = {SQLITE_READONLY, "the file is read-only", false};
         return result;
     }
@@ -264,8 +322,66 @@ SqlitePrefsStore::Opened SqlitePrefsStore::TryOpen(const std::string& path) {
         result.problem = {SQLITE_ERROR, prepareProblem, false};
         return result;
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.store = std::move(store);
     return result;
+}
+
+// Reads the profile without ever writing it or its side files' contents. `ignoreLog` reads the file
+// alone (SQLite's immutable mode), for when the log beside it cannot be used. A missing, empty or
+// unreadable file gives an empty store in memory.
+SqlitePrefsStore::Opened SqlitePrefsStore::TryOpenReadOnly(const std::string& path, bool ignoreLog) {
+    Opened result;
+    std::error_code ec;
+    const bool hasFile = fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0;
+    const std::string uri =
+        hasFile ? FileUri(path, ignoreLog ? "mode=ro&immutable=1" : "mode=ro") : ":memory:";
+    sqlite3* db = nullptr;
+    const int flags = hasFile ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(db, path));
+    if (rc != SQLITE_OK) {
+        result.problem = SqliteProblem(db, rc);
+        return result;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    Schema schema = Schema::Empty;
+    if (!ReadSchema(db, &schema, &result.problem)) return result;
+    if (schema == Schema::Empty && (hasFile || !Exec(db, kCreateTable, &result.problem))) {
+        if (hasFile) result.problem = Unusable("it holds no preference table");
+        return result;
+    }
+    std::string prepareProblem;
+    if (!store->PrepareStatements(&prepareProblem)) {
+        result.problem = {SQLITE_ERROR, prepareProblem, false};
+        return result;
+    }
+    result.store = std::move(store);
+    return result;
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::string& path,
+                                                                 const std::string& why, bool ignoreLog,
+                                                                 std::string& message) {
+    Opened opened = TryOpenReadOnly(path, ignoreLog);
+    if (!opened.store && !ignoreLog) opened = TryOpenReadOnly(path, true);
+    std::string unread;
+    if (!opened.store) {
+        unread = " Its values could not be read either (" + opened.problem.text + "), so defaults are shown.";
+        opened = TryOpenReadOnly("", false);
+        if (!opened.store) {
+            message = "Saved preferences at '" + path + "' cannot be used: " + why + ".";
+            Log::Error("prefs: ", message);
+            return nullptr;
+        }
+        opened.store->path_ = path;
+    }
+    opened.store->notSavingReason_ = "the profile at '" + path + "' is not being saved: " + why;
+    message = "Saved preferences at '" + path + "' cannot be saved to: " + why +
+              ". The game plays without saving; the file was left untouched." + unread;
+    Log::Warning("prefs: ", message);
+    return std::move(opened.store);
 }
 
 bool SqlitePrefsStore::PrepareStatements(std::string* problem) {
@@ -291,21 +407,40 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         Log::Error("prefs: ", out);
         return nullptr;
     }
+    if (fs::is_directory(path, ec)) {
+        out = "Saved preferences at '" + path +
+              "' could not be opened (it is a folder); it was left untouched.";
+        Log::Error("prefs: ", out);
+        return nullptr;
+    }
 
+    // Nothing below lets SQLite near the file before this game holds it and has checked its log.
+    ProfileLock lock = ProfileLock::Acquire(path);
+    if (!lock.held()) return OpenReadOnly(path, lock.problem(), false, out);
+
+    std::string note;
     Opened first;
     if (IsPlainlyNotSqlite(path)) {
         first.problem = Unusable("it is not a preference database");
     } else {
+        std::string strayError;
+        if (!SetAsideStrayLog(path, lock, &note, &strayError)) {
+            lock.Release();
+            return OpenReadOnly(path, strayError, true, out);
+        }
         first = TryOpen(path);
     }
-    if (first.store) return std::move(first.store);
+    if (first.store) {
+        first.store->lock_ = std::move(lock);
+        first.store->lock_.Record();
+        out = note;
+        return std::move(first.store);
+    }
 
     const std::string reason = first.problem.text;
     if (!first.problem.unusable || !fs::is_regular_file(path, ec)) {
-        out = "Saved preferences at '" + path + "' could not be opened (" + reason +
-              "); the file was left untouched.";
-        Log::Error("prefs: ", out);
-        return nullptr;
+        lock.Release();
+        return OpenReadOnly(path, "it cannot be written (" + reason + ")", false, out);
     }
 
     std::string aside;
@@ -323,8 +458,11 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         Log::Error("prefs: ", out);
         return nullptr;
     }
+    fresh.store->lock_ = std::move(lock);
+    fresh.store->lock_.Record();
     out = "Saved preferences at '" + path + "' could not be read (" + reason +
           "). The old file was kept as '" + aside + "' and a fresh profile was started.";
+    if (!note.empty()) out = note + " " + out;
     Log::Warning("prefs: ", out);
     return std::move(fresh.store);
 }
@@ -346,6 +484,37 @@ std::string SqlitePrefsStore::DefaultProfilePath() {
 void SqlitePrefsStore::LogFailure(const char* operation, const std::string& key) const {
     Log::Error("prefs: ", operation, "('", key, "') on '", path_, "' failed: ", sqlite3_errmsg(db_),
                " (code ", sqlite3_extended_errcode(db_), ")");
+}
+
+void SqlitePrefsStore::CountUnsaved(std::string reason) {
+    ++unsavedWrites_;
+    unsavedReason_ = std::move(reason);
+}
+
+bool SqlitePrefsStore::Atomically(const std::function<void()>& change) {
+    if (!Saving() || inTransaction_) {
+        const std::uint64_t before = unsavedWrites_;
+        change();
+        return unsavedWrites_ == before;
+    }
+    // IMMEDIATE takes the write lock before the first read, so nobody writes between read and write.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogFailure("Atomically", "BEGIN");
+        CountUnsaved(sqlite3_errmsg(db_));
+        return false;
+    }
+    const std::uint64_t before = unsavedWrites_;
+    inTransaction_ = true;
+    change();
+    inTransaction_ = false;
+    if (unsavedWrites_ == before && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    if (unsavedWrites_ == before) {
+        LogFailure("Atomically", "COMMIT");
+        CountUnsaved(sqlite3_errmsg(db_));
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 template <typename T, typename Extract>
@@ -374,12 +543,16 @@ void SqlitePrefsStore::Write(const std::string& key, Kind kind, const char* oper
     if (rc == SQLITE_OK) rc = bindValue(upsert_);
     // Autocommit: the step is a whole transaction and is on disk when it returns.
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) LogFailure(operation, key);
+    if (rc != SQLITE_DONE) {
+        LogFailure(operation, key);
+        CountUnsaved(sqlite3_errmsg(db_));
+    }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
 }
 
 int SqlitePrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    if (session_.HasKey(key)) return session_.GetInt(key, defaultValue);
     return Read<int>(key, Kind::Int, defaultValue, "GetInt", [](sqlite3_stmt* stmt, int* out) {
         if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return false;
         const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
@@ -391,6 +564,7 @@ int SqlitePrefsStore::GetInt(const std::string& key, int defaultValue) const {
 
 // Floats are kept as their 32-bit pattern so every value, NaN and -0 included, comes back bit for bit.
 float SqlitePrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+    if (session_.HasKey(key)) return session_.GetFloat(key, defaultValue);
     return Read<float>(key, Kind::Float, defaultValue, "GetFloat", [](sqlite3_stmt* stmt, float* out) {
         if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return false;
         const sqlite3_int64 bits = sqlite3_column_int64(stmt, 1);
@@ -401,6 +575,7 @@ float SqlitePrefsStore::GetFloat(const std::string& key, float defaultValue) con
 }
 
 std::string SqlitePrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    if (session_.HasKey(key)) return session_.GetString(key, defaultValue);
     return Read<std::string>(key, Kind::String, defaultValue, "GetString",
                              [](sqlite3_stmt* stmt, std::string* out) {
                                  if (sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return false;
@@ -410,6 +585,7 @@ std::string SqlitePrefsStore::GetString(const std::string& key, const std::strin
 }
 
 bool SqlitePrefsStore::HasKey(const std::string& key) const {
+    if (session_.HasKey(key)) return true;
     bool found = false;
     int rc = sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_step(select_);
@@ -424,16 +600,28 @@ bool SqlitePrefsStore::HasKey(const std::string& key) const {
 }
 
 void SqlitePrefsStore::SetInt(const std::string& key, int value) {
+    if (!Saving()) {
+        session_.SetInt(key, value);
+        return CountUnsaved(notSavingReason_);
+    }
     Write(key, Kind::Int, "SetInt", [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 3, value); });
 }
 
 void SqlitePrefsStore::SetFloat(const std::string& key, float value) {
+    if (!Saving()) {
+        session_.SetFloat(key, value);
+        return CountUnsaved(notSavingReason_);
+    }
     const auto bits = static_cast<sqlite3_int64>(std::bit_cast<std::uint32_t>(value));
     Write(key, Kind::Float, "SetFloat",
           [bits](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, 3, bits); });
 }
 
 void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
+    if (!Saving()) {
+        session_.SetString(key, value);
+        return CountUnsaved(notSavingReason_);
+    }
     Write(key, Kind::String, "SetString", [&value](sqlite3_stmt* stmt) {
         return sqlite3_bind_text64(stmt, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     });

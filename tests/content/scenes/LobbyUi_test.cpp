@@ -308,13 +308,13 @@ TEST_F(LobbyTest, LeavingTheLobbyForTheMenuHandsBack) {
 }
 
 TEST_F(LobbyTest, ARefusedConnectionSaysWhyAndReturnsToTheMenu) {
-    a = std::make_unique<Game>(std::string(40, 'n'),
-                               harness.service.Port());  // longer than the service takes
+    a = std::make_unique<Game>("Officer", harness.service.Port());
+    a->lobby->appVersion = "0.1";  // a version the service does not serve
     Text* toast = a->AddToast();
     a->GoOnline();
     ASSERT_TRUE(RunUntil([&] { return !a->lobby->gameObject().activeSelf(); }));
     EXPECT_TRUE(a->menu->activeSelf());
-    EXPECT_NE(toast->text.find("nickname"), std::string::npos) << toast->text;
+    EXPECT_NE(toast->text.find("version"), std::string::npos) << toast->text;
 }
 
 }  // namespace

@@ -154,7 +154,9 @@ TEST_F(GameplayTest, MissionsCountInForThreeSecondsAndAChaseStartsWithSirenAndLi
         bool chase = mode == MissionData::GameMode::Chase;
         EXPECT_EQ(Car()->sirenSoundOn, chase);
         EXPECT_EQ(Car()->sirenLightOn, chase);
-        if (chase) EXPECT_TRUE(engine->FindObjectOfType<SirenSoundButton>()->soundON);
+        if (chase) {
+            EXPECT_TRUE(engine->FindObjectOfType<SirenSoundButton>()->soundON);
+        }
     }
 }
 

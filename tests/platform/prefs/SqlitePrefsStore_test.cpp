@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -37,6 +38,19 @@ protected:
         EXPECT_NE(store, nullptr);
         EXPECT_EQ(message, "");
         return store;
+    }
+
+    // Saves a balance and closes the store, as a game that quit normally.
+    void SaveCurrency(int coins) {
+        auto store = OpenExpectingNoMessage();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Currency", coins);
+    }
+
+    // The balance the next game on the profile sees.
+    int CurrencyOnReopen() {
+        auto store = OpenExpectingNoMessage();
+        return store ? store->GetInt("Currency") : -1;
     }
 
     // Files next to the store whose name starts with "<store>.corrupt-" and that are not WAL side files.
@@ -257,6 +271,180 @@ TEST_F(SqlitePrefsStoreTest, ALockedFileIsLoggedAndKeepsItsValue) {
     EXPECT_NE(logged_[0].find(path_), std::string::npos) << logged_[0];
     store->SetInt("Currency", 300);
     EXPECT_EQ(store->GetInt("Currency"), 300);
+}
+
+// A profile whose game died without closing it: its last writes are still in its write-ahead log.
+void LeaveCrashedProfile(const std::string& path, int currency) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqlitePrefsStore::Open(path, nullptr);
+        if (!store) _exit(2);
+        store->SetInt("Currency", currency);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+}
+
+// Files beside the store whose name holds `part`.
+std::vector<std::string> FilesNamed(const fs::path& dir, const std::string& part) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(part) != std::string::npos) {
+            found.push_back(entry.path().string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(SqlitePrefsStoreTest, AStrayWriteAheadLogIsKeptAsideNotReplayed) {
+    {
+        auto store = OpenExpectingNoMessage();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Currency", 777);
+        store->SetString("Nickname", "Officer");
+    }
+    // Another profile's log, copied beside this one by a sync tool.
+    const std::string other = dir_.File("other/prefs.sqlite");
+    LeaveCrashedProfile(other, 5);
+    fs::copy_file(other + "-wal", path_ + "-wal");
+    const std::string stray = test::ReadBytes(path_ + "-wal");
+
+    std::string message;
+    auto store = SqlitePrefsStore::Open(path_, &message);
+    ASSERT_NE(store, nullptr) << message;
+    EXPECT_EQ(store->GetInt("Currency"), 777);
+    EXPECT_EQ(store->GetString("Nickname"), "Officer");
+    EXPECT_TRUE(AsideFiles().empty());
+
+    const std::vector<std::string> kept = FilesNamed(dir_.Path(), "-wal.");
+    ASSERT_EQ(kept.size(), 1u) << message;
+    EXPECT_EQ(test::ReadBytes(kept[0]), stray);
+    EXPECT_NE(message.find(kept[0]), std::string::npos) << message;
+}
+
+TEST_F(SqlitePrefsStoreTest, ACrashedSessionsOwnLogIsReplayedWithoutAMessage) {
+    LeaveCrashedProfile(path_, 4321);
+    auto store = OpenExpectingNoMessage();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Currency"), 4321);
+    EXPECT_TRUE(FilesNamed(dir_.Path(), "-wal.").empty());
+}
+
+TEST_F(SqlitePrefsStoreTest, ASideFileThatCannotBeOpenedIsNotDamage) {
+    SaveCurrency(777);
+    const std::string before = test::ReadBytes(path_);
+    fs::create_directory(path_ + "-shm");  // cannot be opened as a file, by anyone
+
+    std::string message;
+    auto store = SqlitePrefsStore::Open(path_, &message);
+    ASSERT_NE(store, nullptr) << message;
+    EXPECT_EQ(store->GetInt("Currency"), 777);
+    EXPECT_NE(message.find("without saving"), std::string::npos) << message;
+    store->SetInt("Currency", 1);
+    EXPECT_EQ(store->GetInt("Currency"), 1);  // the session goes on, unsaved
+    store.reset();
+
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(test::ReadBytes(path_), before);
+    fs::remove(path_ + "-shm");
+    EXPECT_EQ(CurrencyOnReopen(), 777);
+}
+
+// Runs `body` in a child process as a user who owns none of the profile's files (as root, the
+// "nobody" user; otherwise the files are made read-only). Returns the child's exit code.
+int AsAnotherUser(const fs::path& dir, const std::function<int()>& body) {
+    const bool root = geteuid() == 0;
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    if (!root) {
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write,
+                            fs::perm_options::remove);
+        }
+        fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!root) fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(SqlitePrefsStoreTest, AProfileThatCannotBeWrittenIsReadAndKept) {
+    SaveCurrency(777);
+    LeaveCrashedProfile(path_, 778);  // its log and index are left behind, owned by the first user
+    const std::string path = path_;
+    const int code = AsAnotherUser(dir_.Path(), [path] {
+        std::string message;
+        auto store = SqlitePrefsStore::Open(path, &message);
+        if (!store) return 10;
+        if (store->GetInt("Currency") != 778) return 11;
+        if (message.find("without saving") == std::string::npos) return 12;
+        store->SetInt("Currency", 1);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(CurrencyOnReopen(), 778);
+}
+
+TEST_F(SqlitePrefsStoreTest, ASecondGameOnTheProfilePlaysWithoutSaving) {
+    auto first = OpenExpectingNoMessage();
+    ASSERT_NE(first, nullptr);
+    first->SetInt("Currency", 100);
+
+    std::string message;
+    auto second = SqlitePrefsStore::Open(path_, &message);
+    ASSERT_NE(second, nullptr) << message;
+    EXPECT_NE(message.find("in use"), std::string::npos) << message;
+    EXPECT_EQ(second->GetInt("Currency"), 100);
+
+    // Both games credit a prize read from the same balance; only the holder's is saved.
+    const int seenByFirst = first->GetInt("Currency");
+    const int seenBySecond = second->GetInt("Currency");
+    first->SetInt("Currency", seenByFirst + 10);
+    second->SetInt("Currency", seenBySecond + 20);
+    EXPECT_EQ(first->GetInt("Currency"), 110);
+    EXPECT_EQ(second->GetInt("Currency"), 120);  // its own session still sees its prize
+    EXPECT_EQ(first->UnsavedWrites(), 0u);
+    EXPECT_EQ(second->UnsavedWrites(), 1u);
+    EXPECT_NE(second->UnsavedReason().find("in use"), std::string::npos) << second->UnsavedReason();
+    second.reset();
+    first.reset();
+    EXPECT_EQ(CurrencyOnReopen(), 110);
+}
+
+TEST_F(SqlitePrefsStoreTest, AnAtomicChangeIsSavedWholeOrNotAtAll) {
+    auto store = OpenExpectingNoMessage();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("Currency", 100);
+    auto spend = [&store] {
+        store->SetInt("Currency", store->GetInt("Currency") - 30);
+        store->SetInt("SpentCoin", store->GetInt("SpentCoin") + 30);
+    };
+    EXPECT_TRUE(store->Atomically(spend));
+    EXPECT_EQ(store->UnsavedWrites(), 0u);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->Atomically(spend));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(store->GetInt("Currency"), 70);
+    EXPECT_EQ(store->GetInt("SpentCoin"), 30);
+    EXPECT_EQ(store->UnsavedWrites(), 1u);
+    EXPECT_FALSE(store->UnsavedReason().empty());
 }
 
 class DefaultProfilePathTest : public ::testing::Test {

@@ -1,6 +1,9 @@
 #include "room/RoomService.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -68,9 +71,66 @@ TEST_F(RoomServiceTest, HandshakeMismatchIsRefusedWithReason) {
         EXPECT_NE(t.heard.disconnectMessage.find(c.mentions), std::string::npos) << t.heard.disconnectMessage;
         EXPECT_FALSE(t.heard.Heard("master"));
     }
-    TestClient& tooLong = net.AddClient(std::string(40, 'n'));
-    ASSERT_TRUE(net.RunUntil([&] { return tooLong.heard.Heard("disconnected"); }));
-    EXPECT_EQ(tooLong.heard.disconnectReason, DisconnectReason::InvalidNickname);
+}
+
+// A name is refused (or cleaned) with a reply, never with a disconnect; limits count characters.
+TEST_F(RoomServiceTest, NamesAreCheckedInCharactersAndRefusedWithAReply) {
+    const std::string cyrillic20 = "ОфицерПатрульныйЛейт";  // 20 letters, 40 bytes
+    TestClient& a = net.Connected(cyrillic20);
+    EXPECT_FALSE(a.heard.Heard("op-failed"));
+    a.client.CreateRoom("Комната для погони с мигалками и сиренами по ночному городу!!!!", Options());
+    ASSERT_TRUE(net.RunUntil([&] { return a.client.InRoom(); }));  // 64 characters, 119 bytes
+    EXPECT_EQ(a.client.FindPlayer(1)->nickname, cyrillic20);
+
+    TestClient& tooLong = net.AddClient(std::string(33, 'n'));
+    ASSERT_TRUE(net.RunUntil(
+        [&] { return tooLong.client.IsConnectedAndReady() && tooLong.heard.Heard("op-failed"); }));
+    EXPECT_EQ(tooLong.heard.lastError, ErrorCode::InvalidName);
+
+    struct Case {
+        const char* name;
+        std::string nickname;
+        const char* becomes;  // null: refused, the old name stays
+    };
+    const Case cases[] = {
+        {"33 letters", std::string(33, 'x'), nullptr},
+        {"33 Cyrillic letters", cyrillic20 + "абвгдежзийклм", nullptr},
+        {"invalid UTF-8", "Officer\xff", nullptr},
+        {"empty", "", nullptr},
+        {"only controls", "\n\t", nullptr},
+        {"control characters", "Off\ricer\n", "Officer"},
+    };
+    TestClient& b = net.Connected("B");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.heard.lines.clear();
+        b.client.SetNickname("B");
+        net.RunFor(0.02);
+        b.client.SetNickname(c.nickname);
+        b.client.JoinLobby();  // answered after the nickname, so its reply marks the end
+        ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("lobby") || b.heard.Heard("op-failed"); }));
+        net.RunFor(0.02);
+        EXPECT_EQ(b.heard.Heard("op-failed"), c.becomes == nullptr);
+        EXPECT_TRUE(b.client.IsConnectedAndReady());
+        b.client.LeaveLobby();
+    }
+    b.client.CreateRoom(std::string(65, 'r'), Options());
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("create-failed"); }));
+    EXPECT_EQ(b.heard.lastError, ErrorCode::InvalidName);
+}
+
+TEST_F(RoomServiceTest, TheLogEscapesWhatClientsSend) {
+    RoomConnectSettings forged;
+    forged.appId = "x\nroom: forged line";
+    TestClient& t = net.AddClient("Eve\nroom: drop #1", forged);
+    ASSERT_TRUE(net.RunUntil([&] { return t.heard.Heard("disconnected"); }));
+    TestClient& a = net.Connected("A");
+    a.client.CreateRoom("R'\x1b[2J", Options());
+    ASSERT_TRUE(net.RunUntil([&] { return a.client.InRoom(); }));
+    for (const std::string& line : net.log) {
+        EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(net.LogHas("'x\\x0Aroom: forged line'"));
 }
 
 TEST_F(RoomServiceTest, NicknameChangesAreSharedAndOverlongOnesRefused) {
@@ -172,7 +232,8 @@ TEST_F(RoomServiceTest, LobbyGetsLiveRoomListUpdates) {
     Host("C", "two");
     ASSERT_TRUE(net.RunUntil([&] { return watcher.client.CountOfRooms() == 2; }));
 
-    a.client.SetRoomVisible(false);
+    b.client.LeaveRoom();
+    a.client.LeaveRoom();  // the last one out closes it
     ASSERT_TRUE(net.RunUntil([&] { return watcher.client.CountOfRooms() == 1; }));
     EXPECT_TRUE(watcher.heard.lastList.size() == 1 && watcher.heard.lastList[0].removedFromList);
 
@@ -182,12 +243,6 @@ TEST_F(RoomServiceTest, LobbyGetsLiveRoomListUpdates) {
     ASSERT_TRUE(net.RunUntil([&] { return late.heard.Heard("list"); }));
     EXPECT_EQ(late.client.CountOfRooms(), 1);
     EXPECT_EQ(late.client.RoomList().count("two"), 1u);
-
-    a.client.LeaveRoom();
-    b.client.LeaveRoom();
-    a.client.SetRoomVisible(true);  // too late: nobody is left to show it
-    net.RunFor(0.05);
-    EXPECT_EQ(watcher.client.CountOfRooms(), 1);
 }
 
 TEST_F(RoomServiceTest, PropertiesAreSharedWithTheRoom) {
@@ -208,14 +263,53 @@ TEST_F(RoomServiceTest, PropertiesAreSharedWithTheRoom) {
         net.RunUntil([&] { return spawnOfB(a) == 1 && spawnOfB(b) == 1 && readyOfB(a) && readyOfB(b); }));
     EXPECT_EQ(GetProperty<int32_t>(b.client.LocalPlayerProperties(), "SpawnPoint", -99), 1);
 
-    a.client.SetRoomProperties({{"map_index", int32_t{2}}, {"isStarted", NetValue{}}});
-    ASSERT_TRUE(net.RunUntil(
-        [&] { return GetProperty<int32_t>(b.client.Room()->customProperties, "map_index", 0) == 2; }));
-    EXPECT_EQ(b.client.Room()->customProperties.count("isStarted"), 0u);  // null removed it
-
     TestClient& c = Joiner("C", "R");
     EXPECT_EQ(spawnOfB(c), 1);
-    EXPECT_EQ(GetProperty<int32_t>(c.client.Room()->customProperties, "map_index", 0), 2);
+    EXPECT_EQ(GetProperty<int32_t>(c.client.Room()->customProperties, "map_index", 0), -1);
+}
+
+TEST_F(RoomServiceTest, OnlyTheMasterMayChangeTheRoomAndOnlyItsOpenFlag) {
+    TestClient& a = Host("A", "R");
+    TestClient& b = Joiner("B", "R");
+    b.client.SetRoomProperties({{"room_game_mode", std::string("race")}});
+    b.client.SetRoomOpen(false);
+    b.client.SetRoomVisible(false);
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Count("op-failed") == 3; }));
+    EXPECT_EQ(b.heard.lastError, ErrorCode::NotMaster);
+    a.client.SetRoomProperties({{"map_index", int32_t{2}}});
+    a.client.SetRoomVisible(false);
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.Count("op-failed") == 2; }));
+    EXPECT_EQ(a.heard.lastError, ErrorCode::InvalidOperation);
+    net.RunFor(0.05);
+    for (TestClient* t : {&a, &b}) {
+        const CurrentRoom& room = *t->client.Room();
+        EXPECT_EQ(GetProperty<std::string>(room.customProperties, "room_game_mode", ""), "free");
+        EXPECT_EQ(GetProperty<int32_t>(room.customProperties, "map_index", 0), -1);
+        EXPECT_TRUE(room.isOpen && room.isVisible);
+    }
+    EXPECT_FALSE(b.heard.Heard("room-props"));
+
+    a.client.SetRoomOpen(false);  // a race closes its room at the start
+    ASSERT_TRUE(net.RunUntil([&] { return !b.client.Room()->isOpen; }));
+}
+
+TEST_F(RoomServiceTest, AFullCallCacheRefusesOnlyItsSenderAndLetsOthersIn) {
+    TestClient& a = Host("A", "R");
+    const std::string blob(200, 'x');  // the longest text value a call may carry
+    for (int i = 0; i < 100; ++i) a.client.Rpc(1, "Spam", RpcTarget::AllBuffered, {blob});
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.Heard("op-failed"); }));
+    EXPECT_EQ(a.heard.lastError, ErrorCode::InvalidOperation);
+
+    TestClient& b = Joiner("B", "R");
+    net.RunFor(0.1);
+    // A joiner downloads at most one player's share, not everything the flooder sent.
+    EXPECT_LE(b.heard.rpcs.size() * blob.size(), net.service.Settings().maxCachedBytesPerPlayer);
+    int32_t car = b.client.Instantiate("Player Cars/Cruiser", {}, {});
+    ASSERT_TRUE(net.RunUntil([&] { return a.heard.instantiated.size() == 1; }));
+    EXPECT_EQ(a.heard.instantiated[0].object.viewId, car);
+    EXPECT_TRUE(a.client.InRoom());
+    EXPECT_TRUE(b.client.InRoom());
+    EXPECT_EQ(net.service.GetStats().violations, 0u);
 }
 
 TEST_F(RoomServiceTest, MasterIsHandedToLowestActorWhenItLeaves) {
@@ -236,6 +330,82 @@ TEST_F(RoomServiceTest, MasterIsHandedToLowestActorWhenItLeaves) {
     b.client.SetMasterClient(3);
     ASSERT_TRUE(net.RunUntil([&] { return c.client.IsMasterClient() && b.heard.Heard("master:C"); }));
     EXPECT_TRUE(net.LogHas("master of room 'R' is actor 3"));
+}
+
+// The master's game process is killed: it says no goodbye, its peer just falls silent.
+TEST_F(RoomServiceTest, AKilledMastersRoomAgreesOnANewMasterQuickly) {
+    const uint16_t port = net.service.Port();
+    const pid_t master = fork();
+    ASSERT_GE(master, 0);
+    if (master == 0) {
+        RoomClient client;
+        client.SetNickname("A");
+        RoomConnectSettings connect;
+        connect.port = port;
+        client.Connect(connect);
+        bool asked = false;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             std::chrono::steady_clock::now() < until;) {
+            client.Service();
+            if (!asked && client.IsConnectedAndReady()) {
+                client.CreateRoom("R", Options());
+                asked = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        _exit(0);
+    }
+    TestClient& b = net.Connected("B");
+    TestClient& c = net.Connected("C");
+    ASSERT_TRUE(net.RunUntil(
+        [&] {
+            if (!b.client.InRoom()) b.client.JoinRoom("R");
+            if (!c.client.InRoom()) c.client.JoinRoom("R");
+            return b.client.InRoom() && c.client.InRoom() && c.client.PlayerList().size() == 3;
+        },
+        5.0));
+    net.RunFor(0.3);  // settled, as in a room that has been playing a while
+
+    kill(master, SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    waitpid(master, nullptr, 0);
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.Heard("master:B") && c.heard.Heard("master:B"); }, 5.0));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    std::printf("new master agreed %.2f s after the kill\n", seconds);
+    EXPECT_LT(seconds, 2.5);  // generous: the target is 1.5 s, ENet's own timeout about 5.4 s
+    EXPECT_TRUE(b.client.IsMasterClient());
+    EXPECT_TRUE(c.heard.Heard("gone:A"));
+}
+
+TEST(RoomServiceLossyLink, PlayersOnALinkLosingTenPercentStayConnected) {
+    NetHarness net;
+    ASSERT_TRUE(net.started) << net.startError;
+    LossyLink link(net.service.Port(), 0.10);
+    net.link = &link;
+    RoomConnectSettings viaLink;
+    viaLink.port = link.Port();
+    std::vector<TestClient*> players;
+    for (const char* nick : {"A", "B", "C", "D"}) {
+        players.push_back(&net.AddClientAt(nick, viaLink));
+    }
+    ASSERT_TRUE(net.RunUntil(
+        [&] {
+            for (TestClient* t : players) {
+                if (!t->client.IsConnectedAndReady()) return false;
+            }
+            return true;
+        },
+        10.0));
+    players[0]->client.CreateRoom("R", Options());
+    ASSERT_TRUE(net.RunUntil([&] { return players[0]->client.InRoom(); }, 5.0));
+    for (size_t i = 1; i < players.size(); ++i) players[i]->client.JoinRoom("R");
+    ASSERT_TRUE(net.RunUntil([&] { return players[0]->client.PlayerList().size() == 4; }, 5.0));
+
+    net.RunFor(6.0);  // idle players: only the service's and ENet's own keep-alive traffic
+    for (TestClient* t : players) {
+        EXPECT_FALSE(t->heard.Heard("disconnected")) << t->client.Nickname();
+        EXPECT_TRUE(t->client.InRoom()) << t->client.Nickname();
+    }
 }
 
 TEST_F(RoomServiceTest, BufferedCallsReachLateJoinersUntilTheirSenderLeaves) {
