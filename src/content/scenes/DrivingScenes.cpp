@@ -14,10 +14,12 @@
 #include "game/profile/GX_PlayerCars.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
 #include "game/widgets/GX_UIMobileDrag.h"
+#include "game/widgets/MapTargetHandler.h"
 #include "game/widgets/PNOffSwitch.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
+#include "platform/nav/RoadRouteNavigator.h"
 #include "platform/network/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PrefsStore.h"
@@ -46,6 +48,11 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool
     manager->isNight = night;
 
     engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
+
+    // The missions' navigation target and the route to it.
+    GameObject* navigation = engine.CreateObject("Navigation");
+    navigation->AddComponent<RoadRouteNavigator>();
+    navigation->AddComponent<MapTargetHandler>();
 
     GameObject* bounds = engine.CreateObject("Out Of Bounds");
     bounds->transform().SetPosition({0, kOutOfBoundsDepth, 0});
