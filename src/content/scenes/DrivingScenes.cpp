@@ -35,7 +35,8 @@ constexpr float kOutOfBoundsDepth = -30;  // a car below this has fallen out of 
 
 // What every driving scene has around its world: the gameplay manager (a scene network object, for
 // the spawn announcements), the single-player mission manager, a trigger under the world and the HUD.
-void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool night) {
+void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, GameObject* raceCourse,
+              bool night) {
     GameObject* o = engine.CreateObject("GameplayManager");
     auto* view = o->AddComponent<NetworkView>();
     view->viewId = kGameplayManagerViewId;
@@ -45,6 +46,7 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool
         for (int i = 0; i < spawnPoints->transform().childCount(); ++i)
             manager->spawnPoints.emplace_back(&spawnPoints->transform().GetChild(i).gameObject());
     manager->trafficSystem = traffic;
+    manager->raceFinishLineObj = raceCourse;
     manager->isNight = night;
 
     engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
@@ -66,12 +68,13 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool
 
 void BuildCityScene(Engine& engine) {
     CityObjects city = BuildCity(engine, LoadCityLayout());
-    AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr, city.night);
+    AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr, city.raceCourse,
+             city.night);
 }
 
 void BuildParkingScene(Engine& engine) {
     ParkingObjects parking = BuildParking(engine, LoadParkingLayout());
-    AddMatch(engine, parking.spawnPoints, nullptr, false);
+    AddMatch(engine, parking.spawnPoints, nullptr, nullptr, false);
 }
 
 // Until the dealer and garage of their own issue, the showroom shows the player's selected car.

@@ -7,11 +7,14 @@
 #include "content/world/CityPlan.h"
 #include "content/world/TrafficCarPrefab.h"
 #include "content/world/WorldKit.h"
+#include "game/missions/FinishLine.h"
+#include "game/missions/WrongWayCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/nav/RoadNetwork.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/sky/SkyController.h"
 #include "platform/traffic/TrafficSpawner.h"
 
@@ -27,6 +30,7 @@ public:
         for (size_t i = 0; i < layout.buildingColors.size(); ++i)
             materials_.Set("Building " + std::to_string(i), layout.buildingColors[i]);
         materials_.Set("Street Lamp", {0.95f, 0.92f, 0.80f, 1});
+        materials_.Set("Finish Banner", {0.9f, 0.12f, 0.1f, 1});
         out_.lampMaterial = materials_.Get("Street Lamp");
         out_.lampMaterial->emissionColor = layout.lightColor;
     }
@@ -134,14 +138,33 @@ private:
         }
     }
 
+    // The course points, each a gate across the road: a trigger the race counts laps and the wrong
+    // way with, gate 0 the start/finish with its banner. Shown only in race rooms.
     void RaceCourse() {
         out_.raceCourse = engine_.CreateObject("Race Course");
+        const float across = plan_.layout.roadWidth + 2;
         for (size_t k = 0; k < plan_.course.size(); ++k) {
             const auto& p = plan_.course[k];
             GameObject* o =
                 engine_.CreateObject("Course Point " + std::to_string(k), &out_.raceCourse->transform());
             o->transform().SetPositionAndRotation(p.position, Quaternion::LookRotation(p.forward));
+            auto* trigger = o->AddComponent<BoxCollider>(Vector3{across, 4, 1.5f});
+            trigger->SetCenter({0, 2, 0});
+            trigger->SetTrigger(true);
+            auto* gate = o->AddComponent<WrongWayCheck>();
+            gate->checkPoint = static_cast<int>(k);
+            gate->isFinishLine = k == 0;
+            if (k == 0) {
+                o->AddComponent<FinishLine>();
+                MaterialPtr banner = materials_.Get("Finish Banner");
+                for (int side : {-1, 1})
+                    AddPiece(engine_, side < 0 ? "Post Left" : "Post Right", Shape::Kind::Box,
+                             {side * across / 2, 2.5f, 0}, {0.4f, 5, 0.4f}, banner, &o->transform());
+                AddPiece(engine_, "Banner", Shape::Kind::Box, {0, 5.2f, 0}, {across, 0.9f, 0.3f}, banner,
+                         &o->transform());
+            }
         }
+        out_.raceCourse->SetActive(false);
     }
 
     void SunSkyAndCamera() {

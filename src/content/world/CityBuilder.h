@@ -20,7 +20,7 @@ namespace gx::content {
 struct CityObjects {
     GameObject* root = nullptr;
     GameObject* spawnPoints = nullptr;  // children "SpawnPoint 0", "SpawnPoint 1", ...
-    GameObject* raceCourse = nullptr;   // children "Course Point 0".. in driving order
+    GameObject* raceCourse = nullptr;   // gates "Course Point 0".. in driving order; built inactive
     GameObject* landmarks = nullptr;
     GameObject* streetLights = nullptr;
     std::vector<GameObject*> streetLightBulbs;  // the objects carrying the lights, switched together

@@ -13,6 +13,7 @@
 #include "game/flow/SceneIndex.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
+#include "game/missions/WrongWayCheck.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/GX_PlayerCars.h"
@@ -337,6 +338,7 @@ void GX_GameplayManager::InitializeRoomMode(const std::string& mode) {
         OnGameStart.Subscribe(this, &GX_GameplayManager::BeginRaceGate);
         OnCheckingGame.Subscribe(this, &GX_GameplayManager::RaceTimer);
         OnRaceFinished.Subscribe(this, &GX_GameplayManager::OnRaceFinished_RaceMode);
+        if (GX_UICanvasManager* h = hud.get()) h->EnterRaceMode();
     } else if (mode == wire::kModeParkour) {
         currentTimer = 0;
         OnGameStart.Subscribe(this, &GX_GameplayManager::BeginFree);
@@ -455,6 +457,8 @@ Routine GX_GameplayManager::StartRace() {
     if (GX_UICanvasManager* h = hud.get())
         GX_UICanvasManager::SwitchPanel(h->startingCountdownPanel.get(), false);
     OnRaceStarted.Raise();
+    WrongWayCheck::NavigateTo(engine(),
+                              WrongWayCheck::ExpectedGate(lastPassedCheckPointIndex, totalCheckpointNumber));
     SetLocalCar(true, true);
     raceStarted = true;
 }
