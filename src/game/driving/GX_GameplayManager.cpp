@@ -134,6 +134,10 @@ void GX_GameplayManager::RegisterRemoteCalls() {
                       });
     view->RegisterRpc(wire::kIncreasePlayerOrder.name,
                       [this](const auto&, const RpcInfo&) { IncreasePlayerOrder(); });
+    view->RegisterRpc(wire::kRaceFinished.name, [this](const auto& args, const RpcInfo& info) {
+        const float* time = args.empty() ? nullptr : std::get_if<float>(&args[0]);
+        if (time) RaceFinishAnnounced(info.sender, *time);
+    });
     view->RegisterRpc(wire::kRaceCountdown.name, [this](const auto& args, const RpcInfo& info) {
         const std::string* at = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
         const CurrentRoom* current = room().Room();
@@ -456,6 +460,7 @@ Routine GX_GameplayManager::StartRace() {
     }
     if (GX_UICanvasManager* h = hud.get())
         GX_UICanvasManager::SwitchPanel(h->startingCountdownPanel.get(), false);
+    raceStartedAt_ = start + kCountdownSeconds;
     OnRaceStarted.Raise();
     WrongWayCheck::NavigateTo(engine(),
                               WrongWayCheck::ExpectedGate(lastPassedCheckPointIndex, totalCheckpointNumber));
@@ -473,7 +478,13 @@ void GX_GameplayManager::OnFrame() {
         SirenLightButton();
 }
 
-void GX_GameplayManager::RaceTimer() { currentTimer += engine().time.deltaTime; }
+// A race's time is read off the shared clock, so every client times it alike.
+void GX_GameplayManager::RaceTimer() {
+    if (raceStartedAt_ && room().InRoom())
+        currentTimer = static_cast<float>(room().ServerTime() - *raceStartedAt_);
+    else
+        currentTimer += engine().time.deltaTime;
+}
 
 // ---------------------------------------------------------------- the player registry
 
@@ -543,6 +554,42 @@ int GX_GameplayManager::CalculatePlayerRaceModePrize(const GX_PlayerManager& pla
 }
 
 void GX_GameplayManager::FinishRace_RaceMode() { OnRaceFinished.Raise(LocalPlayer()); }
+
+// Two cars that cross within a message's travel time would both take the next place by the count
+// alone. Every finisher announces its race time; a finisher waits a moment for the announcements of
+// anyone who crossed just before it, then takes its place among all the times it knows, as every
+// client does from the same announcements.
+void GX_GameplayManager::LocalPlayerFinished(GX_PlayerManager* player) {
+    if (!player || finishing_) return;
+    finishing_ = true;
+    float time = currentTimer;
+    int32_t actor = room().InRoom() ? room().LocalActor() : 0;
+    raceFinishTimes_[actor] = time;
+    if (NetworkView* view = View()) {
+        view->RPC(wire::kRaceFinished.name, RpcTarget::AllBuffered, {time});
+        view->RPC(wire::kIncreasePlayerOrder.name, RpcTarget::AllBuffered);
+    }
+    StartRoutine(TakeFinishingPlace(Ref<GX_PlayerManager>(player), actor, time));
+}
+
+void GX_GameplayManager::RaceFinishAnnounced(int32_t actor, float raceTime) {
+    if (std::isfinite(raceTime) && raceTime >= 0) raceFinishTimes_[actor] = raceTime;
+}
+
+int GX_GameplayManager::PlaceAmong(const std::map<int32_t, float>& finishTimes, int32_t actor, float time) {
+    int place = 1;
+    for (const auto& [other, t] : finishTimes)
+        if (other != actor && (t < time || (t == time && other < actor))) ++place;
+    return place;
+}
+
+Routine GX_GameplayManager::TakeFinishingPlace(Ref<GX_PlayerManager> player, int32_t actor, float time) {
+    co_await WaitRealSeconds(kFinishSettleSeconds);
+    GX_PlayerManager* p = player.get();
+    if (!p) co_return;
+    p->playerOrder = PlaceAmong(raceFinishTimes_, actor, time);
+    FinishRace_RaceMode();
+}
 
 void GX_GameplayManager::OnRaceFinished_RaceMode(GX_PlayerManager* player) {
     SetLocalCar(false, true);

@@ -27,12 +27,10 @@ void FinishLine::OnPassedFinishLine(GX_PlayerManager* player) {
     GX_GameplayManager* manager = GX_GameplayManager::Instance();
     if (!manager || player->raceCompleted) return;
     player->raceCompleted = true;
-    player->playerOrder = manager->playerOrder;
+    player->playerOrder = manager->playerOrder;  // settled among the other finishers' times shortly
     VehiclePackage::SetControl(player->CarController(), false);
-    if (NetworkView* view = manager->GetComponent<NetworkView>())
-        view->RPC(wire::kIncreasePlayerOrder.name, RpcTarget::AllBuffered);
     ShowLaps(totalLap);
-    manager->FinishRace_RaceMode();
+    manager->LocalPlayerFinished(player);
 }
 
 }  // namespace gx

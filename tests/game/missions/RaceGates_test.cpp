@@ -66,8 +66,9 @@ TEST_F(RaceGatesTest, TheLapAfterTheLastFinishesWithThePlaceAndThePrize) {
     int before = GX_API::GetCurrency();
     for (int gate : {0, 1, 2, 3, 0}) Cross(gate);
     EXPECT_TRUE(player->raceCompleted);
-    EXPECT_EQ(player->playerOrder, 1);
     EXPECT_FALSE(player->CarController()->canControl);
+    engine->RunSeconds(GX_GameplayManager::kFinishSettleSeconds + 0.1);
+    EXPECT_EQ(player->playerOrder, 1);
     EXPECT_FALSE(manager->raceStarted);
     EXPECT_EQ(manager->raceModePlayerReward, 10 * 2 * 125);
     EXPECT_EQ(GX_API::GetCurrency(), before + 2500);
@@ -75,10 +76,26 @@ TEST_F(RaceGatesTest, TheLapAfterTheLastFinishesWithThePlaceAndThePrize) {
     EXPECT_TRUE(hud->raceFinishedPanel->activeSelf());
     EXPECT_EQ(hud->finishpanel_playerPosition->text, "1");
     EXPECT_EQ(hud->finishpanel_playerPositionSuffix->text, "st");
-    Frames(2);
     EXPECT_EQ(hud->finishpanel_playerReward->text, "2500");
     Cross(0);
     EXPECT_EQ(GX_API::GetCurrency(), before + 2500) << "a finished race pays once";
+}
+
+TEST_F(RaceGatesTest, ACarThatCrossedJustBeforeTakesThePlaceAheadOnEveryClient) {
+    manager->currentTimer = 61;
+    for (int gate : {0, 1, 2, 3, 0}) Cross(gate);
+    manager->RaceFinishAnnounced(7, 60.5f);  // arrives while this car's place settles
+    engine->RunSeconds(GX_GameplayManager::kFinishSettleSeconds + 0.1);
+    EXPECT_EQ(player->playerOrder, 2);
+    EXPECT_EQ(manager->raceModePlayerReward, 6 * 2 * 125);
+}
+
+TEST(RacePlaces, EarlierTimesGoFirstAndTiesByActorNumber) {
+    std::map<int32_t, float> times = {{1, 70}, {2, 65}, {3, 70}, {4, 90}};
+    EXPECT_EQ(GX_GameplayManager::PlaceAmong(times, 2, 65), 1);
+    EXPECT_EQ(GX_GameplayManager::PlaceAmong(times, 1, 70), 2);
+    EXPECT_EQ(GX_GameplayManager::PlaceAmong(times, 3, 70), 3);
+    EXPECT_EQ(GX_GameplayManager::PlaceAmong(times, 4, 90), 4);
 }
 
 TEST_F(RaceGatesTest, ResultRowsShowPlaceNameAndTimeOnTheirBackground) {
