@@ -47,6 +47,9 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, Game
             manager->spawnPoints.emplace_back(&spawnPoints->transform().GetChild(i).gameObject());
     manager->trafficSystem = traffic;
     manager->raceFinishLineObj = raceCourse;
+    if (raceCourse)
+        if (Transform* grid = raceCourse->transform().Find("Race Grid"))
+            manager->raceGrid = &grid->gameObject();
     manager->isNight = night;
 
     engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();

@@ -164,7 +164,44 @@ private:
                          &o->transform());
             }
         }
+        RaceGrid(across);
         out_.raceCourse->SetActive(false);
+    }
+
+    // Starting places for a race, two abreast behind the start/finish gate, laid back along the
+    // course so that a long grid follows the road round a corner.
+    void RaceGrid(float across) {
+        const auto& course = plan_.course;
+        if (course.size() < 2) return;
+        GameObject* grid = engine_.CreateObject("Race Grid", &out_.raceCourse->transform());
+        out_.raceGrid = grid;
+        const int places = static_cast<int>(plan_.spawnPoints.size());
+        const float firstRow = 8, rowGap = 8, side = across / 5;
+        for (int i = 0; i < places; ++i) {
+            float back = firstRow + rowGap * static_cast<float>(i / 2);
+            // Walk back from gate 0 along the course's legs until `back` metres are used up.
+            size_t at = 0;
+            Vector3 position = course[0].position, forward = course[0].forward;
+            for (size_t step = 0; step < course.size(); ++step) {
+                size_t prev = (at + course.size() - 1) % course.size();
+                Vector3 leg = course[at].position - course[prev].position;
+                float length = leg.Magnitude();
+                if (length < 0.01f) break;
+                forward = leg / length;
+                if (back <= length) {
+                    position = course[at].position - forward * back;
+                    break;
+                }
+                back -= length;
+                at = prev;
+                position = course[at].position;
+            }
+            Vector3 right = Vector3::Cross(Vector3::Up(), forward).Normalized();
+            GameObject* o = engine_.CreateObject("Grid " + std::to_string(i), &grid->transform());
+            o->transform().SetPositionAndRotation(position + right * (i % 2 == 0 ? -side : side) +
+                                                      Vector3{0, plan_.spawnPoints.front().position.y, 0},
+                                                  Quaternion::LookRotation(forward));
+        }
     }
 
     void SunSkyAndCamera() {

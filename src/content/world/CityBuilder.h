@@ -21,6 +21,7 @@ struct CityObjects {
     GameObject* root = nullptr;
     GameObject* spawnPoints = nullptr;  // children "SpawnPoint 0", "SpawnPoint 1", ...
     GameObject* raceCourse = nullptr;   // gates "Course Point 0".. in driving order; built inactive
+    GameObject* raceGrid = nullptr;     // under the course: race starting places behind gate 0
     GameObject* landmarks = nullptr;
     GameObject* streetLights = nullptr;
     std::vector<GameObject*> streetLightBulbs;  // the objects carrying the lights, switched together

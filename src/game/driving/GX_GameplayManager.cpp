@@ -194,6 +194,10 @@ Routine GX_GameplayManager::HoldCarAfterAFrame() {
 void GX_GameplayManager::LoadMap() {
     if (isGameInSingleMode || !room().InRoom()) return;
     const CurrentRoom* current = room().Room();
+    if (RoomGameMode() == wire::kModeRace) {
+        if (GameObject* grid = raceGrid.get()) CopySpawnPoints(grid->transform());
+        return;
+    }
     if (RoomGameMode() != wire::kModeParkour || !current) return;
     int map = GetProperty<int32_t>(current->customProperties, wire::kMapIndex, -1);
     for (size_t i = 0; i < parkours.size(); ++i) {
@@ -203,11 +207,14 @@ void GX_GameplayManager::LoadMap() {
     }
     // The active course brings its own start positions.
     if (map < 0 || map >= static_cast<int>(parkours.size())) return;
-    Transform* points = parkours[static_cast<size_t>(map)]->transform().Find("SpawnPoints");
-    if (!points) return;
-    for (size_t i = 0; i < spawnPoints.size() && static_cast<int>(i) < points->childCount(); ++i)
+    if (Transform* points = parkours[static_cast<size_t>(map)]->transform().Find("SpawnPoints"))
+        CopySpawnPoints(*points);
+}
+
+void GX_GameplayManager::CopySpawnPoints(const Transform& points) {
+    for (size_t i = 0; i < spawnPoints.size() && static_cast<int>(i) < points.childCount(); ++i)
         if (GameObject* target = spawnPoints[i].get()) {
-            Transform& from = points->GetChild(static_cast<int>(i));
+            Transform& from = points.GetChild(static_cast<int>(i));
             target->transform().SetPositionAndRotation(from.position(), from.rotation());
         }
 }

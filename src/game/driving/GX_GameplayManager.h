@@ -87,6 +87,7 @@ public:
     int raceModePlayerReward = 0;
     int parkourModePlayerReward = 0;
     std::vector<Ref<GameObject>> parkours;
+    Ref<GameObject> raceGrid;  // a race room's starting places, behind the start/finish gate
     std::vector<Ref<GX_PlayerManager>> allNetworkPlayersInOrder;
     std::map<int, Ref<GX_PlayerManager>> allNetworkPlayers;
 
@@ -157,6 +158,7 @@ private:
     NetworkView* View() const;
     void RegisterRemoteCalls();
     void ResetMatch();
+    void CopySpawnPoints(const Transform& points);
     void SetLocalCar(bool canControl, bool engineRunning);
     void FollowWithCamera(GameObject& car);
     GameObject* SpawnOffline(const std::string& prefabPath);
