@@ -6,6 +6,7 @@
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/net/WireContract.h"
 #include "game/flow/SceneIndex.h"
+#include "platform/nav/NavigatorPlayer.h"
 #include "game/missions/MissionData.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
@@ -81,6 +82,9 @@ std::string GX_PlayerManager::OwnerNickname() const {
 // ---------------------------------------------------------------- lifecycle
 
 void GX_PlayerManager::OnCreate() {
+    // The minimap follows the car carrying the marker; the map sorts out whose car is whose.
+    if (engine().activeScene().buildIndex != scenes::kStart && !GetComponent<NavigatorPlayer>())
+        gameObject().AddComponent<NavigatorPlayer>();
     for (WheelCollider* wheel : gameObject().GetComponentsInChildren<WheelCollider>(true))
         wheel->forceAppPointDistance = kWheelForcePoint;
     AddDriftAssister();
