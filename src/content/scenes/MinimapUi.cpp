@@ -106,10 +106,10 @@ void BuildMinimapUi(Engine& engine, const LevelMapSettings& settings) {
     GameObject* placeholder = engine.CreateObject("NavigatorPlaceholder", w);
     auto* place = placeholder->AddComponent<RectTransform>();
     place->anchorMin = place->anchorMax = place->pivot = {1, 0};
-    place->anchoredPosition = {-30, 270};
-    place->sizeDelta = {520, 360};
+    place->anchoredPosition = {-30, 330};
+    place->sizeDelta = {500, 340};
 
-    GameObject* maskObject = MakePanel(engine, "MapMask", w, {{1, 0}, {-30, 270}, {520, 360}}, kWindowShade);
+    GameObject* maskObject = MakePanel(engine, "MapMask", w, {{1, 0}, {-30, 330}, {500, 340}}, kWindowShade);
     maskObject->AddComponent<RectMask>();
     auto* map = handler->gameObject().AddComponent<Map>();
     maskObject->AddComponent<MapDragArea>()->map = map;

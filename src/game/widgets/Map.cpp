@@ -82,6 +82,7 @@ void Map::OnCreate() {
 // The links are set after the component is added, so the rest of the set-up waits for them.
 void Map::OnFirstFrame() {
     if (!navigator) navigator = GetComponent<RoadRouteNavigator>();
+    ShowTarget(navigator && navigator->isNavigating());  // a mission may have set one already
     if (maskTransform)
         if (auto* mask = maskTransform->gameObject().GetComponent<RectMask>()) mask->SetEnabled(true);
     if (playerIconOnMap)
