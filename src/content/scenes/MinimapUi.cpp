@@ -49,11 +49,13 @@ RectTransform* MapIcon(Engine& engine, const std::string& name, Transform* layer
     return rect;
 }
 
-Button* IconButton(Engine& engine, const std::string& name, Transform* parent, Place place, const char* sprite) {
+Button* IconButton(Engine& engine, const std::string& name, Transform* parent, Place place,
+                   const char* sprite) {
     GameObject* o = MakePanel(engine, name, parent, place, {0, 0, 0, 0.55f});
     auto* button = o->AddComponent<Button>();
     button->targetGraphic = o->GetComponent<Image>();
-    GameObject* icon = MakePanel(engine, "Icon", &o->transform(), {{0.5f, 0.5f}, {}, place.size * 0.7f}, Color::White());
+    GameObject* icon =
+        MakePanel(engine, "Icon", &o->transform(), {{0.5f, 0.5f}, {}, place.size * 0.7f}, Color::White());
     icon->GetComponent<Image>()->sprite = sprite;
     icon->GetComponent<Image>()->raycastTarget = false;
     return button;

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "content/vehicles/DriveRecorder.h"
-#include "game/widgets/MapTargetHandler.h"
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
@@ -14,6 +13,7 @@
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
+#include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"

@@ -66,7 +66,7 @@ private:
     void MapPicture() {
         CityMinimap picture = RenderCityMinimap(plan_);
         if (engine_.platform().sprites().SetTexture(kCityMapSprite, picture.width, picture.height,
-                                                     std::move(picture.rgba)))
+                                                    std::move(picture.rgba)))
             out_.mapSprite = kCityMapSprite;
     }
 

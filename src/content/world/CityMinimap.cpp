@@ -16,9 +16,9 @@ struct Rgb {
 // The map's palette by material: light roads on darker blocks, so the route line stands out.
 Rgb ColourOf(const std::string& material) {
     static const std::map<std::string, Rgb> palette = {
-        {"Grass", {96, 140, 84}},        {"Asphalt", {236, 236, 230}},  {"Sidewalk", {150, 154, 160}},
-        {"Concrete", {170, 170, 168}},   {"Water", {86, 150, 220}},     {"Path", {214, 200, 160}},
-        {"Pitch", {70, 165, 80}},        {"HQ Blue", {50, 90, 200}},    {"HQ White", {220, 226, 240}},
+        {"Grass", {96, 140, 84}},         {"Asphalt", {236, 236, 230}}, {"Sidewalk", {150, 154, 160}},
+        {"Concrete", {170, 170, 168}},    {"Water", {86, 150, 220}},    {"Path", {214, 200, 160}},
+        {"Pitch", {70, 165, 80}},         {"HQ Blue", {50, 90, 200}},   {"HQ White", {220, 226, 240}},
         {"Tower Glass", {130, 170, 210}}, {"Roof", {110, 112, 120}},    {"Beacon Blue", {50, 90, 200}},
         {"Floodlight", {200, 200, 190}},
     };

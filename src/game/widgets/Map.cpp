@@ -51,7 +51,8 @@ bool ReadKey(const nlohmann::json& j, const char* field, Key& key, std::string& 
 
 std::optional<Map::Storage> Map::Storage::FromJson(const nlohmann::json& j, std::string& error) {
     Storage s;
-    bool ok = json::Field(j, "playerIcon", s.playerIcon, error) && json::Field(j, "targetIcon", s.targetIcon, error) &&
+    bool ok = json::Field(j, "playerIcon", s.playerIcon, error) &&
+              json::Field(j, "targetIcon", s.targetIcon, error) &&
               json::Field(j, "guestIcon", s.guestIcon, error) &&
               json::Field(j, "playerIconAngleOffset", s.playerIconAngleOffset, error) &&
               json::Field(j, "navigatorZoom", s.navigatorZoom, error) &&
@@ -86,9 +87,11 @@ void Map::OnFirstFrame() {
     if (maskTransform)
         if (auto* mask = maskTransform->gameObject().GetComponent<RectMask>()) mask->SetEnabled(true);
     if (playerIconOnMap)
-        if (auto* image = playerIconOnMap->gameObject().GetComponent<Image>()) image->sprite = storage.playerIcon;
+        if (auto* image = playerIconOnMap->gameObject().GetComponent<Image>())
+            image->sprite = storage.playerIcon;
     if (targetIconOnMap)
-        if (auto* image = targetIconOnMap->gameObject().GetComponent<Image>()) image->sprite = storage.targetIcon;
+        if (auto* image = targetIconOnMap->gameObject().GetComponent<Image>())
+            image->sprite = storage.targetIcon;
     for (auto& icon : otherPlayerIconsOnMap)
         if (icon)
             if (auto* image = icon->gameObject().GetComponent<Image>()) image->sprite = storage.guestIcon;
@@ -108,7 +111,8 @@ void Map::OnDestroy() {
 void Map::SetUpMapImage() {
     if (!mapImage) return;
     mapImage->sprite = levelMapSettings.mapSprite;
-    const SpriteAtlas::Texture* texture = engine().platform().sprites().FindTexture(levelMapSettings.mapSprite);
+    const SpriteAtlas::Texture* texture =
+        engine().platform().sprites().FindTexture(levelMapSettings.mapSprite);
     if (!texture) {
         Log::Warning("map: no image named \"", levelMapSettings.mapSprite, "\"");
         return;
@@ -341,7 +345,8 @@ void Map::OnFrame() {
         // The car's point of the layer sits in the window's centre and the layer turns about it.
         mapTransform->anchoredPosition = {};
         mapTransform->pivot = {carUIPosition.x / mapImageSize.x, carUIPosition.y / mapImageSize.y};
-        float iconRotation = playerIconOnMap ? Rotation(*playerIconOnMap) : storage.playerIconAngleOffset - Heading(t);
+        float iconRotation =
+            playerIconOnMap ? Rotation(*playerIconOnMap) : storage.playerIconAngleOffset - Heading(t);
         SetRotation(*mapTransform, storage.playerIconAngleOffset - iconRotation);
         if (nav) nav->OnPointsPositionChanged();
     }
@@ -350,7 +355,8 @@ void Map::OnFrame() {
     for (size_t i = 0; i < guests_.size(); ++i) {
         GameObject* guest = guests_[i].get();
         if (!guest || guest->destroying()) {
-            if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->InvokeOnPlayerForceQuit();
+            if (GX_GameplayManager* manager = GX_GameplayManager::Instance())
+                manager->InvokeOnPlayerForceQuit();
             return;
         }
         if (i >= otherPlayerIconsOnMap.size() || !otherPlayerIconsOnMap[i]) continue;
@@ -369,7 +375,8 @@ GameObject* Map::AddObjectToMap(const std::string& sprite, Vector3 worldPosition
     if (!mapTransform) return nullptr;
     GameObject* icon = nullptr;
     if (!storage.iconTemplate.empty())
-        if (const PrefabFactory* prefab = Resources::FindPrefab(storage.iconTemplate)) icon = (*prefab)(engine());
+        if (const PrefabFactory* prefab = Resources::FindPrefab(storage.iconTemplate))
+            icon = (*prefab)(engine());
     if (icon) {
         icon->transform().SetParent(&mapTransform->transform(), false);
         icon->SetName(name);

@@ -67,7 +67,8 @@ ImFont* LoadIconFont(ImGuiIO& io, const SpriteAtlas& atlas, std::vector<ImWchar>
     if (ranges.empty()) return nullptr;
     ranges.push_back(0);
     if (!std::filesystem::exists(kIconFontPath)) {
-        Log::Warning("no icon font at ", kIconFontPath, " (package fonts-font-awesome): icons draw as shapes");
+        Log::Warning("no icon font at ", kIconFontPath,
+                     " (package fonts-font-awesome): icons draw as shapes");
         return nullptr;
     }
     ImFontConfig config;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Platform.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -533,7 +533,8 @@ void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const 
 }
 
 // The glyph's visible box is fitted into the rectangle and turned with it.
-bool UiPresenter::DrawGlyph(ImDrawList& list, const UiLayout::Node& node, char32_t codepoint, unsigned color) {
+bool UiPresenter::DrawGlyph(ImDrawList& list, const UiLayout::Node& node, char32_t codepoint,
+                            unsigned color) {
     if (!icons_ || codepoint > 0xffff) return false;
     const ImFontGlyph* g = icons_->FindGlyphNoFallback(static_cast<ImWchar>(codepoint));
     if (!g || !g->Visible) return false;
@@ -546,12 +547,13 @@ bool UiPresenter::DrawGlyph(ImDrawList& list, const UiLayout::Node& node, char32
         return Im(node.ToScreen({size.x * 0.5f + (x - cx) * fit, size.y * 0.5f - (y - cy) * fit}));
     };
     list.AddImageQuad(icons_->ContainerAtlas->TexID, at(g->X0, g->Y0), at(g->X1, g->Y0), at(g->X1, g->Y1),
-                      at(g->X0, g->Y1), {g->U0, g->V0}, {g->U1, g->V0}, {g->U1, g->V1}, {g->U0, g->V1}, color);
+                      at(g->X0, g->Y1), {g->U0, g->V0}, {g->U1, g->V0}, {g->U1, g->V1}, {g->U0, g->V1},
+                      color);
     return true;
 }
 
-bool UiPresenter::DrawTexture(ImDrawList& list, const UiLayout::Node& node, const std::string& sprite, Vector2 lo,
-                              Vector2 hi, unsigned color) {
+bool UiPresenter::DrawTexture(ImDrawList& list, const UiLayout::Node& node, const std::string& sprite,
+                              Vector2 lo, Vector2 hi, unsigned color) {
     unsigned texture = textures_ ? textures_(sprite) : 0;
     if (!texture || node.size.x <= 0 || node.size.y <= 0) return false;
     // Image rows run from the top; the rectangle's y from the bottom.

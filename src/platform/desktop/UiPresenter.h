@@ -44,7 +44,9 @@ public:
     void SetIconFont(ImFont* icons) { icons_ = icons; }
     // Where images of the sprite atlas become textures (the window's GL context); none draws them as
     // their colour.
-    void SetTextureSource(std::function<unsigned(const std::string&)> source) { textures_ = std::move(source); }
+    void SetTextureSource(std::function<unsigned(const std::string&)> source) {
+        textures_ = std::move(source);
+    }
     // Keeps every canvas's screen size equal to the window.
     void SetScreenSize(Vector2 pixels);
 

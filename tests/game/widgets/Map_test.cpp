@@ -24,7 +24,8 @@ class MapTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        platform->sprites().SetTexture("maps/Test", 1024, 1024, std::vector<std::uint8_t>(1024 * 1024 * 4, 200));
+        platform->sprites().SetTexture("maps/Test", 1024, 1024,
+                                       std::vector<std::uint8_t>(1024 * 1024 * 4, 200));
         engine->CreateObject("GameplayManager")->AddComponent<GX_GameplayManager>();
         GameObject* canvas = engine->CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
