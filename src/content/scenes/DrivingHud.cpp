@@ -1,6 +1,7 @@
 #include "content/scenes/DrivingHud.h"
 
 #include "content/audio/SynthesizedClips.h"
+#include "content/ui/IconSprites.h"
 #include "content/ui/UiKit.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/GX_UICanvasManager.h"
@@ -82,7 +83,10 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     lightsButton->targetGraphic = lights->GetComponent<Image>();
     lightsButton->onClick.Subscribe(hud, &GX_UICanvasManager::SirenLightButton);
 
-    Button* pause = MakeButton(engine, "PauseButton", p, {{1, 1}, {-100, -80}, {140, 100}}, "II", kShade);
+    Button* pause = MakeButton(engine, "PauseButton", p, {{1, 1}, {-100, -80}, {140, 100}}, "", kShade);
+    MakePanel(engine, "Icon", &pause->transform(), {{0.5f, 0.5f}, {}, {64, 64}}, Color::White())
+        ->GetComponent<Image>()
+        ->sprite = icons::kPause;
     pause->onClick.Subscribe(hud, &GX_UICanvasManager::PauseButton);
     hud->pauseButtonObj = &pause->gameObject();
 

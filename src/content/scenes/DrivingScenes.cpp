@@ -1,4 +1,5 @@
 #include "content/scenes/DrivingHud.h"
+#include "content/scenes/MinimapUi.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
@@ -14,6 +15,7 @@
 #include "game/profile/GX_PlayerCars.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
 #include "game/widgets/GX_UIMobileDrag.h"
+#include "game/widgets/LevelMapSettings.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "game/widgets/PNOffSwitch.h"
 #include "platform/audio/AudioListener.h"
@@ -73,6 +75,7 @@ void BuildCityScene(Engine& engine) {
     CityObjects city = BuildCity(engine, LoadCityLayout());
     AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr, city.raceCourse,
              city.night);
+    BuildMinimapUi(engine, {city.mapBaseOffset, city.mapRealScale, city.mapSprite});
 }
 
 void BuildParkingScene(Engine& engine) {

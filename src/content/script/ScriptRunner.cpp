@@ -13,6 +13,7 @@
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
+#include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
@@ -177,6 +178,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"set", &ScriptRunner::Pref},           {"log", &ScriptRunner::LogStep},
         {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
         {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
+        {"navigate", &ScriptRunner::Navigate},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -663,6 +665,22 @@ ScriptRunner::Outcome ScriptRunner::LogStep(const Step&, std::string&) { return 
 ScriptRunner::Outcome ScriptRunner::Quit(const Step&, std::string&) {
     engine_.Quit();
     next_ = steps_.size();
+    return Outcome::Done;
+}
+
+// navigate PATH | navigate off: the minimap's navigation target, as a mission sets it.
+ScriptRunner::Outcome ScriptRunner::Navigate(const Step& s, std::string& m) {
+    if (s.args.size() != 2) return m = "use: navigate PATH | navigate off", Outcome::Fail;
+    MapTargetHandler* handler = MapTargetHandler::Find(engine_);
+    if (!handler) return m = "the scene has no navigation target", Outcome::Fail;
+    if (s.args[1] == "off") {
+        handler->DisableNavigation();
+        return Outcome::Done;
+    }
+    std::string error;
+    GameObject* o = UiQuery::FindObject(engine_, s.args[1], error);
+    if (!o) return m = error, Outcome::Fail;
+    handler->SetNewDestination(&o->transform());
     return Outcome::Done;
 }
 

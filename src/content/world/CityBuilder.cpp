@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/SceneKit.h"
+#include "content/world/CityMinimap.h"
 #include "content/world/CityPlan.h"
 #include "content/world/TrafficCarPrefab.h"
 #include "content/world/WorldKit.h"
@@ -12,11 +13,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Platform.h"
 #include "platform/engine/Resources.h"
 #include "platform/nav/RoadNetwork.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/sky/SkyController.h"
 #include "platform/traffic/TrafficSpawner.h"
+#include "platform/ui/SpriteAtlas.h"
 
 namespace gx::content {
 
@@ -59,10 +62,18 @@ public:
         const CityPlan::Area& g = plan_.ground;
         out_.mapBaseOffset = {g.minX, g.minZ};
         out_.mapRealScale = {g.maxX - g.minX, g.maxZ - g.minZ};
+        MapPicture();
         return out_;
     }
 
 private:
+    void MapPicture() {
+        CityMinimap picture = RenderCityMinimap(plan_);
+        if (engine_.platform().sprites().SetTexture(kCityMapSprite, picture.width, picture.height,
+                                                    std::move(picture.rgba)))
+            out_.mapSprite = kCityMapSprite;
+    }
+
     GameObject* Group(const CityPlan::Group& group, Transform* parent) {
         GameObject* holder = engine_.CreateObject(group.name, parent);
         for (const CityPlan::Piece& p : group.pieces) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "content/world/CityLayout.h"
@@ -33,6 +34,7 @@ struct CityObjects {
     // Minimap calibration: world x and z of the map's lower-left corner and the world size it covers.
     Vector2 mapBaseOffset;
     Vector2 mapRealScale;
+    std::string mapSprite;  // the picture of the plan, in the platform's sprite atlas
 };
 
 // Builds the city of a layout into the engine's current scene: ground, roads, blocks, landmarks,

@@ -64,9 +64,14 @@ TEST_F(WorldScenes, CityHasTaggedBuildingsSpawnPointsCourseLightsAndConnectedLan
     });
     ASSERT_NE(course, nullptr);
     EXPECT_FALSE(course->activeSelf());
-    ASSERT_EQ(course->transform().childCount(), 32);
+    ASSERT_EQ(course->transform().childCount(), 33) << "32 gates and the starting grid";
+    Transform* grid = course->transform().Find("Race Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->childCount(), 16) << "a starting place for every spawn point";
     for (int k = 0; k < 32; ++k) {
-        auto* gate = course->transform().GetChild(k).gameObject().GetComponent<WrongWayCheck>();
+        Transform* point = course->transform().Find("Course Point " + std::to_string(k));
+        ASSERT_NE(point, nullptr) << k;
+        auto* gate = point->gameObject().GetComponent<WrongWayCheck>();
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->checkPoint, k);
         EXPECT_EQ(gate->isFinishLine, k == 0);
