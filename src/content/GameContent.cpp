@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/audio/SynthesizedClips.h"
+#include "content/missions/CheckpointRuns.h"
 #include "content/scenes/Scenes.h"
 #include "content/vehicles/CarTemplates.h"
 #include "game/flow/PersistentCarrier.h"
@@ -56,6 +57,7 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     RegisterSynthesizedClips();
     SynthesizedClips::InstallVehicleClips();
     RegisterCarTemplates();
+    RegisterCheckpointRuns();
     NetworkSystem& network = engine.System<NetworkSystem>();
     PersistentCarrier::networkLevelLoader = [&network](int sceneIndex) { network.LoadLevel(sceneIndex); };
     return true;

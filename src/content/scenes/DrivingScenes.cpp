@@ -1,4 +1,5 @@
 #include "content/scenes/DrivingHud.h"
+#include "content/scenes/MissionHud.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
@@ -34,7 +35,8 @@ namespace {
 constexpr float kOutOfBoundsDepth = -30;  // a car below this has fallen out of the world
 
 // What every driving scene has around its world: the gameplay manager (a scene network object, for
-// the spawn announcements), the single-player mission manager, a trigger under the world and the HUD.
+// the spawn announcements), the single-player mission manager with its HUD, a trigger under the world and the
+// HUD.
 void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool night) {
     GameObject* o = engine.CreateObject("GameplayManager");
     auto* view = o->AddComponent<NetworkView>();
@@ -47,7 +49,7 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool
     manager->trafficSystem = traffic;
     manager->isNight = night;
 
-    engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
+    BuildMissionHud(engine);
 
     // The missions' navigation target and the route to it.
     GameObject* navigation = engine.CreateObject("Navigation");
