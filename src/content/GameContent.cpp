@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/audio/SynthesizedClips.h"
+#include "content/missions/CheckpointRuns.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/IconSprites.h"
 #include "content/vehicles/CarTemplates.h"
@@ -59,6 +60,7 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     SynthesizedClips::InstallVehicleClips();
     RegisterCarTemplates();
     RegisterIconSprites(engine.platform().sprites());
+    RegisterCheckpointRuns();
     NetworkSystem& network = engine.System<NetworkSystem>();
     PersistentCarrier::networkLevelLoader = [&network](int sceneIndex) { network.LoadLevel(sceneIndex); };
     return true;

@@ -1,5 +1,6 @@
 #include "content/scenes/DrivingHud.h"
 #include "content/scenes/MinimapUi.h"
+#include "content/scenes/MissionHud.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
@@ -36,7 +37,8 @@ namespace {
 constexpr float kOutOfBoundsDepth = -30;  // a car below this has fallen out of the world
 
 // What every driving scene has around its world: the gameplay manager (a scene network object, for
-// the spawn announcements), the single-player mission manager, a trigger under the world and the HUD.
+// the spawn announcements), the single-player mission manager with its HUD, a trigger under the world and the
+// HUD.
 void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, GameObject* raceCourse,
               bool night) {
     GameObject* o = engine.CreateObject("GameplayManager");
@@ -54,7 +56,7 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, Game
             manager->raceGrid = &grid->gameObject();
     manager->isNight = night;
 
-    engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
+    BuildMissionHud(engine);
 
     // The missions' navigation target and the route to it.
     GameObject* navigation = engine.CreateObject("Navigation");

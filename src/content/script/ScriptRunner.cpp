@@ -10,9 +10,11 @@
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/flow/PersistentCarrier.h"
+#include "game/missions/MissionClock.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
+#include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -489,6 +491,30 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
             return m = "bad step: flag must be horn, siren, lights, headlights or controllable", false;
         if (value == flag) return true;
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
+        return false;
+    }
+    // Missions: the last sound effect played, and the mission clock's time left.
+    if (what == "effect") {
+        if (!need(2)) return false;
+        ButtonAudio* audio = ButtonAudio::Instance.get();
+        int id = std::atoi(w[i + 1].c_str());
+        if (!audio || !audio->source) return m = "no sound-effect player", false;
+        bool played = id >= 0 && id < static_cast<int>(audio->audios.size()) && audio->source->clip &&
+                      audio->source->clip == audio->audios[static_cast<size_t>(id)];
+        if (played) return true;
+        m = "the last sound effect is not " + w[i + 1];
+        return false;
+    }
+    if (what == "clock") {
+        if (!need(3)) return false;
+        MissionClock* clock = MissionClock::Instance.get();
+        if (!clock) return m = "no mission clock", false;
+        float limit = std::strtof(w[i + 2].c_str(), nullptr);
+        bool above = w[i + 1] == "above";
+        if (!above && w[i + 1] != "below") return m = "bad step: clock above|below SECONDS", false;
+        float left = clock->RemainingTime();
+        if (above ? left > limit : left < limit) return true;
+        m = "the mission clock shows " + std::to_string(left) + " s";
         return false;
     }
     m = "bad step: unknown condition \"" + what + "\"";

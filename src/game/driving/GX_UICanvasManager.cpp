@@ -8,6 +8,7 @@
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/net/WireContract.h"
 #include "game/missions/MissionData.h"
+#include "game/missions/SPMissionManager.h"
 #include "game/missions/UIFinishRacePlayerStats.h"
 #include "game/profile/GX_Settings.h"
 #include "platform/engine/Engine.h"
@@ -230,9 +231,14 @@ void GX_UICanvasManager::PauseButton() {
     bool started = manager && manager->raceStarted;
     Show(gamePlayPanel.get(), !pausedNow && started);
     if (manager && manager->paused != pausedNow) manager->Pause();
+    if (SPMissionManager* missions = SPMissionManager::Instance.get()) missions->Button_Pause(pausedNow);
 }
 
 void GX_UICanvasManager::SettingsPanelRetryButton() {
+    if (SPMissionManager* missions = SPMissionManager::Instance.get()) {
+        missions->Button_RetryMission();
+        return;
+    }
     if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->Restart();
 }
 

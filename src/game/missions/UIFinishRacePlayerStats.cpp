@@ -1,8 +1,6 @@
 #include "game/missions/UIFinishRacePlayerStats.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "game/missions/MissionClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -10,13 +8,7 @@
 namespace gx {
 
 std::string UIFinishRacePlayerStats::FormatTime(float seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    long long minutes = static_cast<long long>(seconds / 60);
-    int whole = static_cast<int>(std::fmod(seconds, 60.f));
-    int hundredths = static_cast<int>(std::fmod(seconds * 100, 100.f));
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02d:%02d", minutes, whole, hundredths);
-    return text;
+    return MissionClock::ConvertFloatTimeToStringFormat(seconds);
 }
 
 void UIFinishRacePlayerStats::SetPlayerStats(int position, const std::string& name, float finishTime) {
