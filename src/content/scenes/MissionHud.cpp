@@ -1,5 +1,6 @@
 #include "content/scenes/MissionHud.h"
 
+#include "content/ui/IconSprites.h"
 #include "content/ui/UiKit.h"
 #include "game/missions/MissionClock.h"
 #include "game/missions/MissionResultWindows.h"
@@ -28,6 +29,14 @@ GameObject* Group(Engine& engine, const std::string& name, Transform* parent) {
     return o;
 }
 
+// An icon glyph at the left of a window.
+void Icon(Engine& engine, Transform* window, const char* sprite, float size) {
+    GameObject* o = MakePanel(engine, "Icon", window, {{0, 0.5f}, {16, 0}, {size, size}}, kGold);
+    Image* image = o->GetComponent<Image>();
+    image->sprite = sprite;
+    image->raycastTarget = false;
+}
+
 Text* Row(Engine& engine, Transform* w, const std::string& name, float y, const std::string& caption) {
     MakeLabel(engine, name + "Caption", w, {{0.5f, 1}, {-130, y}, {260, 60}}, caption, 34, kGold)->alignment =
         TextAnchor::MiddleRight;
@@ -47,7 +56,8 @@ void BuildClock(Engine& engine, Transform* root, SPMissionManager* missions, Mis
         GameObject* panel =
             MakePanel(engine, names[i], &window->transform(), {{0, 1}, {200, -70}, {360, 90}}, kShade);
         *panels[i] = panel;
-        Text* text = MakeLabel(engine, "Text", &panel->transform(), Place::Fill(), "", 52);
+        Icon(engine, &panel->transform(), icons::kClock, 60);
+        Text* text = MakeLabel(engine, "Text", &panel->transform(), {{0, 0.5f}, {84, 0}, {270, 80}}, "", 52);
         text->alignment = TextAnchor::MiddleLeft;
         *texts[i] = text;
     }
@@ -56,10 +66,12 @@ void BuildClock(Engine& engine, Transform* root, SPMissionManager* missions, Mis
 void BuildModeWindows(Engine& engine, Transform* root, SPMissionManager* missions) {
     GameObject* counter =
         MakePanel(engine, "CheckpointWindow", root, {{0, 1}, {200, -170}, {360, 80}}, kShade);
-    MakeLabel(engine, "Caption", &counter->transform(), {{0, 0.5f}, {80, 0}, {150, 70}}, "CHECKPOINT", 26,
-              kGold);
-    Text* count = MakeLabel(engine, "Count", &counter->transform(), {{1, 0.5f}, {-90, 0}, {180, 70}}, "", 44);
+    Icon(engine, &counter->transform(), icons::kCheckpointArrow, 48);
+    Text* count = MakeLabel(engine, "Count", &counter->transform(), {{0, 0.5f}, {84, 0}, {130, 70}}, "", 44);
     count->alignment = TextAnchor::MiddleLeft;
+    MakeLabel(engine, "Caption", &counter->transform(), {{1, 0.5f}, {-16, 0}, {140, 70}}, "CHECKPOINTS", 24,
+              kGold)
+        ->alignment = TextAnchor::MiddleRight;
     missions->timeMissionWindow = counter;
     missions->checkpointsInfText = count;
 
