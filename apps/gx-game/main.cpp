@@ -83,7 +83,8 @@ int RunHeadless(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* ru
 int RunPlaytest(gx::Engine& engine, gx::Platform& platform, const std::string& word) {
     gx::MissionData::GameMode mode;
     if (!gx::content::Playtest::ParseMode(word, mode)) {
-        std::fprintf(stderr, "gx-game: --playtest takes checkpoint, parking or chase, not \"%s\"\n", word.c_str());
+        std::fprintf(stderr, "gx-game: --playtest takes checkpoint, parking or chase, not \"%s\"\n",
+                     word.c_str());
         return 2;
     }
     gx::content::Playtest playtest(engine, mode);

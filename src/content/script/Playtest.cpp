@@ -14,7 +14,8 @@
 
 namespace gx::content {
 
-Playtest::Playtest(Engine& engine, MissionData::GameMode mode) : engine_(engine), mode_(mode) {}
+Playtest::Playtest(Engine& engine, MissionData::GameMode mode, std::shared_ptr<MissionData> catalogue)
+    : engine_(engine), mode_(mode), missions_(std::move(catalogue)) {}
 
 Playtest::~Playtest() { Listen(false); }
 
@@ -28,7 +29,7 @@ bool Playtest::ParseMode(const std::string& word, MissionData::GameMode& mode) {
 }
 
 bool Playtest::Start(std::string& error) {
-    missions_ = MissionData::Instance();
+    if (!missions_) missions_ = MissionData::Instance();
     const auto* templates = missions_ ? missions_->Templates(mode_) : nullptr;
     if (!templates || templates->empty()) {
         error = "the mission catalogue has no " + GameModeName(static_cast<int>(mode_)) + " missions";
@@ -153,7 +154,8 @@ std::string Playtest::Table() const {
 }
 
 int Playtest::exitCode() const {
-    bool allWon = !rows_.empty() && std::all_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.won; });
+    bool allWon =
+        !rows_.empty() && std::all_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.won; });
     return allWon ? 0 : 1;
 }
 

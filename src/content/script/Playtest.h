@@ -21,14 +21,15 @@ namespace content {
 class Playtest {
 public:
     struct Row {
-        int mission = 0;       // 1-based, as the menu shows it
-        float startTime = 0;   // the clock's start, from the catalogue
-        double timeUsed = 0;   // scaled seconds from the car's release to the result
+        int mission = 0;      // 1-based, as the menu shows it
+        float startTime = 0;  // the clock's start, from the catalogue
+        double timeUsed = 0;  // scaled seconds from the car's release to the result
         bool won = false;
-        std::string note;      // why it was lost when no mission event said so
+        std::string note;  // why it was lost when no mission event said so
     };
 
-    Playtest(Engine& engine, MissionData::GameMode mode);
+    // Plays the missions of `catalogue`: the game's own when null.
+    Playtest(Engine& engine, MissionData::GameMode mode, std::shared_ptr<MissionData> catalogue = nullptr);
     ~Playtest();
 
     // The command's mode word ("checkpoint", "parking", "chase"); false for any other.

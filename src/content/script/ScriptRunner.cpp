@@ -171,16 +171,26 @@ bool ScriptRunner::Update() {
 
 ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
     static const std::map<std::string, Handler> handlers = {
-        {"wait", &ScriptRunner::Wait},          {"expect", &ScriptRunner::Expect},
-        {"press", &ScriptRunner::Press},        {"type", &ScriptRunner::Type},
-        {"toggle", &ScriptRunner::SetWidget},   {"slider", &ScriptRunner::SetWidget},
-        {"dropdown", &ScriptRunner::SetWidget}, {"key", &ScriptRunner::KeyStep},
-        {"hold", &ScriptRunner::Hold},          {"scene-change", &ScriptRunner::SceneChange},
-        {"load", &ScriptRunner::Load},          {"screenshot", &ScriptRunner::Screenshot},
-        {"set", &ScriptRunner::Pref},           {"log", &ScriptRunner::LogStep},
-        {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
-        {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
-        {"autopilot", &ScriptRunner::AutopilotStep}, {"target", &ScriptRunner::TargetStep},
+        {"wait", &ScriptRunner::Wait},
+        {"expect", &ScriptRunner::Expect},
+        {"press", &ScriptRunner::Press},
+        {"type", &ScriptRunner::Type},
+        {"toggle", &ScriptRunner::SetWidget},
+        {"slider", &ScriptRunner::SetWidget},
+        {"dropdown", &ScriptRunner::SetWidget},
+        {"key", &ScriptRunner::KeyStep},
+        {"hold", &ScriptRunner::Hold},
+        {"scene-change", &ScriptRunner::SceneChange},
+        {"load", &ScriptRunner::Load},
+        {"screenshot", &ScriptRunner::Screenshot},
+        {"set", &ScriptRunner::Pref},
+        {"log", &ScriptRunner::LogStep},
+        {"quit", &ScriptRunner::Quit},
+        {"wallet", &ScriptRunner::Wallet},
+        {"drag", &ScriptRunner::Pointer},
+        {"pointer", &ScriptRunner::Pointer},
+        {"autopilot", &ScriptRunner::AutopilotStep},
+        {"target", &ScriptRunner::TargetStep},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -446,10 +456,12 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = "the car is " + std::to_string(d) + " m from the target";
         return false;
     }
-    if (what == "collided") {  // collided PATH TAG [true|false]: the car has (or has not) hit something tagged TAG
+    if (what ==
+        "collided") {  // collided PATH TAG [true|false]: the car has (or has not) hit something tagged TAG
         if (!need(3)) return false;
         bool want = true;
-        if (w.size() > i + 3 && !ParseBool(w[i + 3], want)) return m = "bad step: expected true or false", false;
+        if (w.size() > i + 3 && !ParseBool(w[i + 3], want))
+            return m = "bad step: expected true or false", false;
         GameObject* o = FindAny(engine_, w[i + 1]);
         if (!o) return m = "no object at " + w[i + 1], false;
         auto* record = o->GetComponent<content::DriveRecorder>();

@@ -107,7 +107,8 @@ float GX_Autopilot::TrafficSpeedLimit(const VehicleController& me) {
         Vector3 heading = Flat(t.forward()).Normalized();
         for (TrafficCar* other : registry->cars()) {
             Vector3 local = t.InverseTransformPoint(other->transform().position());
-            if (local.z <= 0 || local.z > trafficLookAhead || std::fabs(local.x) > kTrafficHalfWidth) continue;
+            if (local.z <= 0 || local.z > trafficLookAhead || std::fabs(local.x) > kTrafficHalfWidth)
+                continue;
             float theirs = std::max(0.f, Vector3::Dot(Flat(other->velocity()), heading));
             float room = std::max(0.f, local.z - trafficGap);
             limit = std::min(limit, (theirs + std::sqrt(2 * kTrafficBraking * room)) * 3.6f);

@@ -50,8 +50,7 @@ void VehicleAIDriver::OnEnable() {
 
 void VehicleAIDriver::OnDisable() {
     VehicleController* car = car_.get();
-    if (car && car->inputSource() == this)
-        car->RestoreInputSource(std::move(previousSource_));
+    if (car && car->inputSource() == this) car->RestoreInputSource(std::move(previousSource_));
     previousSource_ = {};
 }
 
@@ -183,7 +182,8 @@ bool VehicleAIDriver::KeepUpright(float dt) {
 
 // True when the car has meant to drive for stuckSeconds without getting anywhere.
 bool VehicleAIDriver::TrackProgress(Vector3 position, bool drivable, float dt) {
-    if (!drivable || targetSpeed_ < kMovingSpeed || Vector3::Distance(position, progressAnchor_) > stuckDistance) {
+    if (!drivable || targetSpeed_ < kMovingSpeed ||
+        Vector3::Distance(position, progressAnchor_) > stuckDistance) {
         progressAnchor_ = position;
         noProgressTime_ = 0;
         return false;
@@ -229,8 +229,8 @@ void VehicleAIDriver::ReadInput(const VehicleController& car, VehicleInput& inpu
 
     float maxSteer = std::max(5.f, car.steerAngle);
     input.steer = Clamp(angle / maxSteer * steerGain, -1.f, 1.f);
-    targetSpeed_ = std::min(
-        {maximumSpeed, speedLimit, points_[currentWaypointIndex].speed, CornerSpeed(t.forward())});
+    targetSpeed_ =
+        std::min({maximumSpeed, speedLimit, points_[currentWaypointIndex].speed, CornerSpeed(t.forward())});
     if (std::fabs(angle) > 50) targetSpeed_ = std::min(targetSpeed_, 25.f);  // facing away: turn slowly
     if (TrackProgress(position, car.canControl && car.engineRunning, dt)) {
         ++recoveries_;

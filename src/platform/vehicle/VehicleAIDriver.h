@@ -31,8 +31,8 @@ public:
     float endSpeed = 0;            // km/h it plans to reach the last point of such a route with
     float lookAhead = 10;          // metres of route ahead that the steering aims at
     float steerGain = 1.6f;
-    float cornerGrip = 0.85f;  // lateral acceleration it allows in corners, in g
-    bool loop = true;          // after the last waypoint, go on with the first (container routes)
+    float cornerGrip = 0.85f;     // lateral acceleration it allows in corners, in g
+    bool loop = true;             // after the last waypoint, go on with the first (container routes)
     float speedLimit = kNoLimit;  // km/h; an owner's cap for now, such as for a car ahead
 
     // Recovery: this long with less than stuckDistance of progress while it means to drive, it
