@@ -171,26 +171,16 @@ bool ScriptRunner::Update() {
 
 ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
     static const std::map<std::string, Handler> handlers = {
-        {"wait", &ScriptRunner::Wait},
-        {"expect", &ScriptRunner::Expect},
-        {"press", &ScriptRunner::Press},
-        {"type", &ScriptRunner::Type},
-        {"toggle", &ScriptRunner::SetWidget},
-        {"slider", &ScriptRunner::SetWidget},
-        {"dropdown", &ScriptRunner::SetWidget},
-        {"key", &ScriptRunner::KeyStep},
-        {"hold", &ScriptRunner::Hold},
-        {"scene-change", &ScriptRunner::SceneChange},
-        {"load", &ScriptRunner::Load},
-        {"screenshot", &ScriptRunner::Screenshot},
-        {"set", &ScriptRunner::Pref},
-        {"log", &ScriptRunner::LogStep},
-        {"quit", &ScriptRunner::Quit},
-        {"wallet", &ScriptRunner::Wallet},
-        {"drag", &ScriptRunner::Pointer},
-        {"pointer", &ScriptRunner::Pointer},
-        {"autopilot", &ScriptRunner::AutopilotStep},
-        {"target", &ScriptRunner::TargetStep},
+        {"wait", &ScriptRunner::Wait},          {"expect", &ScriptRunner::Expect},
+        {"press", &ScriptRunner::Press},        {"type", &ScriptRunner::Type},
+        {"toggle", &ScriptRunner::SetWidget},   {"slider", &ScriptRunner::SetWidget},
+        {"dropdown", &ScriptRunner::SetWidget}, {"key", &ScriptRunner::KeyStep},
+        {"hold", &ScriptRunner::Hold},          {"scene-change", &ScriptRunner::SceneChange},
+        {"load", &ScriptRunner::Load},          {"screenshot", &ScriptRunner::Screenshot},
+        {"set", &ScriptRunner::Pref},           {"log", &ScriptRunner::LogStep},
+        {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
+        {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
+        {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -696,7 +686,7 @@ ScriptRunner::Outcome ScriptRunner::Pointer(const Step& s, std::string& m) {
 }
 
 // autopilot on|off: the autopilot drives the local car to the navigation target, or hands it back.
-ScriptRunner::Outcome ScriptRunner::AutopilotStep(const Step& s, std::string& m) {
+ScriptRunner::Outcome ScriptRunner::Autopilot(const Step& s, std::string& m) {
     if (s.args.size() != 2 || (s.args[1] != "on" && s.args[1] != "off"))
         return m = "use: autopilot on|off", Outcome::Fail;
     GX_Autopilot* autopilot = GX_Autopilot::Find(engine_);
@@ -706,7 +696,7 @@ ScriptRunner::Outcome ScriptRunner::AutopilotStep(const Step& s, std::string& m)
 }
 
 // target X Z | target off: sets the navigation target to a point on the ground, or clears it.
-ScriptRunner::Outcome ScriptRunner::TargetStep(const Step& s, std::string& m) {
+ScriptRunner::Outcome ScriptRunner::Target(const Step& s, std::string& m) {
     double x = 0, z = 0;
     bool off = s.args.size() == 2 && s.args[1] == "off";
     if (!off && (s.args.size() != 3 || !ParseNumber(s.args[1], x) || !ParseNumber(s.args[2], z)))

@@ -8,10 +8,14 @@
 #include "content/scenes/Scenes.h"
 #include "content/vehicles/CarTemplates.h"
 #include "content/vehicles/DriveRecorder.h"
+#include "content/world/TrafficCarPrefab.h"
 #include "game/driving/GX_GameplayManager.h"
 #include "game/widgets/MapTargetHandler.h"
+#include "platform/engine/Resources.h"
 #include "platform/input/Input.h"
+#include "platform/nav/RoadNetwork.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/traffic/TrafficCar.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/EngineFixture.h"
@@ -147,6 +151,28 @@ TEST_F(AutopilotTest, WithoutADestinationItHoldsStillAndDisengagingGivesTheContr
     engine->RunSeconds(5);
     platform->input().SetKey(Key::S, false);
     EXPECT_LT(Car()->ForwardSpeed(), -3) << "the player's keys drive the car again";
+}
+
+TEST_F(AutopilotTest, StopsBehindAStandingTrafficCarInItsLane) {
+    const PrefabFactory* prefab = Resources::FindPrefab(content::kTrafficCarPrefab);
+    ASSERT_NE(prefab, nullptr);
+    GameObject* blocker = (*prefab)(*engine);
+    auto* traffic = blocker->GetComponent<TrafficCar>();
+    const RoadGraph& roads = *engine->FindObjectOfType<RoadNetwork>()->graph;
+    ASSERT_TRUE(traffic->PlaceOnNode(roads.NearestNode({-24, 0, -202.5f})));
+    traffic->SetDrivingEnabled(false);
+    SetTarget({300, 0, -202.5f});
+    autopilot->SetEngaged(true);
+
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        Frame();
+        closest = std::min(closest,
+                           Vector3::Distance(Car()->transform().position(), blocker->transform().position()));
+    }
+    EXPECT_LT(Car()->speed, 1) << "waits behind it";
+    EXPECT_GT(closest, 6) << "keeps its distance";
+    EXPECT_LT(closest, 14) << "closes up";
 }
 
 TEST_F(AutopilotTest, BacksOffAWallItFacesAndStillArrives) {
