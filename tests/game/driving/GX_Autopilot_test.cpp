@@ -131,6 +131,27 @@ INSTANTIATE_TEST_SUITE_P(City, AutopilotTrips,
                              return std::string(info.param.name);
                          });
 
+// As a checkpoint run sets them: each next target the moment the car comes within 12 m of the last,
+// every one on a road's centre line, where the lanes of both ways are equally near.
+TEST_F(AutopilotTest, DrivesOnThroughAChainOfTargetsOnTheCentreLines) {
+    const Vector3 chain[] = {{-30, 0, -200}, {100, 0, -200}, {200, 0, -120},
+                             {200, 0, 100},  {0, 0, 200},    {-200, 0, 100}};
+    autopilot->SetEngaged(true);
+    double t = 0;
+    for (Vector3 target : chain) {
+        SetTarget(target);
+        while (ToTarget() > 12 && t < 120) {  // 1.2 km: a minute and a bit
+            Frame();
+            t += 1.0 / 60;
+            CheckLane();
+        }
+        ASSERT_LE(ToTarget(), 12) << "target " << target.x << ", " << target.z << " not reached";
+    }
+    EXPECT_FALSE(HitBuilding());
+    EXPECT_EQ(wrongSide, 0);
+    EXPECT_EQ(autopilot->driver()->recoveries(), 0);
+}
+
 TEST_F(AutopilotTest, WithoutADestinationItHoldsStillAndDisengagingGivesTheControlsBack) {
     IVehicleInputSource* playerControls = Car()->inputSource();
     ASSERT_NE(playerControls, nullptr);
