@@ -71,6 +71,7 @@ VehicleAIDriver* GX_Autopilot::TakeOver(VehicleController& target) {
     driver_ = ai;
     ai->maximumSpeed = cruiseSpeed;
     ai->endSpeed = arrivalSpeed;
+    ai->cornerGrip = cornerGrip;
     ai->loop = false;
     if (!ai->enabled()) ai->SetEnabled(true);
     return ai;

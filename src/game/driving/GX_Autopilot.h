@@ -26,6 +26,7 @@ public:
     Ref<VehicleController> car;           // the gameplay manager's local car when empty
     float cruiseSpeed = 80;               // km/h on a clear straight road
     float arrivalSpeed = 20;              // km/h it passes the target with, then stops
+    float cornerGrip = 0.7f;              // g it allows itself in corners, short of what the tyres hold
     float targetReach = 15;               // metres: a target this far off the route's end is driven to
     float trafficLookAhead = 32;          // metres checked ahead for traffic
     float trafficGap = 8;                 // metres kept to the car ahead

@@ -27,6 +27,18 @@ void Stop(const VehicleController& car, VehicleInput& input) {
         input.handbrake = 1;
 }
 
+// The angle between two ground directions, radians.
+float Bend(Vector3 a, Vector3 b) {
+    if (a.SqrMagnitude() < 1e-8f || b.SqrMagnitude() < 1e-8f) return 0;
+    return std::acos(Clamp(Vector3::Dot(a.Normalized(), b.Normalized()), -1.f, 1.f));
+}
+
+// Whether the turn from a to b and the one from b to c go the same way.
+bool SameSide(Vector3 a, Vector3 b, Vector3 c) {
+    float first = a.x * b.z - a.z * b.x, second = b.x * c.z - b.z * c.x;
+    return first * second > 0;
+}
+
 // Where along a-b (0 at a, 1 at b) the ground projection of p falls, unclamped, and how far away.
 float Project(Vector3 p, Vector3 a, Vector3 b, float& distance) {
     Vector3 ab = Flat(b - a), ap = Flat(p - a);
@@ -135,10 +147,26 @@ float VehicleAIDriver::CornerSpeed(Vector3 forward) const {
             Vector3 in = previous >= 0 ? Flat(corner - points_[previous].position) : Flat(forward);
             Vector3 out = Flat(points_[next].position - corner);
             if (in.SqrMagnitude() < 1e-4f) in = Flat(forward);
-            float bend = std::acos(Clamp(Vector3::Dot(in.Normalized(), out.Normalized()), -1.f, 1.f));
+            float bend = Bend(in, out);
             float arm = std::min(out.Magnitude(), previous >= 0 ? in.Magnitude() : out.Magnitude());
-            float radius = std::max(3.f, arm / std::max(bend, 0.01f));
-            speed = std::sqrt(cornerGrip * kGravity * radius);
+            float radius = arm / std::max(bend, 0.01f);
+            // A turn laid out as two bends with a short link between them (a crossing from lane end
+            // to lane start) is taken on that link alone, from its start.
+            if (int after = Next(next); after >= 0) {
+                Vector3 then = Flat(points_[after].position - points_[next].position);
+                if (SameSide(in, out, then))
+                    radius = std::min(radius, out.Magnitude() / std::max(bend + Bend(out, then), 0.01f));
+            }
+            if (int before = previous >= 0 ? Previous(previous) : -1; before >= 0) {
+                Vector3 earlier = Flat(points_[previous].position - points_[before].position);
+                if (SameSide(earlier, in, out)) {
+                    float linkRadius = in.Magnitude() / std::max(Bend(earlier, in) + bend, 0.01f);
+                    float linkSpeed = std::sqrt(cornerGrip * kGravity * std::max(3.f, linkRadius));
+                    float toLink = std::max(0.f, distance - in.Magnitude());
+                    allowed = std::min(allowed, std::sqrt(linkSpeed * linkSpeed + 2 * kBraking * toLink));
+                }
+            }
+            speed = std::sqrt(cornerGrip * kGravity * std::max(3.f, radius));
         }
         allowed = std::min(allowed, std::sqrt(speed * speed + 2 * kBraking * distance));
         from = corner;
@@ -199,7 +227,7 @@ void VehicleAIDriver::ReadInput(const VehicleController& car, VehicleInput& inpu
     Transform& t = car.transform();
     Vector3 position = t.position();
     Gather();
-    if (points_.empty() || finished_ || KeepUpright(dt) || !AdvancePassedPoints(position)) {
+    if (KeepUpright(dt) || points_.empty() || finished_ || !AdvancePassedPoints(position)) {
         Stop(car, input);
         targetSpeed_ = 0;
         reverseLeft_ = 0;
@@ -243,8 +271,8 @@ void VehicleAIDriver::ReadInput(const VehicleController& car, VehicleInput& inpu
         Stop(car, input);
     } else if (error > 0) {
         input.throttle = Clamp01(error / 8);
-    } else if (error < -4) {
-        input.brake = Clamp01(-error / 20);
+    } else if (error < -2) {
+        input.brake = Clamp01(-error / 10);
     }
 }
 

@@ -10,11 +10,13 @@
 #include "content/vehicles/DriveRecorder.h"
 #include "content/world/TrafficCarPrefab.h"
 #include "game/driving/GX_GameplayManager.h"
+#include "game/profile/GX_Keys.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/engine/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/nav/RoadNetwork.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
@@ -31,6 +33,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         content::RegisterCarTemplates();
+        if (!carName.empty()) {
+            platform->prefs().SetString(keys::kSelectedVehicle, carName + "(Clone)");
+            platform->prefs().SetInt(keys::Owned(carName), keys::kFlagSet);
+        }
         engine->RegisterScene(2, "City", content::BuildCityScene);
         ASSERT_TRUE(engine->LoadScene("City"));
         for (int i = 0; i < 600 && !(Car() && Car()->canControl); ++i) Frame();
@@ -94,6 +100,7 @@ protected:
                                                   Quaternion::Euler(0, 0, 0));
     }
 
+    std::string carName;  // the catalogue's car to drive; the first owned one when empty
     GX_Autopilot* autopilot = nullptr;
     MapTargetHandler* handler = nullptr;
     GameObject* marker = nullptr;
@@ -131,9 +138,16 @@ INSTANTIATE_TEST_SUITE_P(City, AutopilotTrips,
                              return std::string(info.param.name);
                          });
 
+// Every car of the catalogue, since the player may drive any of them.
+class AutopilotEveryCar : public AutopilotTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    AutopilotEveryCar() { carName = GetParam(); }
+};
+
 // As a checkpoint run sets them: each next target the moment the car comes within 12 m of the last,
 // every one on a road's centre line, where the lanes of both ways are equally near.
-TEST_F(AutopilotTest, DrivesOnThroughAChainOfTargetsOnTheCentreLines) {
+TEST_P(AutopilotEveryCar, DrivesOnThroughAChainOfTargetsOnTheCentreLines) {
+    ASSERT_EQ(Car()->gameObject().name(), carName + "(Clone)");
     const Vector3 chain[] = {{-30, 0, -200}, {100, 0, -200}, {200, 0, -120},
                              {200, 0, 100},  {0, 0, 200},    {-200, 0, 100}};
     autopilot->SetEngaged(true);
@@ -151,6 +165,13 @@ TEST_F(AutopilotTest, DrivesOnThroughAChainOfTargetsOnTheCentreLines) {
     EXPECT_EQ(wrongSide, 0);
     EXPECT_EQ(autopilot->driver()->recoveries(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(City, AutopilotEveryCar,
+                         ::testing::Values("PatrolSedan", "CityCompact", "InterceptorSUV", "TacticalVan",
+                                           "HighwayPursuit", "MuscleCruiser", "SupercarPursuit"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(AutopilotTest, WithoutADestinationItHoldsStillAndDisengagingGivesTheControlsBack) {
     IVehicleInputSource* playerControls = Car()->inputSource();
