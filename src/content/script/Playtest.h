@@ -15,7 +15,7 @@ namespace content {
 
 // Plays every mission of one mode with the autopilot, one after another, as a player would from the
 // menu: selects it in the mission catalogue, loads its scene, engages the autopilot once the car can
-// be driven, and waits for the mission to be won or lost. Then prints one line per mission.
+// be driven, and waits for the mission to be won or lost; the results make a table, a line a mission.
 //
 //   load scene -> wait for a controllable car -> drive until success or failure -> next mission
 class Playtest {
