@@ -7,7 +7,9 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "content/script/Playtest.h"
 #include "content/script/ScriptRunner.h"
+#include "game/driving/GX_Autopilot.h"
 #include "platform/camera/QualitySettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -34,6 +36,8 @@ struct Options {
     bool fullscreen = false;
     long seed = -1;
     int quality = -1;
+    bool autopilot = false;
+    std::string playtest;
 };
 
 std::unique_ptr<gx::PrefsStore> OpenProfile(const std::string& requested) {
@@ -73,6 +77,37 @@ int RunHeadless(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* ru
         return 2;
     }
     return Finish(runner, frame, engine);
+}
+
+// Plays every mission of a mode with the autopilot and prints the results; non-zero when any is lost.
+int RunPlaytest(gx::Engine& engine, gx::Platform& platform, const std::string& word) {
+    gx::MissionData::GameMode mode;
+    if (!gx::content::Playtest::ParseMode(word, mode)) {
+        std::fprintf(stderr, "gx-game: --playtest takes checkpoint, parking or chase, not \"%s\"\n",
+                     word.c_str());
+        return 2;
+    }
+    gx::content::Playtest playtest(engine, mode);
+    std::string error;
+    if (!playtest.Start(error)) {
+        std::fprintf(stderr, "gx-game: playtest %s: %s\n", word.c_str(), error.c_str());
+        return 1;
+    }
+    while (!platform.quitRequested()) {
+        platform.input().BeginFrame();
+        engine.Advance(1.0 / 60.0);
+        if (!playtest.Update()) break;
+    }
+    std::printf("[gx-game] playtest %s\n%s", word.c_str(), playtest.Table().c_str());
+    if (!engine.platform().quitRequested()) engine.Quit();
+    return playtest.exitCode();
+}
+
+// Every driving scene that comes up is driven by its autopilot.
+void EngageAutopilotInEveryScene(gx::Engine& engine) {
+    engine.OnActiveSceneChanged.Subscribe([&engine](gx::Scene&, gx::Scene&) {
+        if (gx::GX_Autopilot* autopilot = gx::GX_Autopilot::Find(engine)) autopilot->SetEngaged(true);
+    });
 }
 
 #ifdef GX_HAVE_DESKTOP
@@ -139,6 +174,10 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed, "Seed the random source (repeatable runs)");
     app.add_option("--quality", o.quality, "Graphics quality: 0 low, 1 medium (default), 2 high")
         ->check(CLI::Range(0, 2));
+    app.add_flag("--autopilot", o.autopilot, "The autopilot drives the car to the navigation target");
+    app.add_option("--playtest", o.playtest,
+                   "With --headless: play every mission of a mode (checkpoint, parking, chase) with the "
+                   "autopilot and print the results");
     CLI11_PARSE(app, argc, argv);
 
     auto platform = std::make_unique<gx::Platform>();
@@ -155,6 +194,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gx-game: no scene named \"%s\" (Start, Dealer, City, Parking)\n",
                      o.scene.c_str());
         return 2;
+    }
+
+    if (o.autopilot) EngageAutopilotInEveryScene(engine);
+    if (!o.playtest.empty()) {
+        if (!o.headless) {
+            std::fprintf(stderr, "gx-game: --playtest runs with --headless\n");
+            return 2;
+        }
+        return RunPlaytest(engine, *platform, o.playtest);
     }
 
     std::unique_ptr<gx::ScriptRunner> runner;

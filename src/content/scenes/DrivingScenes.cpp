@@ -6,6 +6,7 @@
 #include "content/ui/UiKit.h"
 #include "content/world/CityBuilder.h"
 #include "content/world/ParkingBuilder.h"
+#include "game/driving/GX_Autopilot.h"
 #include "game/driving/GX_CheckOutOfBounds.h"
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_UICanvasManager.h"
@@ -58,10 +59,11 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, Game
 
     BuildMissionHud(engine);
 
-    // The missions' navigation target and the route to it.
+    // The missions' navigation target, the route to it, and the autopilot that can drive it.
     GameObject* navigation = engine.CreateObject("Navigation");
     navigation->AddComponent<RoadRouteNavigator>();
     navigation->AddComponent<MapTargetHandler>();
+    navigation->AddComponent<GX_Autopilot>();
 
     GameObject* bounds = engine.CreateObject("Out Of Bounds");
     bounds->transform().SetPosition({0, kOutOfBoundsDepth, 0});

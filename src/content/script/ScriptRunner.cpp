@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "content/vehicles/DriveRecorder.h"
+#include "game/driving/GX_Autopilot.h"
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
+#include "platform/nav/RoadRouteNavigator.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
@@ -181,6 +183,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
         {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
         {"navigate", &ScriptRunner::Navigate},
+        {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -431,12 +434,35 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = key + " holds \"" + actual + "\"";
         return false;
     }
-    if (what == "collided") {  // collided PATH TAG: the car has hit something tagged TAG
+    if (what == "arrived") {  // arrived METRES: the local car is that close to the navigation target
+        double metres;
+        if (!need(2) || !ParseNumber(w[i + 1], metres)) return m = "bad step: arrived METRES", false;
+        MapTargetHandler* handler = MapTargetHandler::Find(engine_);
+        if (!handler || !handler->hasDestination() || !handler->navigator)
+            return m = "there is no navigation target", false;
+        GX_GameplayManager* manager = GX_GameplayManager::Instance();
+        VehicleController* car = manager ? manager->currentPlayerCar.get() : nullptr;
+        if (!car) return m = "there is no local car", false;
+        Vector3 a = car->transform().position(), b = handler->navigator->targetPoint();
+        float d = Vector2::Distance({a.x, a.z}, {b.x, b.z});
+        if (d <= metres) return true;
+        m = "the car is " + std::to_string(d) + " m from the target";
+        return false;
+    }
+    if (what ==
+        "collided") {  // collided PATH TAG [true|false]: the car has (or has not) hit something tagged TAG
         if (!need(3)) return false;
+        bool want = true;
+        if (w.size() > i + 3 && !ParseBool(w[i + 3], want))
+            return m = "bad step: expected true or false", false;
         GameObject* o = FindAny(engine_, w[i + 1]);
         if (!o) return m = "no object at " + w[i + 1], false;
         auto* record = o->GetComponent<content::DriveRecorder>();
         if (!record) return m = w[i + 1] + " keeps no drive record (only a spawned player car does)", false;
+        if (!want) {
+            if (!record->HasCollidedWith(w[i + 2])) return true;
+            return m = w[i + 1] + " has hit something tagged " + w[i + 2], false;
+        }
         if (record->HasCollidedWith(w[i + 2])) return true;
         std::string hit;
         for (const std::string& tag : record->collidedTags()) hit += (hit.empty() ? "" : ", ") + tag;
@@ -683,6 +709,35 @@ ScriptRunner::Outcome ScriptRunner::Pointer(const Step& s, std::string& m) {
         }
     }
     if (!handled) return m = "\"" + path + "\" takes no pointer input", Outcome::Fail;
+    return Outcome::Done;
+}
+
+// autopilot on|off: the autopilot drives the local car to the navigation target, or hands it back.
+ScriptRunner::Outcome ScriptRunner::Autopilot(const Step& s, std::string& m) {
+    if (s.args.size() != 2 || (s.args[1] != "on" && s.args[1] != "off"))
+        return m = "use: autopilot on|off", Outcome::Fail;
+    GX_Autopilot* autopilot = GX_Autopilot::Find(engine_);
+    if (!autopilot) return m = "this scene has no autopilot", Outcome::Fail;
+    autopilot->SetEngaged(s.args[1] == "on");
+    return Outcome::Done;
+}
+
+// target X Z | target off: sets the navigation target to a point on the ground, or clears it.
+ScriptRunner::Outcome ScriptRunner::Target(const Step& s, std::string& m) {
+    double x = 0, z = 0;
+    bool off = s.args.size() == 2 && s.args[1] == "off";
+    if (!off && (s.args.size() != 3 || !ParseNumber(s.args[1], x) || !ParseNumber(s.args[2], z)))
+        return m = "use: target X Z | target off", Outcome::Fail;
+    MapTargetHandler* handler = MapTargetHandler::Find(engine_);
+    if (!handler) return m = "this scene has no navigation target", Outcome::Fail;
+    if (off) {
+        handler->DisableNavigation();
+        return Outcome::Done;
+    }
+    GameObject* marker = engine_.Find("Script Target");
+    if (!marker) marker = engine_.CreateObject("Script Target");
+    marker->transform().SetPosition({static_cast<float>(x), 0, static_cast<float>(z)});
+    handler->SetNewDestination(&marker->transform());
     return Outcome::Done;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/nav/RoadGraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <queue>
 
 namespace gx {
@@ -55,6 +56,46 @@ int RoadGraph::NearestNode(Vector3 position, float maxDistance) const {
         if (d <= bestSqr) {
             bestSqr = d;
             best = i;
+        }
+    }
+    return best;
+}
+
+std::vector<int> RoadGraph::NodesNear(Vector3 position, float slack) const {
+    int nearest = NearestNode(position);
+    if (nearest < 0) return {};
+    float reach = std::sqrt(GroundDistanceSqr(nodes_[nearest].position, position)) + slack;
+    std::vector<std::pair<float, int>> near;
+    for (int i = 0; i < nodeCount(); ++i)
+        if (float d = GroundDistanceSqr(nodes_[i].position, position); d <= reach * reach)
+            near.push_back({d, i});
+    std::sort(near.begin(), near.end());
+    std::vector<int> out;
+    for (auto [d, i] : near) out.push_back(i);
+    return out;
+}
+
+int RoadGraph::NodeAhead(Vector3 position, Vector3 heading, float slack) const {
+    std::vector<int> near = NodesNear(position, slack);
+    Vector3 flat{heading.x, 0, heading.z};
+    if (near.empty() || flat.SqrMagnitude() < 1e-6f) return near.empty() ? -1 : near.front();
+    flat = flat.Normalized();
+    int best = near.front();
+    float bestAlign = -2;
+    for (int n : near) {
+        // The way on from a node: along its lane, or across to where its first edge leads.
+        const Node& node = nodes_[n];
+        Vector3 way;
+        if (node.lane >= 0 && lanes_[node.lane].size() > 1)
+            way = nodes_[lanes_[node.lane].back()].position - nodes_[lanes_[node.lane].front()].position;
+        else if (!node.out.empty())
+            way = nodes_[node.out.front().to].position - node.position;
+        way.y = 0;
+        if (way.SqrMagnitude() < 1e-6f) continue;
+        float align = Vector3::Dot(way.Normalized(), flat);
+        if (align > bestAlign + 1e-3f) {
+            bestAlign = align;
+            best = n;
         }
     }
     return best;

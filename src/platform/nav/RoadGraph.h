@@ -47,6 +47,12 @@ public:
     // The node nearest to `position` on the ground (x and z), or -1 when none lies within maxDistance.
     int NearestNode(Vector3 position, float maxDistance = kAnyDistance) const;
 
+    // The nodes no farther than the nearest one plus `slack` metres (on the ground), nearest first:
+    // where a point lies between lanes of both ways, the candidates to start or end a route at.
+    std::vector<int> NodesNear(Vector3 position, float slack) const;
+    // Of those, the one whose way on runs most along `heading` (the nearest for a zero heading).
+    int NodeAhead(Vector3 position, Vector3 heading, float slack) const;
+
     // Shortest path by A* over edge lengths; not found for unknown nodes or when `to` cannot be reached.
     Route FindRoute(int from, int to) const;
     // From the node nearest `from` to the node nearest `to`; not found when either end lies farther

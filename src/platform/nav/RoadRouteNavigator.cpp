@@ -11,6 +11,8 @@ namespace gx {
 
 namespace {
 
+constexpr float kLaneSlack = 6;  // metres: a lane this much farther than the nearest is as good
+
 bool Finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // Ground distance from p to the segment a-b.
@@ -93,8 +95,17 @@ void RoadRouteNavigator::Search(Vector3 from) {
     searchPending_ = false;
     lastSearchTime_ = engine().time.time;
     route_.clear();
-    if (const RoadGraph* graph = Graph(); graph && goalNode_ >= 0)
-        route_ = graph->FindRoute(graph->NearestNode(from), goalNode_).points;
+    if (const RoadGraph* graph = Graph(); graph && goalNode_ >= 0) {
+        // Between lanes of both ways, start on the one the car is heading along and end on the lane
+        // reached soonest, rather than going round a block to the other one.
+        int start = graph->NodeAhead(from, source ? source->transform().forward() : Vector3{}, kLaneSlack);
+        float best = RoadGraph::kAnyDistance;
+        for (int goal : graph->NodesNear(target_, kLaneSlack))
+            if (RoadGraph::Route r = graph->FindRoute(start, goal); r.found() && r.length < best) {
+                best = r.length;
+                route_ = std::move(r.points);
+            }
+    }
     Refresh();
 }
 

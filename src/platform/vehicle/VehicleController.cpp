@@ -865,6 +865,21 @@ void VehicleController::ReleaseInputSource(const IVehicleInputSource* source) {
     if (source && inputSource() == source) ClearInputSource();
 }
 
+VehicleController::InputSourceSlot VehicleController::TakeInputSource() {
+    InputSourceSlot slot{std::move(ownedSource_), sourceComponent_, componentSource_};
+    ClearInputSource();
+    return slot;
+}
+
+void VehicleController::RestoreInputSource(InputSourceSlot slot) {
+    if (slot.owned)
+        SetInputSource(std::move(slot.owned));
+    else if (Component* c = slot.component.get())
+        SetComponentInputSource(c, slot.source);
+    else
+        ClearInputSource();
+}
+
 IVehicleInputSource* VehicleController::inputSource() const {
     if (componentSource_) return sourceComponent_ ? componentSource_ : nullptr;
     return ownedSource_.get();

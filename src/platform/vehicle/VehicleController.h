@@ -154,6 +154,15 @@ public:
     // Clears it only if `source` is the current one.
     void ReleaseInputSource(const IVehicleInputSource* source);
     IVehicleInputSource* inputSource() const;
+    // The current source taken out of the car (which is left with none), to be put back later by a
+    // driver that takes over for a while.
+    struct InputSourceSlot {
+        std::unique_ptr<IVehicleInputSource> owned;
+        Ref<Component> component;
+        IVehicleInputSource* source = nullptr;  // the component's interface
+    };
+    InputSourceSlot TakeInputSource();
+    void RestoreInputSource(InputSourceSlot slot);
 
     // ---- actions
     void StartEngine();

@@ -105,3 +105,44 @@ TEST_F(NavigatorTest, ProjectsAgainWhenTheMapMoves) {
 
 }  // namespace
 }  // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+// A straight two-way road as the city lays them out: an eastbound lane 2.5 m south of the centre line
+// and a westbound one 2.5 m north of it, each a chain of waypoints at the same spacing, so a point on
+// the centre line lies as near to one as to the other.
+class TwoWayRoadTest : public EngineFixture {};
+
+TEST_F(TwoWayRoadTest, TheRouteStartsOnTheLaneTheCarHeadsAlongAndKeepsToIt) {
+    auto graph = std::make_shared<RoadGraph>();
+    std::vector<Vector3> east, west;
+    for (int i = 0; i <= 10; ++i) {
+        east.push_back({i * 20.f, 0, -2.5f});
+        west.push_back({200 - i * 20.f, 0, 2.5f});
+    }
+    graph->AddLane(east);
+    graph->AddLane(west);
+    engine->CreateObject("Roads")->AddComponent<RoadNetwork>(graph);
+    GameObject* car = engine->CreateObject("Car");
+    auto* nav = engine->CreateObject("Map")->AddComponent<RoadRouteNavigator>();
+    nav->source = car;
+
+    struct Case {
+        float yaw;      // the car's heading, degrees (90: east)
+        float targetX;  // on the centre line
+        float laneZ;    // the lane the whole route keeps to
+    };
+    for (Case c : {Case{90, 180, -2.5f}, Case{-90, 20, 2.5f}}) {
+        car->transform().SetPositionAndRotation({100, 0, 0}, Quaternion::Euler(0, c.yaw, 0));
+        nav->StopNavigation();
+        nav->SetTargetPoint({c.targetX, 0, 0});
+        ASSERT_TRUE(nav->hasRoute()) << "heading " << c.yaw;
+        for (Vector3 p : nav->RoutePoints())
+            EXPECT_EQ(p.z, c.laneZ) << "heading " << c.yaw << " at x " << p.x;
+        EXPECT_EQ(nav->RoutePoints().back().x, c.targetX);
+    }
+}
+
+}  // namespace
+}  // namespace gx::test

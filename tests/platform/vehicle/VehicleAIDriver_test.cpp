@@ -90,5 +90,55 @@ TEST_F(VehicleAIDriverTest, WaypointSpeedsAreReadLiveAndTheDriverLetsGoWhenDisab
     EXPECT_EQ(route->count(), 5);
 }
 
+TEST_F(VehicleAIDriverTest, ARouteReplacedWhileDrivingGoesOnFromTheCarAndDisablingHandsBackTheOldInput) {
+    Ground();
+    VehicleController* car = Car({0, 0.2f, 0});
+    VehicleInput& script = Drive(car);
+    IVehicleInputSource* before = car->inputSource();
+    auto* ai = car->gameObject().AddComponent<VehicleAIDriver>();
+    ai->SetRoute({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}});
+    Seconds(5);
+    float z = car->transform().position().z;
+    ASSERT_GT(z, 20);
+    // The same road again, now starting behind the car: it drives on, and stops at the new end.
+    ai->SetRoute({{0, 0, -50}, {0, 0, 100}, {0, 0, 150}});
+    EXPECT_EQ(ai->currentWaypointIndex, 1);
+    float lowest = z;
+    ASSERT_GT(Until(
+                  [&] {
+                      lowest = std::min(lowest, car->transform().position().z);
+                      return ai->finished();
+                  },
+                  40),
+              0);
+    EXPECT_GE(lowest, z - 0.5f) << "never turned back";
+    Seconds(3);
+    EXPECT_LT(car->speed, 1);
+    EXPECT_NEAR(car->transform().position().z, 150, 6) << "planned its stop at the end";
+
+    ai->SetEnabled(false);
+    EXPECT_EQ(car->inputSource(), before);
+    script.throttle = 1;
+    Seconds(2);
+    EXPECT_GT(car->speed, 10) << "the old input drives again";
+}
+
+TEST_F(VehicleAIDriverTest, BacksOutOfAWallAndSetsAnOverturnedCarUpright) {
+    Ground();
+    Building("Wall", {0, 0, 8}, {30, 6, 2});
+    VehicleController* car = Car({0, 0.2f, 0});
+    auto* ai = car->gameObject().AddComponent<VehicleAIDriver>();
+    ai->SetRoute({{0, 0, 30}, {0, 0, 60}});  // straight through the wall: no way on
+    ASSERT_GT(Until([&] { return ai->recovering(); }, 10), 0);
+    EXPECT_LT(car->ForwardSpeed(), 1);
+    Seconds(1.5);
+    EXPECT_LT(car->ForwardSpeed(), -1) << "reversing";
+
+    car->transform().SetPositionAndRotation({20, 1.5f, -20}, Quaternion::Euler(0, 0, 90));
+    ASSERT_GT(Until([&] { return ai->uprightResets() == 1; }, 5), 0);
+    Seconds(1);
+    EXPECT_GT(car->transform().up().y, 0.95f);
+}
+
 }  // namespace
 }  // namespace gx

@@ -1,0 +1,126 @@
+#include "game/driving/GX_Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/driving/GX_GameplayManager.h"
+#include "game/widgets/MapTargetHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/nav/RoadRouteNavigator.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficRegistry.h"
+#include "platform/vehicle/VehicleAIDriver.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace gx {
+namespace {
+
+constexpr float kTrafficBraking = 4;       // m/s² it plans to slow down with behind a car
+constexpr float kTrafficHalfWidth = 2.4f;  // metres either side of its heading that count as its lane
+constexpr float kCrawl = 10;               // km/h: held below this behind a car, it is waiting
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+GX_Autopilot* GX_Autopilot::Find(Engine& engine) { return engine.FindObjectOfType<GX_Autopilot>(true); }
+
+void GX_Autopilot::SetEngaged(bool on) {
+    if (engaged_ == on) return;
+    engaged_ = on;
+    waitedBehindTraffic_ = 0;
+    if (!on) Release();
+}
+
+VehicleAIDriver* GX_Autopilot::driver() const { return engaged_ ? driver_.get() : nullptr; }
+
+VehicleController* GX_Autopilot::DrivenCar() const {
+    if (car) return car.get();
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    return manager ? manager->currentPlayerCar.get() : nullptr;
+}
+
+MapTargetHandler* GX_Autopilot::Handler() {
+    if (!targetHandler) targetHandler = GetComponent<MapTargetHandler>();
+    if (!targetHandler) targetHandler = MapTargetHandler::Find(engine());
+    return targetHandler.get();
+}
+
+void GX_Autopilot::OnFrame() {
+    if (!engaged_) return;
+    VehicleController* target = DrivenCar();
+    if (!target) return;  // the car is not spawned yet
+    VehicleAIDriver* ai = TakeOver(*target);
+    // The gameplay manager hands the player's controls back after a count-in or a pause.
+    ai->Reclaim();
+    std::vector<Vector3> route = RouteToTarget();
+    if (!ai->followsSetRoute() || route != ai->setRoute()) ai->SetRoute(std::move(route));
+    ai->speedLimit = TrafficSpeedLimit(*target);
+}
+
+void GX_Autopilot::OnDisable() { Release(); }
+
+VehicleAIDriver* GX_Autopilot::TakeOver(VehicleController& target) {
+    VehicleAIDriver* ai = driver_.get();
+    if (ai && &ai->gameObject() != &target.gameObject()) {
+        ai->SetEnabled(false);  // the local car changed
+        ai = nullptr;
+    }
+    if (!ai) ai = target.GetComponent<VehicleAIDriver>();
+    if (!ai) ai = target.gameObject().AddComponent<VehicleAIDriver>();
+    driver_ = ai;
+    ai->maximumSpeed = cruiseSpeed;
+    ai->endSpeed = arrivalSpeed;
+    ai->cornerGrip = cornerGrip;
+    ai->loop = false;
+    if (!ai->enabled()) ai->SetEnabled(true);
+    return ai;
+}
+
+void GX_Autopilot::Release() {
+    if (VehicleAIDriver* ai = driver_.get()) ai->SetEnabled(false);
+    driver_.reset();
+}
+
+// The navigator's route, ending at the target itself when the target lies near the road; nothing
+// (so the car holds still) without a destination or while no route is known.
+std::vector<Vector3> GX_Autopilot::RouteToTarget() {
+    MapTargetHandler* handler = Handler();
+    if (!handler || !handler->hasDestination()) return {};
+    RoadRouteNavigator* nav = handler->navigator.get();
+    if (!nav) return {};
+    if (!nav->source)
+        if (VehicleController* c = DrivenCar()) nav->source = &c->gameObject();
+    std::vector<Vector3> points = nav->RoutePoints();
+    if (points.empty()) return points;
+    Vector3 target = nav->targetPoint();
+    if (Vector3::Distance(Flat(points.back()), Flat(target)) <= targetReach) points.push_back(target);
+    return points;
+}
+
+// The speed that keeps a gap to the nearest traffic car ahead in its lane; no limit when the way is
+// clear, or once it has waited trafficPatience behind a car that does not move on.
+float GX_Autopilot::TrafficSpeedLimit(const VehicleController& me) {
+    auto* registry = engine().FindSystem<TrafficRegistry>();
+    float limit = VehicleAIDriver::kNoLimit;
+    if (registry) {
+        Transform& t = me.transform();
+        Vector3 heading = Flat(t.forward()).Normalized();
+        for (TrafficCar* other : registry->cars()) {
+            Vector3 local = t.InverseTransformPoint(other->transform().position());
+            if (local.z <= 0 || local.z > trafficLookAhead || std::fabs(local.x) > kTrafficHalfWidth)
+                continue;
+            float theirs = std::max(0.f, Vector3::Dot(Flat(other->velocity()), heading));
+            float room = std::max(0.f, local.z - trafficGap);
+            limit = std::min(limit, (theirs + std::sqrt(2 * kTrafficBraking * room)) * 3.6f);
+        }
+    }
+    if (limit >= kCrawl) {
+        waitedBehindTraffic_ = 0;
+        return limit;
+    }
+    waitedBehindTraffic_ += static_cast<float>(engine().time.deltaTime);
+    return waitedBehindTraffic_ > trafficPatience ? VehicleAIDriver::kNoLimit : limit;
+}
+
+}  // namespace gx
