@@ -5,8 +5,14 @@
 #include <cstring>
 #include <utility>
 
+#include "common/EnetWire.h"
+
 namespace gx {
 namespace {
+
+using enetwire::PayloadLength;
+using enetwire::Read16;
+using enetwire::Read32;
 
 // The guard of the host being serviced on this thread; ENet's intercept hook carries no user data.
 thread_local ConnectionGuard* tCurrent = nullptr;
@@ -14,35 +20,6 @@ thread_local ConnectionGuard* tCurrent = nullptr;
 // Room for a few hundred whole messages waiting to be handed over, per peer.
 constexpr size_t kWaitingMessagesPerPeer = 256;
 constexpr uint32_t kSweepIntervalMs = 10;
-
-uint16_t Read16(const uint8_t* at) {
-    uint16_t v;
-    std::memcpy(&v, at, sizeof v);
-    return ENET_NET_TO_HOST_16(v);
-}
-
-uint32_t Read32(const uint8_t* at) {
-    uint32_t v;
-    std::memcpy(&v, at, sizeof v);
-    return ENET_NET_TO_HOST_32(v);
-}
-
-// Bytes of payload that follow a command of this kind, read from its fixed part.
-size_t PayloadLength(uint8_t command, const uint8_t* at) {
-    switch (command) {
-        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
-            return Read16(at + offsetof(ENetProtocolSendReliable, dataLength));
-        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
-            return Read16(at + offsetof(ENetProtocolSendUnreliable, dataLength));
-        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
-            return Read16(at + offsetof(ENetProtocolSendUnsequenced, dataLength));
-        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
-        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
-            return Read16(at + offsetof(ENetProtocolSendFragment, dataLength));
-        default:
-            return 0;
-    }
-}
 
 // Milliseconds from `since` to `now` on ENet's wrapping clock; a mark just ahead of `now` reads as 0.
 uint32_t Elapsed(uint32_t now, uint32_t since) {

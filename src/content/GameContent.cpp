@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "content/audio/SynthesizedClips.h"
+#include "content/missions/CheckpointRuns.h"
 #include "content/scenes/Scenes.h"
+#include "content/ui/IconSprites.h"
 #include "content/vehicles/CarTemplates.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/profile/GX_Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 #include "platform/network/NetworkSystem.h"
 
 namespace gx::content {
@@ -56,6 +59,8 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     RegisterSynthesizedClips();
     SynthesizedClips::InstallVehicleClips();
     RegisterCarTemplates();
+    RegisterIconSprites(engine.platform().sprites());
+    RegisterCheckpointRuns();
     NetworkSystem& network = engine.System<NetworkSystem>();
     PersistentCarrier::networkLevelLoader = [&network](int sceneIndex) { network.LoadLevel(sceneIndex); };
     return true;

@@ -1,19 +1,23 @@
 #include "content/scenes/DrivingHud.h"
 
 #include "content/audio/SynthesizedClips.h"
+#include "content/ui/IconSprites.h"
 #include "content/ui/UiKit.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/missions/UIFinishRacePlayerStats.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/HornAndSiren.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/network/NetworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace gx::content {
 namespace {
@@ -79,7 +83,10 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     lightsButton->targetGraphic = lights->GetComponent<Image>();
     lightsButton->onClick.Subscribe(hud, &GX_UICanvasManager::SirenLightButton);
 
-    Button* pause = MakeButton(engine, "PauseButton", p, {{1, 1}, {-100, -80}, {140, 100}}, "II", kShade);
+    Button* pause = MakeButton(engine, "PauseButton", p, {{1, 1}, {-100, -80}, {140, 100}}, "", kShade);
+    MakePanel(engine, "Icon", &pause->transform(), {{0.5f, 0.5f}, {}, {64, 64}}, Color::White())
+        ->GetComponent<Image>()
+        ->sprite = icons::kPause;
     pause->onClick.Subscribe(hud, &GX_UICanvasManager::PauseButton);
     hud->pauseButtonObj = &pause->gameObject();
 
@@ -142,6 +149,69 @@ void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     hud->optionsPanel = panel;
 }
 
+// One line of the race result list.
+GameObject* MakeRaceResultRow(Engine& engine) {
+    GameObject* row = engine.CreateObject("ResultRow");
+    row->AddComponent<RectTransform>()->sizeDelta = {0, 64};
+    row->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
+    auto* stats = row->AddComponent<UIFinishRacePlayerStats>();
+    Transform* t = &row->transform();
+    auto cell = [&](const char* name, float x, float width) {
+        Text* label = MakeLabel(engine, name, t, {{0, 0.5f}, {x, 0}, {width, 60}}, "", 34);
+        label->alignment = TextAnchor::MiddleLeft;
+        return label;
+    };
+    stats->playerPositionTxt = cell("Position", 20, 120);
+    stats->playerNameTxt = cell("Name", 150, 420);
+    stats->playerFinishTimeTxt = cell("Time", 600, 220);
+    return row;
+}
+
+void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
+    GameObject* modes = engine.CreateObject("MultiplayerModesWindow", root);
+    auto* modesRect = modes->AddComponent<RectTransform>();
+    modesRect->anchorMin = {0, 0};
+    modesRect->anchorMax = {1, 1};
+    modesRect->sizeDelta = {0, 0};
+    hud->multiplayerModesWindow = modes;
+    GameObject* race =
+        MakePanel(engine, "RaceModeWindow", &modes->transform(), {{0, 1}, {180, -90}, {320, 130}}, kShade);
+    MakeLabel(engine, "LapCaption", &race->transform(), {{0, 1}, {20, -10}, {100, 50}}, "LAP", 28, kGold);
+    hud->raceMode_LapTxt =
+        MakeLabel(engine, "LapText", &race->transform(), {{1, 1}, {-20, -10}, {180, 50}}, "", 34);
+    hud->raceMode_TimeTxt =
+        MakeLabel(engine, "TimeText", &race->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", 40);
+    hud->raceModeWindow = race;
+
+    GameObject* finished =
+        MakePanel(engine, "RaceFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kWindow);
+    Transform* f = &finished->transform();
+    MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -30}, {800, 80}}, "RACE FINISHED", 60);
+    hud->finishpanel_playerPosition =
+        MakeLabel(engine, "Position", f, {{0.5f, 1}, {-40, -120}, {160, 110}}, "", 96, kGold);
+    hud->finishpanel_playerPositionSuffix =
+        MakeLabel(engine, "PositionSuffix", f, {{0.5f, 1}, {70, -130}, {90, 60}}, "", 44, kGold);
+    hud->finishpanel_playerFinishTime =
+        MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -250}, {300, 60}}, "", 40);
+    hud->finishpanel_playerReward =
+        MakeLabel(engine, "Reward", f, {{0.5f, 1}, {180, -250}, {300, 60}}, "", 40, kGold);
+    GameObject* list = engine.CreateObject("PlayersStats", f);
+    auto* listRect = list->AddComponent<RectTransform>();
+    listRect->anchorMin = listRect->anchorMax = {0.5f, 1};
+    listRect->pivot = {0.5f, 1};
+    listRect->anchoredPosition = {0, -330};
+    listRect->sizeDelta = {880, 300};
+    auto* layout = list->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 6;
+    hud->finishPanel_playersStatsParent = list;
+    Button* menu =
+        MakeButton(engine, "ReturnMainMenuButton", f, {{0.5f, 0}, {0, 70}, {480, 100}}, "MAIN MENU", kRed);
+    menu->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
+    hud->finishPanel_returnMainMenu = &menu->gameObject();
+    hud->raceFinishedPanel = finished;
+    hud->raceEndedPlayerStats = kRaceResultRowPrefab;
+}
+
 void BuildStartPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     GameObject* countdown = engine.CreateObject("StartingCountdownPanel", root);
     auto* rect = countdown->AddComponent<RectTransform>();
@@ -164,8 +234,12 @@ GX_UICanvasManager* BuildDrivingHud(Engine& engine) {
     GameObject* sound = engine.CreateObject("ButtonAudio");
     sound->AddComponent<ButtonAudio>()->audios = SynthesizedClips::LoadSoundEffects();
     Resources::RegisterPrefab(kNameTagPrefab, MakeNameTag);
+    Resources::RegisterPrefab(kRaceResultRowPrefab, MakeRaceResultRow);
 
     GameObject* canvas = MakeCanvas(engine, "HudCanvas", 10);
+    auto* view = canvas->AddComponent<NetworkView>();  // the race result lines reach everyone through it
+    view->viewId = kHudViewId;
+    view->synchronization = NetworkView::Sync::Off;
     Transform* root = &canvas->transform();
     GameObject* tags = engine.CreateObject("NameTags", root);
     auto* tagsRect = tags->AddComponent<RectTransform>();
@@ -177,6 +251,7 @@ GX_UICanvasManager* BuildDrivingHud(Engine& engine) {
     hud->nameTagsParent = tags;
     hud->nameTagTemplate = kNameTagPrefab;
     BuildGameplayPanel(engine, root, hud);
+    BuildRacePanels(engine, root, hud);
     BuildStartPanels(engine, root, hud);
     BuildPausePanel(engine, root, hud);
     return hud;

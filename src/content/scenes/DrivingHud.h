@@ -10,6 +10,8 @@ namespace gx::content {
 inline constexpr const char* kNameTagPrefab = "UI/NameTag";
 // The gameplay manager's scene network view (scene views use ids below 1000; the lobby has 1).
 inline constexpr int kGameplayManagerViewId = 2;
+inline constexpr int kHudViewId = 3;
+inline constexpr const char* kRaceResultRowPrefab = "UI/RaceResultRow";
 
 // The HUD of every driving scene ("HudCanvas"): the gameplay panel with the horn, siren, lights and
 // pause buttons and the drift read-outs, the start banner, the race countdown, the pause panel and

@@ -1,4 +1,6 @@
 #include "content/scenes/DrivingHud.h"
+#include "content/scenes/MinimapUi.h"
+#include "content/scenes/MissionHud.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
@@ -15,6 +17,7 @@
 #include "game/profile/GX_PlayerCars.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
 #include "game/widgets/GX_UIMobileDrag.h"
+#include "game/widgets/LevelMapSettings.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "game/widgets/PNOffSwitch.h"
 #include "platform/audio/AudioListener.h"
@@ -35,8 +38,10 @@ namespace {
 constexpr float kOutOfBoundsDepth = -30;  // a car below this has fallen out of the world
 
 // What every driving scene has around its world: the gameplay manager (a scene network object, for
-// the spawn announcements), the single-player mission manager, a trigger under the world and the HUD.
-void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool night) {
+// the spawn announcements), the single-player mission manager with its HUD, a trigger under the world and the
+// HUD.
+void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, GameObject* raceCourse,
+              bool night) {
     GameObject* o = engine.CreateObject("GameplayManager");
     auto* view = o->AddComponent<NetworkView>();
     view->viewId = kGameplayManagerViewId;
@@ -46,9 +51,13 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool
         for (int i = 0; i < spawnPoints->transform().childCount(); ++i)
             manager->spawnPoints.emplace_back(&spawnPoints->transform().GetChild(i).gameObject());
     manager->trafficSystem = traffic;
+    manager->raceFinishLineObj = raceCourse;
+    if (raceCourse)
+        if (Transform* grid = raceCourse->transform().Find("Race Grid"))
+            manager->raceGrid = &grid->gameObject();
     manager->isNight = night;
 
-    engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
+    BuildMissionHud(engine);
 
     // The missions' navigation target, the route to it, and the autopilot that can drive it.
     GameObject* navigation = engine.CreateObject("Navigation");
@@ -68,12 +77,14 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, bool
 
 void BuildCityScene(Engine& engine) {
     CityObjects city = BuildCity(engine, LoadCityLayout());
-    AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr, city.night);
+    AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr, city.raceCourse,
+             city.night);
+    BuildMinimapUi(engine, {city.mapBaseOffset, city.mapRealScale, city.mapSprite});
 }
 
 void BuildParkingScene(Engine& engine) {
     ParkingObjects parking = BuildParking(engine, LoadParkingLayout());
-    AddMatch(engine, parking.spawnPoints, nullptr, false);
+    AddMatch(engine, parking.spawnPoints, nullptr, nullptr, false);
 }
 
 // Until the dealer and garage of their own issue, the showroom shows the player's selected car.

@@ -11,9 +11,11 @@
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/flow/PersistentCarrier.h"
+#include "game/missions/MissionClock.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
+#include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -181,6 +183,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
         {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
         {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
+        {"navigate", &ScriptRunner::Navigate},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -516,6 +519,30 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
         return false;
     }
+    // Missions: the last sound effect played, and the mission clock's time left.
+    if (what == "effect") {
+        if (!need(2)) return false;
+        ButtonAudio* audio = ButtonAudio::Instance.get();
+        int id = std::atoi(w[i + 1].c_str());
+        if (!audio || !audio->source) return m = "no sound-effect player", false;
+        bool played = id >= 0 && id < static_cast<int>(audio->audios.size()) && audio->source->clip &&
+                      audio->source->clip == audio->audios[static_cast<size_t>(id)];
+        if (played) return true;
+        m = "the last sound effect is not " + w[i + 1];
+        return false;
+    }
+    if (what == "clock") {
+        if (!need(3)) return false;
+        MissionClock* clock = MissionClock::Instance.get();
+        if (!clock) return m = "no mission clock", false;
+        float limit = std::strtof(w[i + 2].c_str(), nullptr);
+        bool above = w[i + 1] == "above";
+        if (!above && w[i + 1] != "below") return m = "bad step: clock above|below SECONDS", false;
+        float left = clock->RemainingTime();
+        if (above ? left > limit : left < limit) return true;
+        m = "the mission clock shows " + std::to_string(left) + " s";
+        return false;
+    }
     m = "bad step: unknown condition \"" + what + "\"";
     return false;
 }
@@ -719,6 +746,22 @@ ScriptRunner::Outcome ScriptRunner::LogStep(const Step&, std::string&) { return 
 ScriptRunner::Outcome ScriptRunner::Quit(const Step&, std::string&) {
     engine_.Quit();
     next_ = steps_.size();
+    return Outcome::Done;
+}
+
+// navigate PATH | navigate off: the minimap's navigation target, as a mission sets it.
+ScriptRunner::Outcome ScriptRunner::Navigate(const Step& s, std::string& m) {
+    if (s.args.size() != 2) return m = "use: navigate PATH | navigate off", Outcome::Fail;
+    MapTargetHandler* handler = MapTargetHandler::Find(engine_);
+    if (!handler) return m = "the scene has no navigation target", Outcome::Fail;
+    if (s.args[1] == "off") {
+        handler->DisableNavigation();
+        return Outcome::Done;
+    }
+    std::string error;
+    GameObject* o = UiQuery::FindObject(engine_, s.args[1], error);
+    if (!o) return m = error, Outcome::Fail;
+    handler->SetNewDestination(&o->transform());
     return Outcome::Done;
 }
 

@@ -64,6 +64,7 @@ private:
     Outcome Quit(const Step& s, std::string& m);
     Outcome Autopilot(const Step& s, std::string& m);
     Outcome Target(const Step& s, std::string& m);
+    Outcome Navigate(const Step& s, std::string& m);
 
     // A condition named by the words after "expect" or "wait until"; empty message = holds.
     bool Check(const std::vector<std::string>& words, size_t from, std::string& message);

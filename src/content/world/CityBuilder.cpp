@@ -4,16 +4,22 @@
 #include <string>
 
 #include "content/scenes/SceneKit.h"
+#include "content/world/CityMinimap.h"
 #include "content/world/CityPlan.h"
 #include "content/world/TrafficCarPrefab.h"
 #include "content/world/WorldKit.h"
+#include "game/missions/FinishLine.h"
+#include "game/missions/WrongWayCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Platform.h"
 #include "platform/engine/Resources.h"
 #include "platform/nav/RoadNetwork.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/sky/SkyController.h"
 #include "platform/traffic/TrafficSpawner.h"
+#include "platform/ui/SpriteAtlas.h"
 
 namespace gx::content {
 
@@ -27,6 +33,7 @@ public:
         for (size_t i = 0; i < layout.buildingColors.size(); ++i)
             materials_.Set("Building " + std::to_string(i), layout.buildingColors[i]);
         materials_.Set("Street Lamp", {0.95f, 0.92f, 0.80f, 1});
+        materials_.Set("Finish Banner", {0.9f, 0.12f, 0.1f, 1});
         out_.lampMaterial = materials_.Get("Street Lamp");
         out_.lampMaterial->emissionColor = layout.lightColor;
     }
@@ -55,10 +62,18 @@ public:
         const CityPlan::Area& g = plan_.ground;
         out_.mapBaseOffset = {g.minX, g.minZ};
         out_.mapRealScale = {g.maxX - g.minX, g.maxZ - g.minZ};
+        MapPicture();
         return out_;
     }
 
 private:
+    void MapPicture() {
+        CityMinimap picture = RenderCityMinimap(plan_);
+        if (engine_.platform().sprites().SetTexture(kCityMapSprite, picture.width, picture.height,
+                                                    std::move(picture.rgba)))
+            out_.mapSprite = kCityMapSprite;
+    }
+
     GameObject* Group(const CityPlan::Group& group, Transform* parent) {
         GameObject* holder = engine_.CreateObject(group.name, parent);
         for (const CityPlan::Piece& p : group.pieces) {
@@ -134,13 +149,69 @@ private:
         }
     }
 
+    // The course points, each a gate across the road: a trigger the race counts laps and the wrong
+    // way with, gate 0 the start/finish with its banner. Shown only in race rooms.
     void RaceCourse() {
         out_.raceCourse = engine_.CreateObject("Race Course");
+        const float across = plan_.layout.roadWidth + 2;
         for (size_t k = 0; k < plan_.course.size(); ++k) {
             const auto& p = plan_.course[k];
             GameObject* o =
                 engine_.CreateObject("Course Point " + std::to_string(k), &out_.raceCourse->transform());
             o->transform().SetPositionAndRotation(p.position, Quaternion::LookRotation(p.forward));
+            auto* trigger = o->AddComponent<BoxCollider>(Vector3{across, 4, 1.5f});
+            trigger->SetCenter({0, 2, 0});
+            trigger->SetTrigger(true);
+            auto* gate = o->AddComponent<WrongWayCheck>();
+            gate->checkPoint = static_cast<int>(k);
+            gate->isFinishLine = k == 0;
+            if (k == 0) {
+                o->AddComponent<FinishLine>();
+                MaterialPtr banner = materials_.Get("Finish Banner");
+                for (int side : {-1, 1})
+                    AddPiece(engine_, side < 0 ? "Post Left" : "Post Right", Shape::Kind::Box,
+                             {side * across / 2, 2.5f, 0}, {0.4f, 5, 0.4f}, banner, &o->transform());
+                AddPiece(engine_, "Banner", Shape::Kind::Box, {0, 5.2f, 0}, {across, 0.9f, 0.3f}, banner,
+                         &o->transform());
+            }
+        }
+        RaceGrid(across);
+        out_.raceCourse->SetActive(false);
+    }
+
+    // Starting places for a race, two abreast behind the start/finish gate, laid back along the
+    // course so that a long grid follows the road round a corner.
+    void RaceGrid(float across) {
+        const auto& course = plan_.course;
+        if (course.size() < 2) return;
+        GameObject* grid = engine_.CreateObject("Race Grid", &out_.raceCourse->transform());
+        out_.raceGrid = grid;
+        const int places = static_cast<int>(plan_.spawnPoints.size());
+        const float firstRow = 8, rowGap = 8, side = across / 5;
+        for (int i = 0; i < places; ++i) {
+            float back = firstRow + rowGap * static_cast<float>(i / 2);
+            // Walk back from gate 0 along the course's legs until `back` metres are used up.
+            size_t at = 0;
+            Vector3 position = course[0].position, forward = course[0].forward;
+            for (size_t step = 0; step < course.size(); ++step) {
+                size_t prev = (at + course.size() - 1) % course.size();
+                Vector3 leg = course[at].position - course[prev].position;
+                float length = leg.Magnitude();
+                if (length < 0.01f) break;
+                forward = leg / length;
+                if (back <= length) {
+                    position = course[at].position - forward * back;
+                    break;
+                }
+                back -= length;
+                at = prev;
+                position = course[at].position;
+            }
+            Vector3 right = Vector3::Cross(Vector3::Up(), forward).Normalized();
+            GameObject* o = engine_.CreateObject("Grid " + std::to_string(i), &grid->transform());
+            o->transform().SetPositionAndRotation(position + right * (i % 2 == 0 ? -side : side) +
+                                                      Vector3{0, plan_.spawnPoints.front().position.y, 0},
+                                                  Quaternion::LookRotation(forward));
         }
     }
 

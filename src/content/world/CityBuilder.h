@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "content/world/CityLayout.h"
@@ -20,7 +21,8 @@ namespace gx::content {
 struct CityObjects {
     GameObject* root = nullptr;
     GameObject* spawnPoints = nullptr;  // children "SpawnPoint 0", "SpawnPoint 1", ...
-    GameObject* raceCourse = nullptr;   // children "Course Point 0".. in driving order
+    GameObject* raceCourse = nullptr;   // gates "Course Point 0".. in driving order; built inactive
+    GameObject* raceGrid = nullptr;     // under the course: race starting places behind gate 0
     GameObject* landmarks = nullptr;
     GameObject* streetLights = nullptr;
     std::vector<GameObject*> streetLightBulbs;  // the objects carrying the lights, switched together
@@ -32,6 +34,7 @@ struct CityObjects {
     // Minimap calibration: world x and z of the map's lower-left corner and the world size it covers.
     Vector2 mapBaseOffset;
     Vector2 mapRealScale;
+    std::string mapSprite;  // the picture of the plan, in the platform's sprite atlas
 };
 
 // Builds the city of a layout into the engine's current scene: ground, roads, blocks, landmarks,

@@ -13,6 +13,7 @@
 #include "game/flow/SceneIndex.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
+#include "game/missions/WrongWayCheck.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/GX_PlayerCars.h"
@@ -133,6 +134,10 @@ void GX_GameplayManager::RegisterRemoteCalls() {
                       });
     view->RegisterRpc(wire::kIncreasePlayerOrder.name,
                       [this](const auto&, const RpcInfo&) { IncreasePlayerOrder(); });
+    view->RegisterRpc(wire::kRaceFinished.name, [this](const auto& args, const RpcInfo& info) {
+        const float* time = args.empty() ? nullptr : std::get_if<float>(&args[0]);
+        if (time) RaceFinishAnnounced(info.sender, *time);
+    });
     view->RegisterRpc(wire::kRaceCountdown.name, [this](const auto& args, const RpcInfo& info) {
         const std::string* at = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
         const CurrentRoom* current = room().Room();
@@ -189,6 +194,10 @@ Routine GX_GameplayManager::HoldCarAfterAFrame() {
 void GX_GameplayManager::LoadMap() {
     if (isGameInSingleMode || !room().InRoom()) return;
     const CurrentRoom* current = room().Room();
+    if (RoomGameMode() == wire::kModeRace) {
+        if (GameObject* grid = raceGrid.get()) CopySpawnPoints(grid->transform());
+        return;
+    }
     if (RoomGameMode() != wire::kModeParkour || !current) return;
     int map = GetProperty<int32_t>(current->customProperties, wire::kMapIndex, -1);
     for (size_t i = 0; i < parkours.size(); ++i) {
@@ -198,11 +207,14 @@ void GX_GameplayManager::LoadMap() {
     }
     // The active course brings its own start positions.
     if (map < 0 || map >= static_cast<int>(parkours.size())) return;
-    Transform* points = parkours[static_cast<size_t>(map)]->transform().Find("SpawnPoints");
-    if (!points) return;
-    for (size_t i = 0; i < spawnPoints.size() && static_cast<int>(i) < points->childCount(); ++i)
+    if (Transform* points = parkours[static_cast<size_t>(map)]->transform().Find("SpawnPoints"))
+        CopySpawnPoints(*points);
+}
+
+void GX_GameplayManager::CopySpawnPoints(const Transform& points) {
+    for (size_t i = 0; i < spawnPoints.size() && static_cast<int>(i) < points.childCount(); ++i)
         if (GameObject* target = spawnPoints[i].get()) {
-            Transform& from = points->GetChild(static_cast<int>(i));
+            Transform& from = points.GetChild(static_cast<int>(i));
             target->transform().SetPositionAndRotation(from.position(), from.rotation());
         }
 }
@@ -337,6 +349,7 @@ void GX_GameplayManager::InitializeRoomMode(const std::string& mode) {
         OnGameStart.Subscribe(this, &GX_GameplayManager::BeginRaceGate);
         OnCheckingGame.Subscribe(this, &GX_GameplayManager::RaceTimer);
         OnRaceFinished.Subscribe(this, &GX_GameplayManager::OnRaceFinished_RaceMode);
+        if (GX_UICanvasManager* h = hud.get()) h->EnterRaceMode();
     } else if (mode == wire::kModeParkour) {
         currentTimer = 0;
         OnGameStart.Subscribe(this, &GX_GameplayManager::BeginFree);
@@ -454,7 +467,10 @@ Routine GX_GameplayManager::StartRace() {
     }
     if (GX_UICanvasManager* h = hud.get())
         GX_UICanvasManager::SwitchPanel(h->startingCountdownPanel.get(), false);
+    raceStartedAt_ = start + kCountdownSeconds;
     OnRaceStarted.Raise();
+    WrongWayCheck::NavigateTo(engine(),
+                              WrongWayCheck::ExpectedGate(lastPassedCheckPointIndex, totalCheckpointNumber));
     SetLocalCar(true, true);
     raceStarted = true;
 }
@@ -469,7 +485,13 @@ void GX_GameplayManager::OnFrame() {
         SirenLightButton();
 }
 
-void GX_GameplayManager::RaceTimer() { currentTimer += engine().time.deltaTime; }
+// A race's time is read off the shared clock, so every client times it alike.
+void GX_GameplayManager::RaceTimer() {
+    if (raceStartedAt_ && room().InRoom())
+        currentTimer = static_cast<float>(room().ServerTime() - *raceStartedAt_);
+    else
+        currentTimer += engine().time.deltaTime;
+}
 
 // ---------------------------------------------------------------- the player registry
 
@@ -539,6 +561,42 @@ int GX_GameplayManager::CalculatePlayerRaceModePrize(const GX_PlayerManager& pla
 }
 
 void GX_GameplayManager::FinishRace_RaceMode() { OnRaceFinished.Raise(LocalPlayer()); }
+
+// Two cars that cross within a message's travel time would both take the next place by the count
+// alone. Every finisher announces its race time; a finisher waits a moment for the announcements of
+// anyone who crossed just before it, then takes its place among all the times it knows, as every
+// client does from the same announcements.
+void GX_GameplayManager::LocalPlayerFinished(GX_PlayerManager* player) {
+    if (!player || finishing_) return;
+    finishing_ = true;
+    float time = currentTimer;
+    int32_t actor = room().InRoom() ? room().LocalActor() : 0;
+    raceFinishTimes_[actor] = time;
+    if (NetworkView* view = View()) {
+        view->RPC(wire::kRaceFinished.name, RpcTarget::AllBuffered, {time});
+        view->RPC(wire::kIncreasePlayerOrder.name, RpcTarget::AllBuffered);
+    }
+    StartRoutine(TakeFinishingPlace(Ref<GX_PlayerManager>(player), actor, time));
+}
+
+void GX_GameplayManager::RaceFinishAnnounced(int32_t actor, float raceTime) {
+    if (std::isfinite(raceTime) && raceTime >= 0) raceFinishTimes_[actor] = raceTime;
+}
+
+int GX_GameplayManager::PlaceAmong(const std::map<int32_t, float>& finishTimes, int32_t actor, float time) {
+    int place = 1;
+    for (const auto& [other, t] : finishTimes)
+        if (other != actor && (t < time || (t == time && other < actor))) ++place;
+    return place;
+}
+
+Routine GX_GameplayManager::TakeFinishingPlace(Ref<GX_PlayerManager> player, int32_t actor, float time) {
+    co_await WaitRealSeconds(kFinishSettleSeconds);
+    GX_PlayerManager* p = player.get();
+    if (!p) co_return;
+    p->playerOrder = PlaceAmong(raceFinishTimes_, actor, time);
+    FinishRace_RaceMode();
+}
 
 void GX_GameplayManager::OnRaceFinished_RaceMode(GX_PlayerManager* player) {
     SetLocalCar(false, true);

@@ -87,6 +87,7 @@ public:
     int raceModePlayerReward = 0;
     int parkourModePlayerReward = 0;
     std::vector<Ref<GameObject>> parkours;
+    Ref<GameObject> raceGrid;  // a race room's starting places, behind the start/finish gate
     std::vector<Ref<GX_PlayerManager>> allNetworkPlayersInOrder;
     std::map<int, Ref<GX_PlayerManager>> allNetworkPlayers;
 
@@ -107,6 +108,13 @@ public:
     void IncreasePlayerOrder() { ++playerOrder; }
     void DeSpawnPlayer();
     void FinishRace_RaceMode();
+    // The local car crossed the finish after its last lap: its place is settled among the finish times
+    // every client announces, then the race finishes for it.
+    void LocalPlayerFinished(GX_PlayerManager* player);
+    // Another finisher's announcement (the remote call).
+    void RaceFinishAnnounced(int32_t actor, float raceTime);
+    static int PlaceAmong(const std::map<int32_t, float>& finishTimes, int32_t actor, float time);
+    static constexpr float kFinishSettleSeconds = 0.5f;
     void FinishRace_ParkourMode();
     static int CalculatePlayerRaceModePrize(const GX_PlayerManager& player, int playersNumber);
     int CalculatePlayerRaceModePrize(const GX_PlayerManager& player) const {
@@ -150,6 +158,7 @@ private:
     NetworkView* View() const;
     void RegisterRemoteCalls();
     void ResetMatch();
+    void CopySpawnPoints(const Transform& points);
     void SetLocalCar(bool canControl, bool engineRunning);
     void FollowWithCamera(GameObject& car);
     GameObject* SpawnOffline(const std::string& prefabPath);
@@ -174,6 +183,7 @@ private:
     Routine CheckPlayersAreReady();
     Routine StartRace();
     Routine ChangeCarMode(Ref<Button> button);
+    Routine TakeFinishingPlace(Ref<GX_PlayerManager> player, int32_t actor, float time);
 
     bool listening_ = false;
     bool leaving_ = false;
@@ -181,6 +191,9 @@ private:
     std::vector<int> pendingSpawns_;  // announced cars whose objects have not arrived yet
     std::vector<double> pendingSince_;
     std::optional<double> raceCountdownStart_;  // on the shared clock, as the master announced it
+    std::optional<double> raceStartedAt_;       // the moment the cars were let go, on the shared clock
+    std::map<int32_t, float> raceFinishTimes_;  // race time of every finisher, by actor
+    bool finishing_ = false;
 
     static inline StaticInstance<GX_GameplayManager> instance_;
 };

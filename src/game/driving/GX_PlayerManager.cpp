@@ -17,6 +17,7 @@
 #include "platform/engine/Platform.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/nav/NavigatorPlayer.h"
 #include "platform/net/RoomClient.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/Stream.h"
@@ -81,6 +82,9 @@ std::string GX_PlayerManager::OwnerNickname() const {
 // ---------------------------------------------------------------- lifecycle
 
 void GX_PlayerManager::OnCreate() {
+    // The minimap follows the car carrying the marker; the map sorts out whose car is whose.
+    if (engine().activeScene().buildIndex != scenes::kStart && !GetComponent<NavigatorPlayer>())
+        gameObject().AddComponent<NavigatorPlayer>();
     for (WheelCollider* wheel : gameObject().GetComponentsInChildren<WheelCollider>(true))
         wheel->forceAppPointDistance = kWheelForcePoint;
     AddDriftAssister();

@@ -8,11 +8,15 @@
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/net/WireContract.h"
 #include "game/missions/MissionData.h"
+#include "game/missions/SPMissionManager.h"
+#include "game/missions/UIFinishRacePlayerStats.h"
 #include "game/profile/GX_Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/net/RoomClient.h"
+#include "platform/network/NetworkView.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -57,10 +61,12 @@ bool GX_UICanvasManager::IsSinglePlayer() const {
 // ---------------------------------------------------------------- lifecycle
 
 void GX_UICanvasManager::OnCreate() {
+    RegisterRemoteCalls();
     canvas = GetComponent<Canvas>();
     if (Canvas* c = canvas.get()) c->SetEnabled(false);
-    for (GameObject* o : {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(),
-                          startingCountdownPanel.get(), optionsPanel.get(), totalPointsPanel.get()})
+    for (GameObject* o :
+         {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(), startingCountdownPanel.get(),
+          optionsPanel.get(), totalPointsPanel.get(), raceFinishedPanel.get(), multiplayerModesWindow.get()})
         Show(o, false);
     if (Text* t = startingCountdownText.get()) t->text.clear();
 }
@@ -105,6 +111,29 @@ void GX_UICanvasManager::OnDisable() {
 
 void GX_UICanvasManager::OnDestroy() { OnDisable(); }
 
+void GX_UICanvasManager::EnterRaceMode() {
+    raceMode_ = true;
+    OnSceneStarted_RaceMode();
+    GX_GameplayManager::OnRaceFinished.Subscribe(
+        this, &GX_UICanvasManager::GameplayManager_OnRaceFinished_RaceMode);
+}
+
+void GX_UICanvasManager::RegisterRemoteCalls() {
+    NetworkView* view = GetComponent<NetworkView>();
+    if (!view) return;
+    view->RegisterRpc(wire::kAddPlayerStats.name, [this](const std::vector<NetValue>& args,
+                                                         const RpcInfo& info) {
+        const auto* name = args.size() > 0 ? std::get_if<std::string>(&args[0]) : nullptr;
+        const auto* time = args.size() > 1 ? std::get_if<float>(&args[1]) : nullptr;
+        const auto* rank = args.size() > 2 ? std::get_if<int32_t>(&args[2]) : nullptr;
+        if (!name || !time || !rank) {
+            Log::Warning("AddPlayerStats from actor ", info.sender, " without name, time and place; ignored");
+            return;
+        }
+        AddPlayerStats(*name, *time, *rank, info.sender == engine().platform().room().LocalActor());
+    });
+}
+
 void GX_UICanvasManager::SubscribeGameplay() {
     if (subscribed_) return;
     subscribed_ = true;
@@ -128,6 +157,10 @@ void GX_UICanvasManager::OnFrame() {
     if (!player)
         if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) player = manager->LocalPlayer();
     RefreshNameTags();
+    if (raceMode_)
+        if (GX_GameplayManager* manager = GX_GameplayManager::Instance(); manager && manager->raceStarted)
+            if (Text* t = raceMode_TimeTxt.get())
+                t->text = "   " + ConvertFloatTimeToStringFormat(manager->currentTimer);
     OnUpdate.Raise();
 }
 
@@ -198,9 +231,14 @@ void GX_UICanvasManager::PauseButton() {
     bool started = manager && manager->raceStarted;
     Show(gamePlayPanel.get(), !pausedNow && started);
     if (manager && manager->paused != pausedNow) manager->Pause();
+    if (SPMissionManager* missions = SPMissionManager::Instance.get()) missions->Button_Pause(pausedNow);
 }
 
 void GX_UICanvasManager::SettingsPanelRetryButton() {
+    if (SPMissionManager* missions = SPMissionManager::Instance.get()) {
+        missions->Button_RetryMission();
+        return;
+    }
     if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->Restart();
 }
 
@@ -220,6 +258,72 @@ void GX_UICanvasManager::ChangeCarModeButton() {
 
 void GX_UICanvasManager::SirenLightButton() {
     if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->SirenLightButton();
+}
+
+// ---------------------------------------------------------------- races
+
+std::string GX_UICanvasManager::ConvertFloatTimeToStringFormat(float seconds) {
+    return UIFinishRacePlayerStats::FormatTime(seconds);
+}
+
+std::string GX_UICanvasManager::SetPlayerPositionSuffix(int place) {
+    switch (((place % 10) + 10) % 10) {
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
+    }
+}
+
+void GX_UICanvasManager::OnSceneStarted_RaceMode() {
+    Show(driftStatsWindow.get(), false);
+    Show(changeCarMode.get(), false);
+    Show(multiplayerModesWindow.get(), true);
+    Show(raceModeWindow.get(), true);
+    if (Text* t = raceMode_LapTxt.get()) t->text = "   1/1";
+    if (Text* t = raceMode_TimeTxt.get()) t->text = "   " + ConvertFloatTimeToStringFormat(0);
+}
+
+void GX_UICanvasManager::GameplayManager_OnRaceFinished_RaceMode(GX_PlayerManager* finished) {
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    if (!finished || !manager) return;
+    float raceTime = manager->currentTimer;
+    int place = finished->playerOrder;
+    if (Canvas* c = canvas.get()) c->SetEnabled(true);
+    Show(gamePlayPanel.get(), false);
+    Show(raceModeWindow.get(), false);
+    Show(raceFinishedPanel.get(), true);
+    if (NetworkView* view = GetComponent<NetworkView>())
+        view->RPC(wire::kAddPlayerStats.name, RpcTarget::AllBuffered,
+                  {finished->OwnerNickname(), raceTime, int32_t{place}});
+    if (Text* t = finishpanel_playerFinishTime.get()) t->text = ConvertFloatTimeToStringFormat(raceTime);
+    if (Text* t = finishpanel_playerPosition.get()) t->text = std::to_string(place);
+    if (Text* t = finishpanel_playerPositionSuffix.get()) t->text = SetPlayerPositionSuffix(place);
+    StartRoutine(ShowRaceRewardNextFrame());
+}
+
+// The gameplay manager works the prize out in its own handler of the same event.
+Routine GX_UICanvasManager::ShowRaceRewardNextFrame() {
+    co_await WaitFrames(1);
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    if (Text* t = finishpanel_playerReward.get(); t && manager)
+        t->text = std::to_string(manager->raceModePlayerReward);
+}
+
+void GX_UICanvasManager::AddPlayerStats(const std::string& playerName, float raceDuration, int rank,
+                                        bool fromLocalPlayer) {
+    GameObject* parent = finishPanel_playersStatsParent.get();
+    if (!parent || raceEndedPlayerStats.empty()) return;
+    GameObject* o = engine().Instantiate(raceEndedPlayerStats, &parent->transform());
+    auto* row = o ? o->GetComponent<UIFinishRacePlayerStats>() : nullptr;
+    if (!row) return;
+    o->SetName("ResultRow_" + std::to_string(rank));
+    row->SetPlayerStats(rank, playerName, raceDuration);
+    row->SetBoxBackground(rank, fromLocalPlayer);
 }
 
 // ---------------------------------------------------------------- drift read-outs and name tags

@@ -51,6 +51,20 @@ public:
     Ref<Text> startingCountdownText;
     Ref<GameObject> startInfo;
 
+    // Race windows.
+    Ref<GameObject> multiplayerModesWindow;
+    Ref<GameObject> raceModeWindow;
+    Ref<Text> raceMode_LapTxt;
+    Ref<Text> raceMode_TimeTxt;
+    Ref<GameObject> raceFinishedPanel;
+    Ref<Text> finishpanel_playerFinishTime;
+    Ref<Text> finishpanel_playerPosition;
+    Ref<Text> finishpanel_playerPositionSuffix;
+    Ref<Text> finishpanel_playerReward;
+    Ref<GameObject> finishPanel_playersStatsParent;
+    Ref<GameObject> finishPanel_returnMainMenu;
+    std::string raceEndedPlayerStats;  // prefab of one result row
+
     // Where the name tags over other players' cars go, and the prefab of one.
     Ref<GameObject> nameTagsParent;
     std::string nameTagTemplate;
@@ -66,6 +80,17 @@ public:
     // The car-mode and police-lights buttons, passed to the gameplay manager.
     void ChangeCarModeButton();
     void SirenLightButton();
+
+    // A race room's windows: lap and time while racing, the result panel and rows at the finish.
+    void EnterRaceMode();
+    void OnSceneStarted_RaceMode();
+    void GameplayManager_OnRaceFinished_RaceMode(GX_PlayerManager* finished);
+    // The remote call: one line of the race result list. `fromLocalPlayer` marks the row.
+    void AddPlayerStats(const std::string& playerName, float raceDuration, int rank, bool fromLocalPlayer);
+    // "01:23:50" for 83.5 s: minutes, seconds and hundredths.
+    static std::string ConvertFloatTimeToStringFormat(float seconds);
+    // "st", "nd", "rd" or "th" by the last digit of the place.
+    static std::string SetPlayerPositionSuffix(int place);
 
     void OnUpdate_DriftMode();
     void OnLateUpdate_DriftMode();
@@ -89,7 +114,11 @@ private:
     void RefreshNameTags();
     bool IsSinglePlayer() const;
 
+    void RegisterRemoteCalls();
+    Routine ShowRaceRewardNextFrame();
+
     bool subscribed_ = false;
+    bool raceMode_ = false;
     bool driftReadouts_ = false;
     std::vector<Ref<GX_PlayerManager>> tagged_;
 };

@@ -5,14 +5,17 @@
 
 namespace gx {
 
+class Map;
 class RoadRouteNavigator;
 class Transform;
 
 // The minimap's navigation target: missions set it to their next checkpoint or quarry and clear it
-// when done. The road route navigator on the same object finds and draws the route to it.
+// when done. The road route navigator on the same object finds and draws the route to it; the map
+// shows the target's icon.
 class MapTargetHandler : public Component {
 public:
     Ref<RoadRouteNavigator> navigator;
+    Ref<Map> map;
     bool isInitialized = false;
 
     // The scene's handler (inactive ones included); null when the scene has none.
@@ -25,9 +28,12 @@ public:
     bool hasDestination() const { return hasDestination_; }
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
+    void TakeNeighbours();
     bool hasDestination_ = false;
 };
 

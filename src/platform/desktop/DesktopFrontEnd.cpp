@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/desktop/DesktopUrlOpener.h"
@@ -19,11 +20,13 @@
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/SdlAudioDevice.h"
 #include "platform/desktop/UiPresenter.h"
+#include "platform/desktop/UiTextureCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/SpriteAtlas.h"
 
 namespace gx {
 namespace {
@@ -50,6 +53,29 @@ ImFont* LoadFont(ImGuiIO& io, std::initializer_list<const char*> paths) {
     return nullptr;
 }
 
+constexpr const char* kIconFontPath = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+
+// The icon font, baked with only the glyphs the sprite atlas names (`ranges` must outlive the
+// atlas build). Null, with one log line, when the font is not installed: icons then draw as today.
+ImFont* LoadIconFont(ImGuiIO& io, const SpriteAtlas& atlas, std::vector<ImWchar>& ranges) {
+    ranges.clear();
+    for (const auto& [name, codepoint] : atlas.glyphs())
+        if (codepoint > 0 && codepoint <= 0xffff) {
+            ranges.push_back(static_cast<ImWchar>(codepoint));
+            ranges.push_back(static_cast<ImWchar>(codepoint));
+        }
+    if (ranges.empty()) return nullptr;
+    ranges.push_back(0);
+    if (!std::filesystem::exists(kIconFontPath)) {
+        Log::Warning("no icon font at ", kIconFontPath,
+                     " (package fonts-font-awesome): icons draw as shapes");
+        return nullptr;
+    }
+    ImFontConfig config;
+    config.GlyphMinAdvanceX = 0;
+    return io.Fonts->AddFontFromFileTTF(kIconFontPath, 96.f, &config, ranges.data());
+}
+
 }  // namespace
 
 struct DesktopFrontEnd::State {
@@ -63,6 +89,8 @@ struct DesktopFrontEnd::State {
     InputDevices devices;
     FrameStatsOverlay frameStats;
     std::unique_ptr<UiPresenter> presenter;
+    std::unique_ptr<UiTextureCache> textures;
+    std::vector<ImWchar> iconRanges;
     MobileControlsOverlay mobile;
     Uint64 lastPump = 0;
     std::chrono::steady_clock::time_point lastPresent{};
@@ -164,6 +192,9 @@ bool DesktopFrontEnd::Open(const DesktopOptions& options, std::string& error) {
                                  "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"});
     s.presenter = std::make_unique<UiPresenter>(engine_);
     s.presenter->SetFonts(regular, bold);
+    s.presenter->SetIconFont(LoadIconFont(io, engine_.platform().sprites(), s.iconRanges));
+    s.textures = std::make_unique<UiTextureCache>(engine_.platform().sprites());
+    s.presenter->SetTextureSource([&s](const std::string& sprite) { return s.textures->Texture(sprite); });
     SDL_StopTextInput();  // only while a text field has the keyboard
     if (!ImGui_ImplSDL2_InitForOpenGL(s.window, s.context) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "cannot start the UI renderer";
@@ -271,6 +302,8 @@ void DesktopFrontEnd::Close() {
     // The mixer outlives the window: hand it back a silent device before SDL goes.
     if (s.audioInstalled) engine_.platform().audio().SetDevice(nullptr);
     s.presenter.reset();
+    if (s.textures && s.context) s.textures->Clear();
+    s.textures.reset();
     if (s.imgui) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

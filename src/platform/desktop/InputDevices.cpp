@@ -205,6 +205,9 @@ bool InputDevices::HandleEvent(const SDL_Event& event) {
             mouse_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
             mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
             return true;
+        case SDL_MOUSEWHEEL:
+            wheel_ += event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+            return true;
         case SDL_CONTROLLERDEVICEADDED:
             OpenPad(event.cdevice.which);
             return true;
@@ -254,6 +257,8 @@ void InputDevices::Apply(Input& input, bool keyboardCaptured) {
     }
     input.mousePosition = mouse_;
     input.mouseDown = mouseDown_;
+    input.mouseWheel = wheel_;  // this frame's notches: one Apply a frame
+    wheel_ = 0;
 }
 
 void InputDevices::ReleaseAll() {

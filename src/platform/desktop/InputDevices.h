@@ -59,6 +59,7 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Vector2 mouse_;
     bool mouseDown_ = false;
+    float wheel_ = 0;
 };
 
 }  // namespace gx

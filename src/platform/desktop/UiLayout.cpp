@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -23,6 +24,7 @@ bool ClipsChildren(GameObject& o) {
         return true;
     auto* rect = o.GetComponent<RectTransform>();
     if (!rect) return false;
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->isActiveAndEnabled()) return true;
     for (Transform* t = &o.transform(); t; t = t->parent()) {
         auto* view = t->gameObject().GetComponent<ScrollRect>();
         if (view && view->isActiveAndEnabled() && view->viewport.get() == rect) return true;

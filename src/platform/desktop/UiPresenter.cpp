@@ -12,6 +12,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -495,6 +497,13 @@ void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const 
             else
                 hi.y = size.y * fill;
         }
+        if (!image.sprite.empty()) {
+            if (fill >= 1)
+                if (char32_t glyph = engine_.platform().sprites().FindGlyph(image.sprite);
+                    glyph && DrawGlyph(list, node, glyph, color))
+                    return;
+            if (DrawTexture(list, node, image.sprite, lo, hi, color)) return;
+        }
         if (fill >= 1 && LooksRound(image.sprite)) {
             ImVec2 points[32];
             for (int i = 0; i < 32; ++i) {
@@ -521,6 +530,39 @@ void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const 
         list.AddTriangleFilled(Im(center), Im(previous), Im(next), color);
         previous = next;
     }
+}
+
+// The glyph's visible box is fitted into the rectangle and turned with it.
+bool UiPresenter::DrawGlyph(ImDrawList& list, const UiLayout::Node& node, char32_t codepoint,
+                            unsigned color) {
+    if (!icons_ || codepoint > 0xffff) return false;
+    const ImFontGlyph* g = icons_->FindGlyphNoFallback(static_cast<ImWchar>(codepoint));
+    if (!g || !g->Visible) return false;
+    float gw = g->X1 - g->X0, gh = g->Y1 - g->Y0;
+    if (gw <= 0 || gh <= 0) return false;
+    Vector2 size = node.size;
+    float fit = 0.92f * std::min(size.x / gw, size.y / gh);
+    float cx = (g->X0 + g->X1) * 0.5f, cy = (g->Y0 + g->Y1) * 0.5f;
+    auto at = [&](float x, float y) {  // glyph y grows downwards, the rectangle's upwards
+        return Im(node.ToScreen({size.x * 0.5f + (x - cx) * fit, size.y * 0.5f - (y - cy) * fit}));
+    };
+    list.AddImageQuad(icons_->ContainerAtlas->TexID, at(g->X0, g->Y0), at(g->X1, g->Y0), at(g->X1, g->Y1),
+                      at(g->X0, g->Y1), {g->U0, g->V0}, {g->U1, g->V0}, {g->U1, g->V1}, {g->U0, g->V1},
+                      color);
+    return true;
+}
+
+bool UiPresenter::DrawTexture(ImDrawList& list, const UiLayout::Node& node, const std::string& sprite,
+                              Vector2 lo, Vector2 hi, unsigned color) {
+    unsigned texture = textures_ ? textures_(sprite) : 0;
+    if (!texture || node.size.x <= 0 || node.size.y <= 0) return false;
+    // Image rows run from the top; the rectangle's y from the bottom.
+    auto uv = [&](Vector2 p) { return ImVec2{p.x / node.size.x, 1 - p.y / node.size.y}; };
+    Vector2 a = lo, b{lo.x, hi.y}, c = hi, d{hi.x, lo.y};
+    list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), Im(node.ToScreen(a)),
+                      Im(node.ToScreen(b)), Im(node.ToScreen(c)), Im(node.ToScreen(d)), uv(a), uv(b), uv(c),
+                      uv(d), color);
+    return true;
 }
 
 void UiPresenter::DrawText(ImDrawList& list, const UiLayout::Node& node, const Text& text, Vector2* caret) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/desktop/UiLayout.h"
 #include "platform/engine/Ref.h"
 
@@ -36,6 +39,13 @@ public:
     void SetFonts(ImFont* regular, ImFont* bold) {
         regular_ = regular;
         bold_ = bold;
+    }
+    // The icon font: sprite names with a glyph in the sprite atlas draw as that glyph of this font.
+    void SetIconFont(ImFont* icons) { icons_ = icons; }
+    // Where images of the sprite atlas become textures (the window's GL context); none draws them as
+    // their colour.
+    void SetTextureSource(std::function<unsigned(const std::string&)> source) {
+        textures_ = std::move(source);
     }
     // Keeps every canvas's screen size equal to the window.
     void SetScreenSize(Vector2 pixels);
@@ -74,6 +84,9 @@ private:
 
     void DrawNode(ImDrawList& list, const UiLayout::Node& node);
     void DrawImage(ImDrawList& list, const UiLayout::Node& node, const class Image& image);
+    bool DrawGlyph(ImDrawList& list, const UiLayout::Node& node, char32_t codepoint, unsigned color);
+    bool DrawTexture(ImDrawList& list, const UiLayout::Node& node, const std::string& sprite, Vector2 lo,
+                     Vector2 hi, unsigned color);
     void DrawText(ImDrawList& list, const UiLayout::Node& node, const Text& text, Vector2* caret);
     void DrawSlider(ImDrawList& list, const UiLayout::Node& node, const Slider& slider);
     void DrawDropdownPopup(ImDrawList& list);
@@ -84,6 +97,8 @@ private:
     Engine& engine_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
+    ImFont* icons_ = nullptr;
+    std::function<unsigned(const std::string&)> textures_;
     Vector2 screen_{1280, 720};
     UiLayout layout_;
     Vector2 pointer_;

@@ -8,6 +8,7 @@
 #include "platform/net/RoomClient.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/SpriteAtlas.h"
 
 namespace gx {
 
@@ -21,6 +22,7 @@ Platform::Platform() : previous_(current_) {
     urls_ = std::make_unique<HeadlessUrlOpener>();
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<AudioMixer>();
+    sprites_ = std::make_unique<SpriteAtlas>();
 }
 
 Platform::~Platform() {

@@ -10,6 +10,7 @@ class PrefsStore;
 class Input;
 class RoomClient;
 class AudioMixer;
+class SpriteAtlas;
 
 // Opens outside pages (the browser on desktop); the headless one only records them.
 class UrlOpener {
@@ -46,6 +47,8 @@ public:
     RoomClient& room();
     AudioMixer& audio() const { return *audio_; }
     UrlOpener& urls() const { return *urls_; }
+    // Generated images and icon glyphs behind sprite names.
+    SpriteAtlas& sprites() const { return *sprites_; }
     void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
 
     bool headless = true;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<RoomClient> room_;
     std::unique_ptr<AudioMixer> audio_;
+    std::unique_ptr<SpriteAtlas> sprites_;
     bool quitRequested_ = false;
 };
 

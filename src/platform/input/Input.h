@@ -81,6 +81,7 @@ public:
 
     Vector2 mousePosition;  // pixels, origin top left
     bool mouseDown = false;
+    float mouseWheel = 0;  // wheel notches this frame, positive away from the player
 
     static bool KeyFromName(const std::string& name, Key& key);
     static const char* KeyName(Key key);

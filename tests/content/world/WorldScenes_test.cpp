@@ -4,6 +4,8 @@
 #include "content/world/CityBuilder.h"
 #include "content/world/CityPlan.h"
 #include "content/world/ParkingBuilder.h"
+#include "game/missions/FinishLine.h"
+#include "game/missions/WrongWayCheck.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Shape.h"
 #include "platform/nav/RoadNetwork.h"
@@ -54,7 +56,27 @@ TEST_F(WorldScenes, CityHasTaggedBuildingsSpawnPointsCourseLightsAndConnectedLan
     ASSERT_EQ(spawns.size(), 16u);
     for (size_t k = 0; k < spawns.size(); ++k)
         EXPECT_EQ(spawns[k]->name(), "SpawnPoint " + std::to_string(k));
-    EXPECT_EQ(Children("Race Course").size(), 32u);
+    // The race gates, built inactive: only a race room shows them.
+    GameObject* course = nullptr;
+    engine->ForEachObject(true, [&](GameObject& o) {
+        if (!o.transform().parent() && o.name() == "Race Course") course = &o;
+        return !course;
+    });
+    ASSERT_NE(course, nullptr);
+    EXPECT_FALSE(course->activeSelf());
+    ASSERT_EQ(course->transform().childCount(), 33) << "32 gates and the starting grid";
+    Transform* grid = course->transform().Find("Race Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->childCount(), 16) << "a starting place for every spawn point";
+    for (int k = 0; k < 32; ++k) {
+        Transform* point = course->transform().Find("Course Point " + std::to_string(k));
+        ASSERT_NE(point, nullptr) << k;
+        auto* gate = point->gameObject().GetComponent<WrongWayCheck>();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->checkPoint, k);
+        EXPECT_EQ(gate->isFinishLine, k == 0);
+        EXPECT_EQ(gate->GetComponent<FinishLine>() != nullptr, k == 0);
+    }
 
     // Street lights: every lamp shares one material, whose emission switches them all.
     auto lights = Children("City/Street Lights");

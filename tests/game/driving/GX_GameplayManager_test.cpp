@@ -7,6 +7,7 @@
 #include "game/driving/GX_CheckOutOfBounds.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/driving/GameplayFixture.h"
 #include "game/driving/net/WireContract.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/missions/MissionData.h"
@@ -32,81 +33,6 @@
 
 namespace gx::test {
 namespace {
-
-// A small driving scene laid out as the City is: ground, two spawn points, a camera, the inactive
-// traffic system, the gameplay manager with its HUD and the mission manager.
-void BuildDriveScene(Engine& engine) {
-    GameObject* ground = engine.CreateObject("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>(Vector3{400, 1, 400});
-    GameObject* camera = engine.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<Camera>();
-    GameObject* traffic = engine.CreateObject("Traffic System");
-    traffic->SetActive(false);
-    GameObject* o = engine.CreateObject("GameplayManager");
-    o->AddComponent<NetworkView>()->viewId = content::kGameplayManagerViewId;
-    auto* manager = o->AddComponent<GX_GameplayManager>();
-    for (float x : {30.f, 40.f}) {
-        GameObject* point = engine.CreateObject("SpawnPoint");
-        point->transform().SetPositionAndRotation({x, 0.25f, -12}, Quaternion::Euler(0, 90, 0));
-        manager->spawnPoints.emplace_back(point);
-    }
-    manager->trafficSystem = traffic;
-    engine.CreateObject("SPMissionManager")->AddComponent<SPMissionManager>();
-    manager->hud = content::BuildDrivingHud(engine);
-}
-
-class GameplayTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        content::RegisterCarTemplates();
-        engine->RegisterScene(0, "Start", [](Engine& e) {
-            e.CreateObject("Menu");
-            GameObject* toast = e.CreateObject("Toast");
-            auto* informer = toast->AddComponent<GX_UIInformer>();
-            informer->infoText = toast->AddComponent<Text>();
-            e.DontDestroyOnLoad(toast);
-        });
-        engine->RegisterScene(2, "City", BuildDriveScene);
-        engine->LoadScene("Start");
-        Frame();
-    }
-    void TearDown() override {
-        SetMode(MissionData::GameMode::Free);  // the catalogue asset is shared by the whole run
-        EngineFixture::TearDown();
-    }
-    static void SetMode(MissionData::GameMode mode) {
-        if (auto missions = MissionData::Instance()) missions->selectedGameMode = static_cast<int>(mode);
-    }
-    GX_GameplayManager* StartCity() {
-        EXPECT_TRUE(engine->LoadScene("City"));
-        Frame();
-        return GX_GameplayManager::Instance();
-    }
-    VehicleController* Car() { return GX_GameplayManager::Instance()->currentPlayerCar.get(); }
-    void PressKey(Key key) {
-        platform->input().BeginFrame();
-        platform->input().SetKey(key, true);
-        Frame();
-        platform->input().BeginFrame();
-        platform->input().SetKey(key, false);
-        Frame();
-    }
-    // A car as another client's copy arrives: its view id is set before it starts.
-    GameObject* NetworkCar(int viewId) {
-        Engine::ConstructionScope scope(*engine);
-        GameObject* car = engine->CreateObject("Car " + std::to_string(viewId));
-        car->AddComponent<NetworkView>()->viewId = viewId;
-        car->AddComponent<GX_PlayerManager>();
-        return car;
-    }
-    std::string Toast() {
-        GX_UIInformer* informer = GX_UIInformer::Instance.get();
-        return informer && informer->infoText ? informer->infoText->text : std::string();
-    }
-};
 
 TEST_F(GameplayTest, FreeDriveSpawnsTheSelectedCarAtTheFirstPointAndHandsItOverAfterAPhysicsStep) {
     platform->prefs().SetString(keys::kSelectedVehicle, "InterceptorSUV(Clone)");

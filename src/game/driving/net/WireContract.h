@@ -69,6 +69,9 @@ inline constexpr RemoteCall kIncreasePlayerOrder{"IncreasePlayerOrder", Delivery
 // shared clock (text, so that a long-running service keeps millisecond precision). Every client
 // shows the same digits at the same moment from it.
 inline constexpr RemoteCall kRaceCountdown{"RaceCountdown", Delivery::AllBuffered};
+// Gameplay manager: the sender's race time in seconds (float) when it crossed the finish. Places are
+// settled from these, so they agree on every client even when two cars cross within a message's way.
+inline constexpr RemoteCall kRaceFinished{"RaceFinished", Delivery::AllBuffered};
 // HUD: player name (text), race time in seconds (float), finishing place (int).
 inline constexpr RemoteCall kAddPlayerStats{"AddPlayerStats", Delivery::AllBuffered};
 
