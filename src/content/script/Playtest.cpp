@@ -6,6 +6,7 @@
 
 #include "game/driving/GX_Autopilot.h"
 #include "game/driving/GX_GameplayManager.h"
+#include "game/missions/MissionClock.h"
 #include "game/missions/SPMissionManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -105,16 +106,18 @@ bool Playtest::Update() {
             }
             autopilot->SetEngaged(true);
             startedAt_ = engine_.time.time;
+            clockOutAt_ = -1;
+            clocked_ = false;
             state_ = State::Driving;
             break;
         }
         case State::Driving: {
-            float start = StartTime();
             double used = engine_.time.time - startedAt_;
-            if (result_ != 0)
+            if (result_ != 0) {
                 Finish(result_ > 0, "");
-            else if (used > std::max(minimumTimeout, start * timeoutFactor))
+            } else if (OutOfTime(used)) {
                 Finish(false, "no result after " + std::to_string(static_cast<int>(used)) + " s");
+            }
             break;
         }
         case State::Done:
@@ -123,12 +126,28 @@ bool Playtest::Update() {
     return state_ != State::Done;
 }
 
+// The mission clock fails a run when it runs out; this only catches a run nothing decides.
+bool Playtest::OutOfTime(double used) {
+    MissionClock* clock = MissionClock::Instance.get();
+    if (clock && clock->active) clocked_ = true;  // free drive has a clock that never runs
+    if (!clocked_) return used > std::max(minimumTimeout, StartTime() * timeoutFactor);
+    if (clock && clock->RemainingTime() > 0) {
+        clockOutAt_ = -1;
+        return false;
+    }
+    if (clockOutAt_ < 0) clockOutAt_ = engine_.time.time;
+    return engine_.time.time - clockOutAt_ > clockGrace;
+}
+
 void Playtest::Finish(bool won, const std::string& note) {
     Listen(false);
     Row row;
     row.mission = index_ + 1;
     row.startTime = StartTime();
     row.timeUsed = state_ == State::Driving ? engine_.time.time - startedAt_ : 0;
+    MissionClock* clock = MissionClock::Instance.get();
+    if (clock && clock->active) clocked_ = true;
+    row.timeLeft = clocked_ && clock ? std::max(0.f, clock->RemainingTime()) : row.startTime - row.timeUsed;
     row.won = won;
     row.note = note;
     rows_.push_back(row);
@@ -142,12 +161,14 @@ void Playtest::Finish(bool won, const std::string& note) {
 std::string Playtest::Table() const {
     std::ostringstream out;
     char line[160];
-    std::snprintf(line, sizeof line, "%-8s %10s %10s %10s  %s\n", "mission", "start s", "used s", "left s",
-                  "result");
+    std::snprintf(line, sizeof line, "%-8s %10s %10s %10s %7s  %s\n", "mission", "start s", "used s",
+                  "left s", "left %", "result");
     out << line;
     for (const Row& r : rows_) {
-        std::snprintf(line, sizeof line, "%-8d %10.1f %10.1f %10.1f  %s", r.mission, r.startTime, r.timeUsed,
-                      r.startTime - r.timeUsed, r.won ? "won" : "lost");
+        double given = r.timeUsed + std::max(0.0, r.timeLeft);  // the start time and every bonus earned
+        std::snprintf(line, sizeof line, "%-8d %10.1f %10.1f %10.1f %7.0f  %s", r.mission, r.startTime,
+                      r.timeUsed, r.timeLeft, given > 0 ? 100 * std::max(0.0, r.timeLeft) / given : 0.0,
+                      r.won ? "won" : "lost");
         out << line << (r.note.empty() ? "" : "  (" + r.note + ")") << "\n";
     }
     return out.str();

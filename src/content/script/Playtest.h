@@ -24,6 +24,7 @@ public:
         int mission = 0;      // 1-based, as the menu shows it
         float startTime = 0;  // the clock's start, from the catalogue
         double timeUsed = 0;  // scaled seconds from the car's release to the result
+        double timeLeft = 0;  // on the mission clock at the result (its bonuses in); start - used without one
         bool won = false;
         std::string note;  // why it was lost when no mission event said so
     };
@@ -45,14 +46,17 @@ public:
     std::string Table() const;
     int exitCode() const;
 
-    // A mission with no result after its start time times this (and at least minimumTimeout) is lost.
+    // Without a mission clock, a mission with no result after its start time times this (and at least
+    // minimumTimeout) is lost; with one, a mission still undecided clockGrace after the clock ran out.
     float timeoutFactor = 2;
     float minimumTimeout = 90;
+    float clockGrace = 5;
 
 private:
     enum class State { Loading, WaitingForCar, Driving, Done };
     void LoadMission();
     float StartTime() const;
+    bool OutOfTime(double used);
     void Finish(bool won, const std::string& note);
     void OnSuccess();
     void OnFail();
@@ -66,7 +70,9 @@ private:
     State state_ = State::Done;
     std::shared_ptr<AsyncOperation> loading_;
     double startedAt_ = 0;
-    int result_ = 0;  // 1 won, -1 lost, 0 not yet
+    bool clocked_ = false;    // the mission's clock has been seen running
+    double clockOutAt_ = -1;  // when the clock was first seen at zero
+    int result_ = 0;          // 1 won, -1 lost, 0 not yet
     bool listening_ = false;
     std::vector<Row> rows_;
 };

@@ -182,8 +182,8 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"set", &ScriptRunner::Pref},           {"log", &ScriptRunner::LogStep},
         {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
         {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
-        {"navigate", &ScriptRunner::Navigate},
         {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
+        {"navigate", &ScriptRunner::Navigate},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {

@@ -218,6 +218,7 @@ TEST_F(AutopilotTest, StopsBehindAStandingTrafficCarInItsLane) {
 }
 
 TEST_F(AutopilotTest, BacksOffAWallItFacesAndStillArrives) {
+    Car()->missionInteractionAction = nullptr;  // the drive's building rule would end it at the first touch
     FaceBuildingWall({-65, 0, -185});
     SetTarget({300, 0, -202.5f});
     autopilot->SetEngaged(true);
