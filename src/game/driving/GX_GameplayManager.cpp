@@ -603,6 +603,8 @@ void GX_GameplayManager::OnRaceFinished_RaceMode(GX_PlayerManager* player) {
     raceStarted = false;
     raceModePlayerReward = player ? CalculatePlayerRaceModePrize(*player) : 0;
     GX_API::AddCurrency(raceModePlayerReward);
+    Log::Info("race finished in place ", player ? player->playerOrder : 0, " of ", playersNumber, ": prize ",
+              raceModePlayerReward);
 }
 
 void GX_GameplayManager::FinishRace_ParkourMode() { OnRaceFinished.Raise(LocalPlayer()); }

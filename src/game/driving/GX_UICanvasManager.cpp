@@ -322,6 +322,8 @@ void GX_UICanvasManager::AddPlayerStats(const std::string& playerName, float rac
     auto* row = o ? o->GetComponent<UIFinishRacePlayerStats>() : nullptr;
     if (!row) return;
     o->SetName("ResultRow_" + std::to_string(rank));
+    Log::Info("race result: place ", rank, " ", Text::EscapeMarkup(playerName), " in ",
+              ConvertFloatTimeToStringFormat(raceDuration));
     row->SetPlayerStats(rank, playerName, raceDuration);
     row->SetBoxBackground(rank, fromLocalPlayer);
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Two headless games race one lap of the City's course in a "race" room, each car driven by the
+# autopilot from gate to gate: both finish, both list the same places, and each is paid the prize of
+# its place (the table times two players times 125).
+set -uo pipefail
+game=$1
+source "$(dirname "$0")/lib/server.sh"
+start_server
+
+player() {  # NAME CAR
+    printf 'set pref string Nickname %s\nset pref int %sOwned 1\nset pref string SelectedVehicle %s(Clone)\n' \
+        "$1" "$2" "$2"
+    printf 'wait until active Canvas/HomePanel true timeout 10\npress Canvas/HomePanel/OnlineButton\n'
+    printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
+}
+race() {  # CAR
+    cat <<S
+wait until scene City timeout $forever
+wait until flag $1(Clone) controllable true timeout 60
+autopilot on
+wait until active HudCanvas/RaceFinishedPanel true timeout 240
+wait until exists HudCanvas/RaceFinishedPanel/PlayersStats/ResultRow_1 timeout 240
+wait until exists HudCanvas/RaceFinishedPanel/PlayersStats/ResultRow_2 timeout 240
+wallet add 0
+S
+}
+{
+    player Alice InterceptorSUV
+    cat <<S
+press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
+type LobbyCanvas/CreateRoomPanel/RoomNameInput "Race-2"
+press LobbyCanvas/CreateRoomPanel/GameModeButton
+press LobbyCanvas/GameModePanel/RaceModeButton
+press LobbyCanvas/CreateRoomPanel/CreateRoomButton
+wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
+press LobbyCanvas/PlayerListPanel/ReadyButton
+wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
+press LobbyCanvas/PlayerListPanel/StartGameButton
+S
+    race InterceptorSUV
+} >"$work/a.gxs"
+{
+    player Bravo PatrolSedan
+    cat <<S
+press LobbyCanvas/SelectionPanel/ShowRoomsButton
+wait until text $rooms/RoomListLine_0/RoomNameText "Race-2" timeout $forever
+press $rooms/RoomListLine_0
+wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
+press LobbyCanvas/PlayerListPanel/ReadyButton
+S
+    race PatrolSedan
+} >"$work/b.gxs"
+
+run_games a b || exit 1
+
+results() { sed -n 's/.*race result: place \([0-9]*\) \([A-Za-z]*\) in.*/\1 \2/p' "$work/$1.out" | sort; }
+ra=$(results a)
+rb=$(results b)
+[ "$ra" = "$rb" ] || { echo "FAIL: the games list different places: [$ra] and [$rb]"; show_outputs a b; exit 1; }
+[ "$(echo "$ra" | cut -d' ' -f1 | tr '\n' ' ')" = "1 2 " ] || { echo "FAIL: places are not 1 and 2: [$ra]"; exit 1; }
+[ "$(echo "$ra" | cut -d' ' -f2 | sort -u | wc -l)" = 2 ] || { echo "FAIL: one player holds both places: [$ra]"; exit 1; }
+for g in a b; do
+    place=$(sed -n 's/.*race finished in place \([0-9]*\) of 2: prize \([0-9]*\).*/\1/p' "$work/$g.out" | head -1)
+    prize=$(sed -n 's/.*race finished in place \([0-9]*\) of 2: prize \([0-9]*\).*/\2/p' "$work/$g.out" | head -1)
+    want=$([ "$place" = 1 ] && echo 2500 || echo 1500)
+    [ "$prize" = "$want" ] || { echo "FAIL: game $g in place $place was paid $prize, not $want"; exit 1; }
+    grep -q "coins $((10000 + want))," "$work/$g.out" || { echo "FAIL: game $g's wallet does not hold the prize"; show_outputs "$g"; exit 1; }
+done
+echo "places: $(echo "$ra" | tr '\n' ' ')"
+echo "race with the autopilot: ok"
