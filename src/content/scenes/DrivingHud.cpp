@@ -182,6 +182,10 @@ void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     hud->raceMode_TimeTxt =
         MakeLabel(engine, "TimeText", &race->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", 40);
     hud->raceModeWindow = race;
+    GameObject* wrongWay = MakePanel(engine, "WrongWayWarning", root, {{0.5f, 0.5f}, {0, 260}, {640, 110}},
+                                     {0.7f, 0.05f, 0.05f, 0.85f});
+    MakeLabel(engine, "Text", &wrongWay->transform(), Place::Fill(), "WRONG WAY!", 64);
+    hud->wrongWayWarning = wrongWay;
 
     GameObject* finished =
         MakePanel(engine, "RaceFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kWindow);

@@ -158,6 +158,12 @@ void GX_UICanvasManager::OnFrame() {
         if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) player = manager->LocalPlayer();
     RefreshNameTags();
     if (raceMode_)
+        if (GameObject* warning = wrongWayWarning.get()) {
+            GX_PlayerManager* car = player.get();
+            bool wrong = car && !car->isPlayerRightWay && !car->raceCompleted;
+            if (warning->activeSelf() != wrong) warning->SetActive(wrong);
+        }
+    if (raceMode_)
         if (GX_GameplayManager* manager = GX_GameplayManager::Instance(); manager && manager->raceStarted)
             if (Text* t = raceMode_TimeTxt.get())
                 t->text = "   " + ConvertFloatTimeToStringFormat(manager->currentTimer);

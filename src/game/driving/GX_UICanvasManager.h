@@ -57,6 +57,7 @@ public:
     Ref<Text> raceMode_LapTxt;
     Ref<Text> raceMode_TimeTxt;
     Ref<GameObject> raceFinishedPanel;
+    Ref<GameObject> wrongWayWarning;  // shown while the local car takes the gates out of order
     Ref<Text> finishpanel_playerFinishTime;
     Ref<Text> finishpanel_playerPosition;
     Ref<Text> finishpanel_playerPositionSuffix;

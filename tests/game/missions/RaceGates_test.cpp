@@ -54,8 +54,12 @@ TEST_F(RaceGatesTest, GatesCountInOrderAndFlagTheWrongWayUntilTheExpectedOne) {
     Cross(2);
     EXPECT_FALSE(player->isPlayerRightWay);
     EXPECT_EQ(manager->lastPassedCheckPointIndex, 0);
+    Frame();
+    EXPECT_TRUE(manager->hud->wrongWayWarning->activeSelf()) << "the driver is warned";
     Cross(1);
     EXPECT_TRUE(player->isPlayerRightWay);
+    Frame();
+    EXPECT_FALSE(manager->hud->wrongWayWarning->activeSelf());
     EXPECT_EQ(manager->lastPassedCheckPointIndex, 1);
     Cross(1);  // driving back through the gate just passed
     EXPECT_FALSE(player->isPlayerRightWay);
