@@ -5,6 +5,7 @@
 #include "content/ui/UiKit.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/driving/GX_UI_NetworkPlayerScore.h"
 #include "game/missions/UIFinishRacePlayerStats.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/HornAndSiren.h"
@@ -131,6 +132,17 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     hud->totalPointsText.push_back(
         MakeLabel(engine, "Points", &total->transform(), {{1, 0.5f}, {-140, 0}, {260, 80}}, "0", 44));
     hud->totalPointsPanel = total;
+
+    // The room's players with their drift points, under the drift read-outs on the left.
+    GameObject* scores = engine.CreateObject("NetworkPlayerScores", p);
+    auto* scoresRect = scores->AddComponent<RectTransform>();
+    scoresRect->anchorMin = scoresRect->anchorMax = {0, 1};
+    scoresRect->pivot = {0, 1};
+    scoresRect->anchoredPosition = {20, -300};
+    scoresRect->sizeDelta = {380, 500};
+    scores->AddComponent<VerticalLayoutGroup>()->spacing = 4;
+    hud->networkPlayerScoreContent = scores;
+    hud->networkPlayerScoreTemplate = kScoreLinePrefab;
 }
 
 void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
@@ -147,6 +159,26 @@ void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     MakeButton(engine, "QuitButton", w, {{0.5f, 0.5f}, {0, -170}, {480, 100}}, "QUIT TO MENU", kRed)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
     hud->optionsPanel = panel;
+}
+
+// One line of the live score list.
+GameObject* MakeScoreLine(Engine& engine) {
+    GameObject* line = engine.CreateObject("ScoreLine");
+    line->AddComponent<RectTransform>()->sizeDelta = {0, 44};
+    Image* background = line->AddComponent<Image>();
+    background->color = {0, 0, 0, 0.45f};
+    auto* score = line->AddComponent<GX_UI_NetworkPlayerScore>();
+    score->background = background;
+    Transform* t = &line->transform();
+    auto cell = [&](const char* name, Vector2 anchor, float x, float width, TextAnchor alignment) {
+        Text* label = MakeLabel(engine, name, t, {anchor, {x, 0}, {width, 40}}, "", 28);
+        label->alignment = alignment;
+        return label;
+    };
+    score->playerPlace = cell("Place", {0, 0.5f}, 10, 40, TextAnchor::MiddleLeft);
+    score->playerName = cell("Name", {0, 0.5f}, 54, 200, TextAnchor::MiddleLeft);
+    score->playerScore = cell("Score", {1, 0.5f}, -10, 110, TextAnchor::MiddleRight);
+    return line;
 }
 
 // One line of the race result list.
@@ -239,6 +271,7 @@ GX_UICanvasManager* BuildDrivingHud(Engine& engine) {
     sound->AddComponent<ButtonAudio>()->audios = SynthesizedClips::LoadSoundEffects();
     Resources::RegisterPrefab(kNameTagPrefab, MakeNameTag);
     Resources::RegisterPrefab(kRaceResultRowPrefab, MakeRaceResultRow);
+    Resources::RegisterPrefab(kScoreLinePrefab, MakeScoreLine);
 
     GameObject* canvas = MakeCanvas(engine, "HudCanvas", 10);
     auto* view = canvas->AddComponent<NetworkView>();  // the race result lines reach everyone through it

@@ -334,7 +334,8 @@ void GX_PlayerManager::PlayCrashSound() {
 // ---------------------------------------------------------------- stream
 
 void GX_PlayerManager::OnSerialize(Stream& stream) {
-    wire::PlayerManagerStream state{raceCompleted, playerOrder, readyToStart};
+    wire::PlayerManagerStream state{raceCompleted, playerOrder, readyToStart, currentDriftPoints,
+                                    totalDriftPoints};
     if (stream.isWriting()) {
         state.Write(stream.writer());
         return;
@@ -343,6 +344,8 @@ void GX_PlayerManager::OnSerialize(Stream& stream) {
     raceCompleted = state.raceCompleted;
     playerOrder = state.playerOrder;
     readyToStart = state.readyToStart;
+    n_currentDriftPoints = state.currentDriftPoints;
+    n_totalDriftPoints = state.totalDriftPoints;
 }
 
 }  // namespace gx

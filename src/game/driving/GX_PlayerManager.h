@@ -52,7 +52,7 @@ public:
     Ref<GameObject> playerNameCanvas;
     Ref<Text> digitalSpeedText;
     Subscription _digitalSpeedUpdate;
-    float n_currentDriftPoints = 0;
+    float n_currentDriftPoints = 0;  // another player's car: its owner's figures, from its stream
     float n_totalDriftPoints = 0;
     bool raceCompleted = false;
     bool readyToStart = false;
@@ -64,6 +64,8 @@ public:
     bool payCoinsOnBanking = false;
 
     float SubTotalPoints() const { return totalDriftPoints + currentDriftPoints; }
+    // The banked drift points as this client knows them: its own, or what the owner's stream says.
+    float ShownTotalPoints() const { return IsMine() ? totalDriftPoints : n_totalDriftPoints; }
     float SubTotalCoins() const { return currentDriftCoins + totalDriftCoins; }
 
     void InitializeGameMode();

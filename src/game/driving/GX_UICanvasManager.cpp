@@ -6,6 +6,7 @@
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
+#include "game/driving/GX_UI_NetworkPlayerScore.h"
 #include "game/driving/net/WireContract.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
@@ -336,7 +337,27 @@ void GX_UICanvasManager::AddPlayerStats(const std::string& playerName, float rac
 
 // ---------------------------------------------------------------- drift read-outs and name tags
 
-void GX_UICanvasManager::OnUpdate_DriftMode() {}
+void GX_UICanvasManager::OnUpdate_DriftMode() { CheckNetworkPlayers(); }
+
+void GX_UICanvasManager::CheckNetworkPlayers() {
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    GameObject* content = networkPlayerScoreContent.get();
+    if (!manager || !content || networkPlayerScoreTemplate.empty()) return;
+    for (auto& [viewId, ref] : manager->allNetworkPlayers) {
+        GX_PlayerManager* car = ref.get();
+        if (!car) continue;
+        bool listed = std::any_of(
+            allNetworkPlayerScores.begin(), allNetworkPlayerScores.end(),
+            [car](const Ref<GX_UI_NetworkPlayerScore>& line) { return line && line->player == car; });
+        if (listed) continue;
+        GameObject* o = engine().Instantiate(networkPlayerScoreTemplate, &content->transform());
+        auto* line = o ? o->GetComponent<GX_UI_NetworkPlayerScore>() : nullptr;
+        if (!line) return;  // a missing template is logged by Instantiate
+        o->SetName("ScoreLine_" + std::to_string(viewId));
+        line->Initialize(car);
+        allNetworkPlayerScores.emplace_back(line);
+    }
+}
 
 void GX_UICanvasManager::OnLateUpdate_DriftMode() {
     GX_PlayerManager* car = player.get();

@@ -13,6 +13,7 @@ namespace gx {
 class Canvas;
 class GameObject;
 class GX_PlayerManager;
+class GX_UI_NetworkPlayerScore;
 class Image;
 class Slider;
 class Text;
@@ -66,6 +67,11 @@ public:
     Ref<GameObject> finishPanel_returnMainMenu;
     std::string raceEndedPlayerStats;  // prefab of one result row
 
+    // The live score list of the room's players.
+    std::string networkPlayerScoreTemplate;
+    Ref<GameObject> networkPlayerScoreContent;
+    std::vector<Ref<GX_UI_NetworkPlayerScore>> allNetworkPlayerScores;
+
     // Where the name tags over other players' cars go, and the prefab of one.
     Ref<GameObject> nameTagsParent;
     std::string nameTagTemplate;
@@ -94,6 +100,8 @@ public:
     static std::string SetPlayerPositionSuffix(int place);
 
     void OnUpdate_DriftMode();
+    // A score line for every car of the match that has none yet.
+    void CheckNetworkPlayers();
     void OnLateUpdate_DriftMode();
     void PlayerManager_OnScoreAchieved(GX_PlayerManager* scored);
     static void ResetEvents();

@@ -7,6 +7,7 @@
 #include "game/driving/GX_CheckOutOfBounds.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/driving/GX_UI_NetworkPlayerScore.h"
 #include "game/driving/GameplayFixture.h"
 #include "game/driving/net/WireContract.h"
 #include "game/flow/PersistentCarrier.h"
@@ -25,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleNetSync.h"
@@ -206,6 +208,31 @@ TEST_F(GameplayTest, PNOffSwitchSilencesEveryCarsNetworkSync) {
     auto* sync = Car()->GetComponent<VehicleNetSync>();
     ASSERT_NE(sync, nullptr);
     EXPECT_FALSE(sync->enabled());
+}
+
+TEST_F(GameplayTest, TheScoreListHasALineForEveryCarInListOrderAndReddensForOneThatLeft) {
+    GX_GameplayManager* manager = StartCity();
+    Frames(3);
+    GameObject* a = NetworkCar(1001);
+    GameObject* b = NetworkCar(2001);
+    a->GetComponent<NetworkView>()->ownerActor = 1;
+    b->GetComponent<NetworkView>()->ownerActor = 2;
+    b->GetComponent<GX_PlayerManager>()->n_totalDriftPoints = 1234.9f;  // as its owner's stream says
+    manager->NetworkPlayerSpawned(2001);
+    manager->NetworkPlayerSpawned(1001);
+    GX_UICanvasManager* hud = manager->hud.get();
+    hud->CheckNetworkPlayers();
+    hud->CheckNetworkPlayers();  // no second line for a listed car
+    Frame();
+    ASSERT_EQ(hud->allNetworkPlayerScores.size(), 2u);
+    Transform& content = hud->networkPlayerScoreContent->transform();
+    auto* first = content.GetChild(0).gameObject().GetComponent<GX_UI_NetworkPlayerScore>();
+    EXPECT_EQ(first->player.get(), b->GetComponent<GX_PlayerManager>()) << "the list's order";
+    EXPECT_EQ(first->playerPlace->text, "1");
+    EXPECT_EQ(first->playerScore->text, "1234");
+    engine->Destroy(b);
+    Frames(2);
+    EXPECT_EQ(first->background->color, (Color{1, 0, 0, 1}));
 }
 
 TEST(RacePrize, PlaceTableTimesPlayersTimes125CutToAWholeNumber) {

@@ -179,6 +179,7 @@ TEST_F(DriftTest, TheStreamCarriesTheRaceStateInOrder) {
     player->raceCompleted = true;
     player->playerOrder = 3;
     player->readyToStart = true;
+    player->totalDriftPoints = 4200;
     Stream out = Stream::ForWriting();
     player->OnSerialize(out);
     auto* copy = engine->CreateObject("Copy")->AddComponent<GX_PlayerManager>();
@@ -187,6 +188,7 @@ TEST_F(DriftTest, TheStreamCarriesTheRaceStateInOrder) {
     EXPECT_TRUE(copy->raceCompleted);
     EXPECT_EQ(copy->playerOrder, 3);
     EXPECT_TRUE(copy->readyToStart);
+    EXPECT_EQ(copy->n_totalDriftPoints, 4200) << "the others' score lists show the owner's points";
     Stream shortStream = Stream::ForReading(std::span<const uint8_t>(out.bytes().data(), 2));
     copy->playerOrder = 9;
     copy->OnSerialize(shortStream);

@@ -1,6 +1,7 @@
 #include "game/driving/net/WireContract.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gx::wire {
 
@@ -26,12 +27,18 @@ void PlayerManagerStream::Write(ByteWriter& w) const {
     w.WriteBool(raceCompleted);
     w.WriteI32(playerOrder);
     w.WriteBool(readyToStart);
+    w.WriteF32(currentDriftPoints);
+    w.WriteF32(totalDriftPoints);
 }
 bool PlayerManagerStream::Read(ByteReader& r) {
+    PlayerManagerStream in;
     int32_t order = 0;
-    bool ok = r.ReadBool(raceCompleted) && r.ReadI32(order) && r.ReadBool(readyToStart);
-    if (ok) playerOrder = order;
-    return ok;
+    bool ok = r.ReadBool(in.raceCompleted) && r.ReadI32(order) && r.ReadBool(in.readyToStart) &&
+              r.ReadF32(in.currentDriftPoints) && r.ReadF32(in.totalDriftPoints);
+    if (!ok || !std::isfinite(in.currentDriftPoints) || !std::isfinite(in.totalDriftPoints)) return false;
+    in.playerOrder = order;
+    *this = in;
+    return true;
 }
 
 void ModApplierStream::Write(ByteWriter& w) const {

@@ -87,6 +87,10 @@ struct PlayerManagerStream {
     bool raceCompleted = false;
     int playerOrder = 0;
     bool readyToStart = false;
+    // Then the car's drift score, so that the others' score lists show it: the running combo's points
+    // and the banked total.
+    float currentDriftPoints = 0;
+    float totalDriftPoints = 0;
     void Write(ByteWriter& w) const;
     bool Read(ByteReader& r);
 };
