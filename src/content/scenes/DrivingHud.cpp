@@ -5,6 +5,7 @@
 #include "content/ui/UiKit.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/driving/GX_UI_NetworkPlayerEndScore.h"
 #include "game/driving/GX_UI_NetworkPlayerScore.h"
 #include "game/missions/UIFinishRacePlayerStats.h"
 #include "game/widgets/ButtonAudio.h"
@@ -181,6 +182,49 @@ GameObject* MakeScoreLine(Engine& engine) {
     return line;
 }
 
+// One line of the end-of-match summary.
+GameObject* MakeEndScoreLine(Engine& engine) {
+    GameObject* line = engine.CreateObject("EndScoreLine");
+    line->AddComponent<RectTransform>()->sizeDelta = {0, 56};
+    line->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    auto* score = line->AddComponent<GX_UI_NetworkPlayerEndScore>();
+    Transform* t = &line->transform();
+    score->playerPlace = MakeLabel(engine, "Place", t, {{0, 0.5f}, {20, 0}, {60, 50}}, "", 34);
+    score->playerName = MakeLabel(engine, "Name", t, {{0, 0.5f}, {100, 0}, {400, 50}}, "", 34);
+    score->playerName->alignment = TextAnchor::MiddleLeft;
+    score->playerScore = MakeLabel(engine, "Score", t, {{1, 0.5f}, {-20, 0}, {200, 50}}, "", 34, kGold);
+    score->playerScore->alignment = TextAnchor::MiddleRight;
+    return line;
+}
+
+// The end-of-match summary: the local car's drift session and every player's points.
+void BuildGameOverPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
+    GameObject* panel =
+        MakePanel(engine, "GameOverPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kWindow);
+    Transform* g = &panel->transform();
+    MakeLabel(engine, "Title", g, {{0.5f, 1}, {0, -30}, {800, 80}}, "SESSION OVER", 60);
+    auto stat = [&](const char* name, const char* caption, float x) {
+        MakeLabel(engine, std::string(name) + "Caption", g, {{0.5f, 1}, {x, -130}, {280, 40}}, caption, 28,
+                  kGold);
+        return MakeLabel(engine, name, g, {{0.5f, 1}, {x, -175}, {280, 60}}, "", 44);
+    };
+    hud->totalPointsText.push_back(stat("Points", "POINTS", -300));
+    hud->totalAwardText.push_back(stat("Award", "COINS", 0));
+    hud->totalDriftDistanceText.push_back(stat("Distance", "DRIFTED", 300));
+    GameObject* list = engine.CreateObject("EndScores", g);
+    auto* listRect = list->AddComponent<RectTransform>();
+    listRect->anchorMin = listRect->anchorMax = {0.5f, 1};
+    listRect->pivot = {0.5f, 1};
+    listRect->anchoredPosition = {0, -260};
+    listRect->sizeDelta = {880, 340};
+    list->AddComponent<VerticalLayoutGroup>()->spacing = 6;
+    hud->networkPlayerEndScoreContent = list;
+    hud->networkPlayerEndScoreTemplate = kEndScoreLinePrefab;
+    MakeButton(engine, "QuitButton", g, {{0.5f, 0}, {0, 70}, {480, 100}}, "MAIN MENU", kRed)
+        ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
+    hud->gameOverPanel = panel;
+}
+
 // One line of the race result list.
 GameObject* MakeRaceResultRow(Engine& engine) {
     GameObject* row = engine.CreateObject("ResultRow");
@@ -272,6 +316,7 @@ GX_UICanvasManager* BuildDrivingHud(Engine& engine) {
     Resources::RegisterPrefab(kNameTagPrefab, MakeNameTag);
     Resources::RegisterPrefab(kRaceResultRowPrefab, MakeRaceResultRow);
     Resources::RegisterPrefab(kScoreLinePrefab, MakeScoreLine);
+    Resources::RegisterPrefab(kEndScoreLinePrefab, MakeEndScoreLine);
 
     GameObject* canvas = MakeCanvas(engine, "HudCanvas", 10);
     auto* view = canvas->AddComponent<NetworkView>();  // the race result lines reach everyone through it
@@ -289,6 +334,7 @@ GX_UICanvasManager* BuildDrivingHud(Engine& engine) {
     hud->nameTagTemplate = kNameTagPrefab;
     BuildGameplayPanel(engine, root, hud);
     BuildRacePanels(engine, root, hud);
+    BuildGameOverPanel(engine, root, hud);
     BuildStartPanels(engine, root, hud);
     BuildPausePanel(engine, root, hud);
     return hud;

@@ -13,6 +13,7 @@ inline constexpr int kGameplayManagerViewId = 2;
 inline constexpr int kHudViewId = 3;
 inline constexpr const char* kRaceResultRowPrefab = "UI/RaceResultRow";
 inline constexpr const char* kScoreLinePrefab = "UI/ScoreLine";
+inline constexpr const char* kEndScoreLinePrefab = "UI/EndScoreLine";
 
 // The HUD of every driving scene ("HudCanvas"): the gameplay panel with the horn, siren, lights and
 // pause buttons and the drift read-outs, the start banner, the race countdown, the pause panel and

@@ -6,6 +6,7 @@
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
+#include "game/driving/GX_UI_NetworkPlayerEndScore.h"
 #include "game/driving/GX_UI_NetworkPlayerScore.h"
 #include "game/driving/net/WireContract.h"
 #include "game/missions/MissionData.h"
@@ -338,6 +339,41 @@ void GX_UICanvasManager::AddPlayerStats(const std::string& playerName, float rac
 // ---------------------------------------------------------------- drift read-outs and name tags
 
 void GX_UICanvasManager::OnUpdate_DriftMode() { CheckNetworkPlayers(); }
+
+void GX_UICanvasManager::ShowSessionValues() {
+    Show(gamePlayPanel.get(), false);
+    Show(optionsPanel.get(), false);
+    Show(gameOverPanel.get(), true);
+    if (GX_PlayerManager* car = player.get()) {
+        for (auto& ref : totalPointsText)
+            if (Text* t = ref.get()) t->text = Whole(car->SubTotalPoints());
+        for (auto& ref : totalAwardText)
+            if (Text* t = ref.get()) t->text = Whole(car->SubTotalCoins()) + " $";
+        for (auto& ref : totalDriftDistanceText)
+            if (Text* t = ref.get()) t->text = Whole(car->totalDriftDistance) + " M";
+    }
+    ListNetworkPlayersEndRace();
+}
+
+void GX_UICanvasManager::ListNetworkPlayersEndRace() {
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    GameObject* content = networkPlayerEndScoreContent.get();
+    if (!manager || !content || networkPlayerEndScoreTemplate.empty()) return;
+    for (auto& [viewId, ref] : manager->allNetworkPlayers) {
+        GX_PlayerManager* car = ref.get();
+        if (!car) continue;
+        bool listed = std::any_of(
+            allNetworkPlayerEndScores.begin(), allNetworkPlayerEndScores.end(),
+            [car](const Ref<GX_UI_NetworkPlayerEndScore>& line) { return line && line->player == car; });
+        if (listed) continue;
+        GameObject* o = engine().Instantiate(networkPlayerEndScoreTemplate, &content->transform());
+        auto* line = o ? o->GetComponent<GX_UI_NetworkPlayerEndScore>() : nullptr;
+        if (!line) return;
+        o->SetName("EndScoreLine_" + std::to_string(viewId));
+        line->player = car;
+        allNetworkPlayerEndScores.emplace_back(line);
+    }
+}
 
 void GX_UICanvasManager::CheckNetworkPlayers() {
     GX_GameplayManager* manager = GX_GameplayManager::Instance();

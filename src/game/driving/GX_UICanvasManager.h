@@ -13,6 +13,7 @@ namespace gx {
 class Canvas;
 class GameObject;
 class GX_PlayerManager;
+class GX_UI_NetworkPlayerEndScore;
 class GX_UI_NetworkPlayerScore;
 class Image;
 class Slider;
@@ -71,6 +72,12 @@ public:
     std::string networkPlayerScoreTemplate;
     Ref<GameObject> networkPlayerScoreContent;
     std::vector<Ref<GX_UI_NetworkPlayerScore>> allNetworkPlayerScores;
+    std::string networkPlayerEndScoreTemplate;
+    Ref<GameObject> networkPlayerEndScoreContent;
+    std::vector<Ref<GX_UI_NetworkPlayerEndScore>> allNetworkPlayerEndScores;
+    // The summary's read-outs of the local car.
+    std::vector<Ref<Text>> totalAwardText;
+    std::vector<Ref<Text>> totalDriftDistanceText;
 
     // Where the name tags over other players' cars go, and the prefab of one.
     Ref<GameObject> nameTagsParent;
@@ -102,6 +109,9 @@ public:
     void OnUpdate_DriftMode();
     // A score line for every car of the match that has none yet.
     void CheckNetworkPlayers();
+    // The end-of-match summary: the local car's points, coins and drift distance, and a line per car.
+    void ShowSessionValues();
+    void ListNetworkPlayersEndRace();
     void OnLateUpdate_DriftMode();
     void PlayerManager_OnScoreAchieved(GX_PlayerManager* scored);
     static void ResetEvents();

@@ -210,7 +210,7 @@ TEST_F(GameplayTest, PNOffSwitchSilencesEveryCarsNetworkSync) {
     EXPECT_FALSE(sync->enabled());
 }
 
-TEST_F(GameplayTest, TheScoreListHasALineForEveryCarInListOrderAndReddensForOneThatLeft) {
+TEST_F(GameplayTest, ScoreListsHaveALineForEveryCarInListOrderAndTheLiveOneReddensForOneThatLeft) {
     GX_GameplayManager* manager = StartCity();
     Frames(3);
     GameObject* a = NetworkCar(1001);
@@ -233,6 +233,18 @@ TEST_F(GameplayTest, TheScoreListHasALineForEveryCarInListOrderAndReddensForOneT
     engine->Destroy(b);
     Frames(2);
     EXPECT_EQ(first->background->color, (Color{1, 0, 0, 1}));
+
+    GX_PlayerManager* local = manager->LocalPlayer();
+    local->totalDriftPoints = 5000;
+    local->totalDriftCoins = 80;
+    local->totalDriftDistance = 321.7f;
+    hud->ShowSessionValues();
+    hud->ShowSessionValues();  // no second line for a listed car
+    EXPECT_TRUE(hud->gameOverPanel->activeSelf());
+    EXPECT_FALSE(hud->gamePlayPanel->activeSelf());
+    EXPECT_EQ(hud->totalAwardText.front()->text, "80 $");
+    EXPECT_EQ(hud->totalDriftDistanceText.front()->text, "321 M");
+    EXPECT_EQ(hud->allNetworkPlayerEndScores.size(), 1u) << "one line per car still in the match";
 }
 
 TEST(RacePrize, PlaceTableTimesPlayersTimes125CutToAWholeNumber) {
