@@ -66,9 +66,9 @@ void GX_UICanvasManager::OnCreate() {
     RegisterRemoteCalls();
     canvas = GetComponent<Canvas>();
     if (Canvas* c = canvas.get()) c->SetEnabled(false);
-    for (GameObject* o :
-         {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(), startingCountdownPanel.get(),
-          optionsPanel.get(), totalPointsPanel.get(), raceFinishedPanel.get(), multiplayerModesWindow.get()})
+    for (GameObject* o : {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(),
+                          startingCountdownPanel.get(), optionsPanel.get(), totalPointsPanel.get(),
+                          raceFinishedPanel.get(), multiplayerModesWindow.get(), wrongWayWarning.get()})
         Show(o, false);
     if (Text* t = startingCountdownText.get()) t->text.clear();
 }

@@ -55,6 +55,10 @@ TEST_F(GameplayTest, FreeDriveSpawnsTheSelectedCarAtTheFirstPointAndHandsItOverA
     EXPECT_EQ(started, 1);
     EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), car);
     EXPECT_TRUE(manager->hud->gamePlayPanel->activeSelf());
+    for (GameObject* raceOnly :
+         {manager->hud->wrongWayWarning.get(), manager->hud->raceFinishedPanel.get(),
+          manager->hud->multiplayerModesWindow.get(), manager->hud->gameOverPanel.get()})
+        EXPECT_FALSE(raceOnly->activeInHierarchy()) << raceOnly->name() << " in free drive";
 }
 
 TEST_F(GameplayTest, ASelectionNamingNoCarDrivesTheFirstOwnedCar) {
