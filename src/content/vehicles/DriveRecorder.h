@@ -9,8 +9,7 @@
 namespace gx::content {
 
 // Remembers what a car has run into and where its drive began, so that a scripted session can ask
-// "did the car hit a building" and "how far has it gone". The free-drive spawner puts one on the
-// player's car.
+// "did the car hit a building" and "how far has it gone". Every player car template carries one.
 class DriveRecorder : public Component {
 public:
     // The distinct tags of everything hit since the drive began, in the order first hit.
