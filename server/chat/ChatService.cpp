@@ -103,22 +103,19 @@ void ChatService::HandleDisconnect(ENetPeer* peer) {
 }
 
 void ChatService::DropGuarded() {
-    for (ENetPeer* peer : guard_.TakeOversized()) {
-        auto* c = static_cast<Client*>(peer->data);
-        if (c != nullptr) {
-            Drop(*c, DisconnectReason::MessageTooLarge,
-                 "a message over " + std::to_string(settings_.maxPacketSize) + " bytes");
-        } else {
+    guard_.DropFlagged(
+        Now(),
+        [this](ENetPeer* peer) {
+            if (auto* c = static_cast<Client*>(peer->data))
+                Drop(*c, DisconnectReason::MessageTooLarge,
+                     "a message over " + std::to_string(settings_.maxPacketSize) + " bytes");
+            else
+                enet_peer_reset(peer);
+        },
+        [this](ENetPeer* peer) {
+            HandleDisconnect(peer);
             enet_peer_reset(peer);
-        }
-    }
-    const double now = Now();
-    if (now - lastSilenceCheck_ < 0.05) return;
-    lastSilenceCheck_ = now;
-    for (ENetPeer* peer : guard_.TakeSilent()) {
-        HandleDisconnect(peer);
-        enet_peer_reset(peer);
-    }
+        });
 }
 
 void ChatService::Shutdown() {

@@ -104,7 +104,6 @@ private:
     ValueLimits limits_;
     ENetHost* host_ = nullptr;
     ConnectionGuard guard_;
-    double lastSilenceCheck_ = 0;
     uint16_t port_ = 0;
     bool stopped_ = false;
     uint64_t startTicks_ = 0;

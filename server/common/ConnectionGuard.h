@@ -40,6 +40,16 @@ public:
     // Peers that started a packet larger than the message limit (their datagrams were ignored).
     std::vector<ENetPeer*> TakeOversized();
 
+    // After each Service: hands every oversized peer to `dropOversized`, and at most every 50 ms every
+    // silent one to `dropSilent`; the service, which knows its clients, lets them go.
+    template <class DropOversized, class DropSilent>
+    void DropFlagged(double nowSeconds, DropOversized&& dropOversized, DropSilent&& dropSilent) {
+        for (ENetPeer* peer : TakeOversized()) dropOversized(peer);
+        if (nowSeconds - lastSilenceCheck_ < kSilenceCheckSeconds) return;
+        lastSilenceCheck_ = nowSeconds;
+        for (ENetPeer* peer : TakeSilent()) dropSilent(peer);
+    }
+
     struct Stats {
         uint64_t connectsRefused = 0;  // connection requests over a pending limit, ignored
         uint64_t pendingExpired = 0;   // unfinished connection requests dropped
@@ -49,6 +59,8 @@ public:
     const ConnectionGuardSettings& Settings() const { return settings_; }
 
 private:
+    static constexpr double kSilenceCheckSeconds = 0.05;
+    double lastSilenceCheck_ = -1;
     static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event);
     bool Inspect();  // true when the datagram in host_->receivedData must be ignored
     ENetPeer* Sender(uint16_t peerId) const;

@@ -793,26 +793,22 @@ void RoomService::CheckHandshakes() {
 
 // A vanished player is let go as soon as it falls silent, so its room gets a new master at once.
 void RoomService::DropGuarded() {
-    for (ENetPeer* peer : guard_.TakeOversized()) {
-        auto* c = static_cast<Client*>(peer->data);
-        if (c != nullptr) {
-            Drop(*c, DisconnectReason::MessageTooLarge,
-                 "a message over " + std::to_string(settings_.maxMessageSize) + " bytes");
-        } else {
+    guard_.DropFlagged(
+        Now(),
+        [this](ENetPeer* peer) {
+            if (auto* c = static_cast<Client*>(peer->data))
+                Drop(*c, DisconnectReason::MessageTooLarge,
+                     "a message over " + std::to_string(settings_.maxMessageSize) + " bytes");
+            else
+                enet_peer_reset(peer);
+        },
+        [this](ENetPeer* peer) {
+            if (auto* c = static_cast<Client*>(peer->data))
+                Log("timeout #" + std::to_string(c->id) + " " + Quote(c->nickname) + ": silent for " +
+                    std::to_string(settings_.guard.silenceTimeoutMs) + " ms");
+            HandleDisconnect(peer);
             enet_peer_reset(peer);
-        }
-    }
-    const double now = Now();
-    if (now - lastSilenceCheck_ < 0.05) return;
-    lastSilenceCheck_ = now;
-    for (ENetPeer* peer : guard_.TakeSilent()) {
-        if (auto* c = static_cast<Client*>(peer->data)) {
-            Log("timeout #" + std::to_string(c->id) + " " + Quote(c->nickname) + ": silent for " +
-                std::to_string(settings_.guard.silenceTimeoutMs) + " ms");
-        }
-        HandleDisconnect(peer);
-        enet_peer_reset(peer);
-    }
+        });
 }
 
 void RoomService::Log(const std::string& line) { log_("room: " + line); }

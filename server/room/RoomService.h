@@ -172,7 +172,6 @@ private:
     uint32_t nextClientId_ = 1;
     uint64_t nextRoomSequence_ = 1;
     double lastHandshakeCheck_ = 0;
-    double lastSilenceCheck_ = 0;
     ConnectionGuard guard_;
 
     std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
