@@ -3,6 +3,10 @@
 #include <string>
 
 #include "content/vehicles/CarKit.h"
+#include "game/vehicles/GX_VehicleUpgrade_Brake.h"
+#include "game/vehicles/GX_VehicleUpgrade_Engine.h"
+#include "game/vehicles/GX_VehicleUpgrade_Handling.h"
+#include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/widgets/HornAndSiren.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -50,7 +54,10 @@ void Lamp(Engine& engine, GameObject& part, bool blue, int number, Shape::Kind k
 // Read by the performance upgrade manager (engine, brake and handling components on the children).
 void Upgrades(Engine& engine, GameObject& car) {
     GameObject* upgrades = CarNode(engine, "Upgrades", car);
-    for (const char* area : {"Engine", "Brake", "Handling"}) CarNode(engine, area, *upgrades);
+    CarNode(engine, "Engine", *upgrades)->AddComponent<GX_VehicleUpgrade_Engine>();
+    CarNode(engine, "Brake", *upgrades)->AddComponent<GX_VehicleUpgrade_Brake>();
+    CarNode(engine, "Handling", *upgrades)->AddComponent<GX_VehicleUpgrade_Handling>();
+    upgrades->AddComponent<GX_VehicleUpgrade_UpgradeManager>();
 }
 
 // The paint manager's one paint slot, which paints the Body; the wheel manager, which reads the car's
