@@ -48,11 +48,11 @@ struct CityScene {
             wp->transform().SetPosition(objects.raceCourse->transform().GetChild(i).position());
             wp->AddComponent<VehicleWaypoint>(60.f);
         }
-        const auto specs = VehicleDesigns::All();
+        const auto designs = VehicleDesigns::All();
         for (int n = 0; n < kPlayerCars; ++n) {
             Transform& points = objects.spawnPoints->transform();
             Transform& spawn = points.GetChild(n % points.childCount());
-            GameObject* car = VehicleFactory::BuildPatrolCar(e, specs[n % specs.size()]);
+            GameObject* car = VehicleFactory::BuildPatrolCar(e, designs[n % designs.size()]);
             car->transform().SetPositionAndRotation(spawn.position(), spawn.rotation());
             auto* ai = car->AddComponent<VehicleAIDriver>();
             ai->waypointsContainer = container;

@@ -72,7 +72,7 @@ struct City {
             }
         }
 
-        const auto specs = VehicleDesigns::All();
+        const auto designs = VehicleDesigns::All();
         // Player cars: each laps the block to the north-east of a road crossing.
         for (int n = 0; n < kPlayerCars; ++n) {
             int i = n % 4 * 2, j = n / 4 * 2;
@@ -80,7 +80,7 @@ struct City {
             auto* route = Loop(
                 e, "Block Route " + std::to_string(n),
                 {{x0, 0, z0 + kPitch}, {x0 + kPitch, 0, z0 + kPitch}, {x0 + kPitch, 0, z0}, {x0, 0, z0}}, 70);
-            Drive(specs[n % specs.size()], {x0, 0.3f, z0 + 5}, route);
+            Drive(designs[n % designs.size()], {x0, 0.3f, z0 + 5}, route);
         }
         // Traffic: spaced out along the ring road, all one way round.
         auto* ring =
@@ -106,14 +106,14 @@ struct City {
                     at = {-s, 0.3f, -kHalf};
                     break;
             }
-            auto* ai = Drive(specs[(n + 3) % specs.size()], at, ring);
+            auto* ai = Drive(designs[(n + 3) % designs.size()], at, ring);
             ai->currentWaypointIndex = side % 4;
         }
         e.RunSeconds(3);  // settled and under way
     }
 
-    VehicleAIDriver* Drive(const VehicleDesign& spec, Vector3 at, VehicleWaypointContainer* route) {
-        GameObject* car = VehicleFactory::BuildPatrolCar(*engine, spec);
+    VehicleAIDriver* Drive(const VehicleDesign& design, Vector3 at, VehicleWaypointContainer* route) {
+        GameObject* car = VehicleFactory::BuildPatrolCar(*engine, design);
         car->transform().SetPosition(at);
         auto* ai = car->AddComponent<VehicleAIDriver>();
         ai->waypointsContainer = route;

@@ -33,9 +33,9 @@ TEST_F(CityPictureTest, TheChaseViewShowsTheRoadBuildingsAndTheCar) {
     ASSERT_TRUE(engine->LoadScene("City"));
     GameObject* spawn = engine->Find("SpawnPoints/SpawnPoint 0");
     ASSERT_NE(spawn, nullptr);
-    VehicleDesign spec = VehicleDesigns::SedanInterceptor();
-    spec.bodyColor = {0.1f, 0.25f, 0.95f, 1};
-    GameObject* car = VehicleFactory::BuildPatrolCar(*engine, spec);
+    VehicleDesign design = VehicleDesigns::SedanInterceptor();
+    design.bodyColor = {0.1f, 0.25f, 0.95f, 1};
+    GameObject* car = VehicleFactory::BuildPatrolCar(*engine, design);
     ASSERT_NE(car, nullptr);
     car->transform().SetPositionAndRotation(spawn->transform().position() + Vector3{0, 0.3f, 0},
                                             spawn->transform().rotation());

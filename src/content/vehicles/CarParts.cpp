@@ -23,7 +23,7 @@ const Color kRed{1, 0.08f, 0.05f, 1};
 const Color kDark{0.06f, 0.06f, 0.07f, 1};
 const Color kChrome{0.75f, 0.76f, 0.78f, 1};
 
-// Where things sit on a car of this spec, in the root's space.
+// Where things sit on a car of this design, in the root's space.
 struct CarFrame {
     explicit CarFrame(const VehicleDesign& s)
         : body(s.bodySize),
@@ -261,11 +261,11 @@ void Sounds(Engine& engine, GameObject& car) {
 
 }  // namespace
 
-void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& spec) {
-    const CarFrame frame(spec);
+void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& design) {
+    const CarFrame frame(design);
     Upgrades(engine, car);
     PaintAndWheels(engine, car);
-    Spoilers(engine, car, frame, spec.bodyColor);
+    Spoilers(engine, car, frame, design.bodyColor);
     Neon(engine, car, frame);
     Exhausts(engine, car, frame);
     Decals(engine, car, frame);

@@ -25,6 +25,6 @@ namespace gx::content {
 //   Horn_Edit, Siren_Edit   the components that play them from the car's flags
 // A light part holds "Blue Lens N"/"Red Lens N" shapes (own emissive material each, dark at rest) and
 // "Blue Flare N"/"Red Flare N" point lights, inactive until the police lights flash them.
-void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& spec);
+void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& design);
 
 }  // namespace gx::content

@@ -6,8 +6,8 @@
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_TextToCameraRotation.h"
 #include "game/driving/net/CarNetSync.h"
-#include "game/vehicles/GX_PoliceLightsFlasher.h"
 #include "game/profile/GX_PlayerCars.h"
+#include "game/vehicles/GX_PoliceLightsFlasher.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -72,9 +72,9 @@ CarLivery Livery(CarLivery::Scheme scheme, bool pushBar) {
     return l;
 }
 
-FleetCar Car(const char* name, VehicleDesign spec, CarLivery livery) {
-    spec.name = name;
-    return {name, std::move(spec), livery};
+FleetCar Car(const char* name, VehicleDesign design, CarLivery livery) {
+    design.name = name;
+    return {name, std::move(design), livery};
 }
 
 std::vector<FleetCar> MakeFleet() {
@@ -91,9 +91,9 @@ std::vector<FleetCar> MakeFleet() {
 }
 
 // The car's player manager and the owner's name over the roof, which faces the camera.
-GX_PlayerManager* AddPlayerManager(Engine& engine, GameObject& root, const VehicleDesign& spec) {
+GX_PlayerManager* AddPlayerManager(Engine& engine, GameObject& root, const VehicleDesign& design) {
     GameObject* canvas = engine.CreateObject(GX_PlayerManager::kNameCanvasName, &root.transform());
-    canvas->transform().SetLocalPosition({0, spec.cabinCenter.y + spec.cabinSize.y / 2 + 0.6f, 0});
+    canvas->transform().SetLocalPosition({0, design.cabinCenter.y + design.cabinSize.y / 2 + 0.6f, 0});
     canvas->AddComponent<GX_TextToCameraRotation>();
     GameObject* label = engine.CreateObject("Player Name", &canvas->transform());
     auto* text = label->AddComponent<Text>();
@@ -119,17 +119,17 @@ const FleetCar* FindFleetCar(const std::string& name) {
 }
 
 GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
-    VehicleDesign spec = car.spec;
-    spec.name = car.name;
-    spec.bodyTag = kPoliceCarColliderTag;
-    spec.rootTag = kPlayerCarTag;
-    spec.bodyColor = BodyColor(car.livery);
+    VehicleDesign design = car.design;
+    design.name = car.name;
+    design.bodyTag = kPoliceCarColliderTag;
+    design.rootTag = kPlayerCarTag;
+    design.bodyColor = BodyColor(car.livery);
     Engine::ConstructionScope scope(engine);  // the parts exist before any of the car's OnCreate
-    GameObject* root = VehicleFactory::BuildPatrolCar(engine, spec);
-    AddPoliceLivery(engine, *root, spec, car.livery);
-    AddCarParts(engine, *root, spec);
+    GameObject* root = VehicleFactory::BuildPatrolCar(engine, design);
+    AddPoliceLivery(engine, *root, design, car.livery);
+    AddCarParts(engine, *root, design);
     root->AddComponent<GX_PoliceLightsFlasher>();
-    auto* player = AddPlayerManager(engine, *root, spec);
+    auto* player = AddPlayerManager(engine, *root, design);
     root->AddComponent<DriveRecorder>();
     // Online, the owner streams the car to the other players (an offline car's view has no id): the
     // race state first, then the driving state.

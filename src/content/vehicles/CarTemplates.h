@@ -30,7 +30,7 @@ struct CarLivery {
 // One car of the fleet: its catalogue name, its handling and its paint.
 struct FleetCar {
     std::string name;
-    VehicleDesign spec;
+    VehicleDesign design;
     CarLivery livery;
 };
 

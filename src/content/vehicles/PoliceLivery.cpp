@@ -66,8 +66,8 @@ void Lettering(Engine& engine, GameObject& body, std::string_view text, int side
 }
 
 // Black-and-white: the doors are white on a black car.
-void DoorPanels(Engine& engine, GameObject& body, const VehicleDesign& spec, MaterialPtr white) {
-    const Vector3 b = spec.bodySize;
+void DoorPanels(Engine& engine, GameObject& body, const VehicleDesign& design, MaterialPtr white) {
+    const Vector3 b = design.bodySize;
     for (int side : {-1, 1}) {
         GameObject* panel = CarPiece(engine, side < 0 ? "Door Panel Left" : "Door Panel Right", body,
                                      Shape::Kind::Box, {side * (b.x / 2 + kSkin / 2), 0.02f, -0.04f * b.z},
@@ -76,12 +76,12 @@ void DoorPanels(Engine& engine, GameObject& body, const VehicleDesign& spec, Mat
     }
     // The roof over the doors is white too.
     CarPiece(engine, "Roof Panel", body, Shape::Kind::Box,
-             spec.cabinCenter - spec.bodyCenter + Vector3{0, spec.cabinSize.y / 2 + kSkin / 2, 0},
-             {spec.cabinSize.x * 0.96f, kSkin, spec.cabinSize.z * 0.9f}, white);
+             design.cabinCenter - design.bodyCenter + Vector3{0, design.cabinSize.y / 2 + kSkin / 2, 0},
+             {design.cabinSize.x * 0.96f, kSkin, design.cabinSize.z * 0.9f}, white);
 }
 
-void Stripes(Engine& engine, GameObject& body, const VehicleDesign& spec, MaterialPtr paint) {
-    const Vector3 b = spec.bodySize;
+void Stripes(Engine& engine, GameObject& body, const VehicleDesign& design, MaterialPtr paint) {
+    const Vector3 b = design.bodySize;
     for (int side : {-1, 1}) {
         GameObject* stripe = CarPiece(engine, side < 0 ? "Stripe Left" : "Stripe Right", body,
                                       Shape::Kind::Box, {side * (b.x / 2 + kSkin * 1.5f), -b.y * 0.2f, 0},
@@ -90,8 +90,8 @@ void Stripes(Engine& engine, GameObject& body, const VehicleDesign& spec, Materi
     }
 }
 
-void Lamps(Engine& engine, GameObject& body, const VehicleDesign& spec) {
-    const Vector3 b = spec.bodySize;
+void Lamps(Engine& engine, GameObject& body, const VehicleDesign& design) {
+    const Vector3 b = design.bodySize;
     const float nose = b.z / 2 + kSkin, tail = -b.z / 2 - kSkin, y = b.y * 0.22f;
     MaterialPtr head = CarMaterial("Headlamp", {1, 0.98f, 0.9f, 1}, 0.9f);
     MaterialPtr tailLamp = CarMaterial("Tail Lamp", {0.75f, 0.05f, 0.05f, 1}, 0.8f);
@@ -107,8 +107,8 @@ void Lamps(Engine& engine, GameObject& body, const VehicleDesign& spec) {
 }
 
 // The slim bar on the nose that patrol cars push stalled cars with.
-void PushBar(Engine& engine, GameObject& body, const VehicleDesign& spec) {
-    const Vector3 b = spec.bodySize;
+void PushBar(Engine& engine, GameObject& body, const VehicleDesign& design) {
+    const Vector3 b = design.bodySize;
     MaterialPtr steel = CarMaterial("Push Bar", {0.07f, 0.07f, 0.08f, 1}, 0.5f);
     GameObject* bar = CarNode(engine, "Push Bar", body, {0, -b.y * 0.1f, b.z / 2 + 0.1f});
     for (int side : {-1, 1})
@@ -134,22 +134,22 @@ Color BodyColor(const CarLivery& livery) {
     return kWhite;
 }
 
-void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& spec, const CarLivery& livery) {
+void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& design, const CarLivery& livery) {
     Transform* bodyTransform = car.transform().Find("Body");
     if (!bodyTransform) return;  // the factory always makes one
     GameObject& body = bodyTransform->gameObject();
-    const Vector3 b = spec.bodySize;
+    const Vector3 b = design.bodySize;
     if (livery.scheme == CarLivery::Scheme::BlackAndWhite)
-        DoorPanels(engine, body, spec, CarMaterial("Door", kWhite));
+        DoorPanels(engine, body, design, CarMaterial("Door", kWhite));
     else
-        Stripes(engine, body, spec, CarMaterial("Stripe", livery.stripe));
+        Stripes(engine, body, design, CarMaterial("Stripe", livery.stripe));
     MaterialPtr letters = CarMaterial("Lettering", livery.lettering);
     const float height = std::min(0.3f, b.y * 0.28f);
     const float flank = b.x / 2 + kSkin * 2.5f;
     for (int side : {-1, 1})
         Lettering(engine, body, "POLICE", side, -0.04f * b.z, b.y * 0.08f, height, flank, letters);
-    Lamps(engine, body, spec);
-    if (livery.pushBar) PushBar(engine, body, spec);
+    Lamps(engine, body, design);
+    if (livery.pushBar) PushBar(engine, body, design);
 }
 
 }  // namespace gx::content

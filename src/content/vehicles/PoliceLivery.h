@@ -15,6 +15,6 @@ Color BodyColor(const CarLivery& livery);
 // Dresses a built car as a patrol car: door panels of the two-tone scheme, side stripes, "POLICE" on
 // both sides, lamp lenses, a grille and (when the livery has one) the push bar. Everything is drawn
 // only; the body collider stays the one box the car was built with.
-void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& spec, const CarLivery& livery);
+void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& design, const CarLivery& livery);
 
 }  // namespace gx::content

@@ -91,7 +91,7 @@ VehicleController::VehicleController() = default;
 
 VehicleController::~VehicleController() { DestroyVehicle(); }
 
-void VehicleController::ApplySpec(const VehicleDesign& s) {
+void VehicleController::ApplyDesign(const VehicleDesign& s) {
     driveType = s.drive;
     maxEngineTorque = s.maxEngineTorque;
     minEngineRPM = s.minEngineRPM;

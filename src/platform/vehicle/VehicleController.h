@@ -42,7 +42,7 @@ public:
     ~VehicleController() override;
 
     // Takes every tuning value of a VehicleDesign (not its geometry, which VehicleFactory builds).
-    void ApplySpec(const VehicleDesign& spec);
+    void ApplyDesign(const VehicleDesign& design);
 
     // ---- wheels
     Ref<WheelCollider> frontLeftWheelCollider;

@@ -37,37 +37,37 @@ void AddLight(Engine& engine, GameObject& group, const char* name, Vector3 at, L
 
 }  // namespace
 
-GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleDesign& spec, Transform* parent) {
+GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleDesign& design, Transform* parent) {
     Engine::ConstructionScope scope(engine);  // everything exists before the first OnCreate
-    GameObject* root = engine.CreateObject(spec.name, parent);
+    GameObject* root = engine.CreateObject(design.name, parent);
     root->SetLayer(LayerMask::kVehicle);
-    root->SetTag(spec.rootTag);
+    root->SetTag(design.rootTag);
 
-    auto* rb = root->AddComponent<Rigidbody>(spec.mass);
-    rb->SetCenterOfMass(spec.centerOfMass);
+    auto* rb = root->AddComponent<Rigidbody>(design.mass);
+    rb->SetCenterOfMass(design.centerOfMass);
     rb->SetSleepAllowed(false);
     rb->SetAngularDrag(0.05f);
     rb->SetContinuousCollision(true);
 
-    auto paint = std::make_shared<Material>("Body", spec.bodyColor);
+    auto paint = std::make_shared<Material>("Body", design.bodyColor);
     auto glass = std::make_shared<Material>("Glass", Color{0.1f, 0.12f, 0.15f, 1});
     auto rubber = std::make_shared<Material>("Tyre", Color{0.05f, 0.05f, 0.05f, 1});
 
-    GameObject* body = Child(engine, "Body", *root, spec.bodyCenter);
-    body->SetTag(spec.bodyTag);
-    body->AddComponent<BoxCollider>(spec.bodySize);
-    body->AddComponent<Shape>(Shape::Kind::Box, spec.bodySize, paint);
-    GameObject* cabin = Child(engine, "Cabin", *body, spec.cabinCenter - spec.bodyCenter);
-    cabin->AddComponent<Shape>(Shape::Kind::Box, spec.cabinSize, glass);
+    GameObject* body = Child(engine, "Body", *root, design.bodyCenter);
+    body->SetTag(design.bodyTag);
+    body->AddComponent<BoxCollider>(design.bodySize);
+    body->AddComponent<Shape>(Shape::Kind::Box, design.bodySize, paint);
+    GameObject* cabin = Child(engine, "Cabin", *body, design.cabinCenter - design.bodyCenter);
+    cabin->AddComponent<Shape>(Shape::Kind::Box, design.cabinSize, glass);
 
     auto* controller = root->AddComponent<VehicleController>();
-    controller->ApplySpec(spec);
+    controller->ApplyDesign(design);
 
     GameObject* colliders = Child(engine, "Wheel Colliders", *root);
     GameObject* models = Child(engine, "Wheel Models", *root);
     // A fully extended wheel just touches the ground under the root; the car settles by its sag.
-    float rest = spec.suspensionDistance;
-    float hardPointY = spec.wheelRadius + rest;
+    float rest = design.suspensionDistance;
+    float hardPointY = design.wheelRadius + rest;
     struct Corner {
         const char* collider;
         const char* model;
@@ -79,16 +79,16 @@ GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleDesign& 
                               {"RearLeftWheel", "RearLeftWheelModel", false, -1},
                               {"RearRightWheel", "RearRightWheelModel", false, 1}};
     for (const Corner& c : corners) {
-        float track = c.front ? spec.frontTrack : spec.rearTrack;
-        Vector3 at{c.side * track * 0.5f, hardPointY, (c.front ? 0.5f : -0.5f) * spec.wheelBase};
+        float track = c.front ? design.frontTrack : design.rearTrack;
+        Vector3 at{c.side * track * 0.5f, hardPointY, (c.front ? 0.5f : -0.5f) * design.wheelBase};
         GameObject* wheelObject = Child(engine, c.collider, *colliders, at);
         auto* wheel = wheelObject->AddComponent<WheelCollider>();
-        wheel->radius = spec.wheelRadius;
-        wheel->suspensionDistance = spec.suspensionDistance;
-        wheel->suspensionSpring = {c.front ? spec.frontSpring : spec.rearSpring,
-                                   c.front ? spec.frontDamper : spec.rearDamper};
-        wheel->forceAppPointDistance = spec.forceAppPointDistance;
-        wheel->forwardFrictionStiffness = spec.forwardGrip;
+        wheel->radius = design.wheelRadius;
+        wheel->suspensionDistance = design.suspensionDistance;
+        wheel->suspensionSpring = {c.front ? design.frontSpring : design.rearSpring,
+                                   c.front ? design.frontDamper : design.rearDamper};
+        wheel->forceAppPointDistance = design.forceAppPointDistance;
+        wheel->forwardFrictionStiffness = design.forwardGrip;
         wheel->canSteer = c.front;
         wheel->canHandbrake = !c.front;
 
@@ -97,7 +97,7 @@ GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleDesign& 
         tyre->transform().SetLocalRotation(
             Quaternion::Euler(0, 0, 90));  // the cylinder's axis along the axle
         tyre->AddComponent<Shape>(Shape::Kind::Cylinder,
-                                  Vector3{spec.wheelRadius * 2, spec.wheelWidth, spec.wheelRadius * 2},
+                                  Vector3{design.wheelRadius * 2, design.wheelWidth, design.wheelRadius * 2},
                                   rubber);
         wheel->wheelModel = model;
 
@@ -108,16 +108,16 @@ GameObject* VehicleFactory::BuildPatrolCar(Engine& engine, const VehicleDesign& 
     }
 
     GameObject* lights = Child(engine, "Lights", *root);
-    float nose = spec.bodySize.z * 0.5f, tail = -spec.bodySize.z * 0.5f;
-    float lampY = spec.bodyCenter.y, lampX = spec.bodySize.x * 0.35f;
+    float nose = design.bodySize.z * 0.5f, tail = -design.bodySize.z * 0.5f;
+    float lampY = design.bodyCenter.y, lampX = design.bodySize.x * 0.35f;
     Color white{1, 0.97f, 0.9f, 1}, red{1, 0.05f, 0.05f, 1}, amber{1, 0.58f, 0, 1};
     AddLight(engine, *lights, "HeadlightLeft", {-lampX, lampY, nose}, Light::Kind::Spot, white, 40);
     AddLight(engine, *lights, "HeadlightRight", {lampX, lampY, nose}, Light::Kind::Spot, white, 40);
     AddLight(engine, *lights, "BrakeLightLeft", {-lampX, lampY, tail}, Light::Kind::Point, red, 4);
     AddLight(engine, *lights, "BrakeLightRight", {lampX, lampY, tail}, Light::Kind::Point, red, 4);
-    AddLight(engine, *lights, "IndicatorLeft", {-spec.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point,
+    AddLight(engine, *lights, "IndicatorLeft", {-design.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point,
              amber, 3);
-    AddLight(engine, *lights, "IndicatorRight", {spec.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point,
+    AddLight(engine, *lights, "IndicatorRight", {design.bodySize.x * 0.45f, lampY, nose}, Light::Kind::Point,
              amber, 3);
 
     Child(engine, "All Audio Sources", *root);

@@ -9,8 +9,8 @@ class GameObject;
 class Transform;
 
 // Builds drivable cars from a VehicleDesign. The car, on layer LayerMask::kVehicle:
-//   <spec.name>            Rigidbody, VehicleController (tag spec.rootTag)
-//     Body                 BoxCollider and the painted body Shape (tag spec.bodyTag)
+//   <design.name>            Rigidbody, VehicleController (tag design.rootTag)
+//     Body                 BoxCollider and the painted body Shape (tag design.bodyTag)
 //       Cabin              Shape
 //     Wheel Colliders      FrontLeftWheel, FrontRightWheel, RearLeftWheel, RearRightWheel (WheelCollider)
 //     Wheel Models         the four drawn wheels, posed by the controller
@@ -18,7 +18,8 @@ class Transform;
 //     All Audio Sources    where the car's sounds go
 class VehicleFactory {
 public:
-    static GameObject* BuildPatrolCar(Engine& engine, const VehicleDesign& spec, Transform* parent = nullptr);
+    static GameObject* BuildPatrolCar(Engine& engine, const VehicleDesign& design,
+                                      Transform* parent = nullptr);
 };
 
 }  // namespace gx

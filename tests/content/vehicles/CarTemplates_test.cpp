@@ -217,7 +217,7 @@ TEST_F(CarTemplatesTest, ACatalogueCarOutsideTheFleetIsBuiltAsASedanUnderItsOwnN
     GameObject* car = Spawn("Mystery Car");
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->name(), "Mystery Car(Clone)");
-    EXPECT_EQ(car->GetComponent<VehicleController>()->maxSpeed, content::Fleet().front().spec.maxSpeed);
+    EXPECT_EQ(car->GetComponent<VehicleController>()->maxSpeed, content::Fleet().front().design.maxSpeed);
     EXPECT_EQ(At(*car, "Body")->tag(), content::kPoliceCarColliderTag);
 }
 

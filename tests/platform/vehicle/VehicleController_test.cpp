@@ -37,7 +37,7 @@ TEST_F(VehicleControllerTest, CarPlacedAboveTheGroundSettlesOnItsFourWheels) {
 
 struct HandlingCase {
     const char* name;
-    VehicleDesign (*spec)();
+    VehicleDesign (*design)();
 };
 
 class HandlingTest : public test::VehicleWorld, public ::testing::WithParamInterface<HandlingCase> {};
@@ -47,8 +47,8 @@ class HandlingTest : public test::VehicleWorld, public ::testing::WithParamInter
 TEST_P(HandlingTest, AcceleratesReachesTopSpeedAndBrakesToRest) {
     VehiclePackage::SetBehaviorPreset(6);
     Ground(9000, 60);
-    VehicleDesign spec = GetParam().spec();
-    VehicleController* car = Car({0, 0.2f, -4400}, spec);
+    VehicleDesign design = GetParam().design();
+    VehicleController* car = Car({0, 0.2f, -4400}, design);
     VehicleInput& in = Drive(car);
     Seconds(1);
     in.throttle = 1;
@@ -56,7 +56,7 @@ TEST_P(HandlingTest, AcceleratesReachesTopSpeedAndBrakesToRest) {
     EXPECT_GT(to100, 4.0) << "0-100 km/h";
     EXPECT_LT(to100, 9.0) << "0-100 km/h";
     Until([&] { return false; }, 35);
-    EXPECT_NEAR(car->speed, spec.maxSpeed, spec.maxSpeed * 0.02f);
+    EXPECT_NEAR(car->speed, design.maxSpeed, design.maxSpeed * 0.02f);
     EXPECT_LT(std::fabs(car->transform().position().x), 1.f);  // straight ahead
 
     in.throttle = 0;

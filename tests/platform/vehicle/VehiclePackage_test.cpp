@@ -22,9 +22,9 @@ protected:
     void SetUp() override {
         VehicleWorld::SetUp();
         Resources::RegisterPrefab("Player Cars/Test Sedan", [](Engine& e) {
-            VehicleDesign spec = VehicleDesigns::SedanInterceptor();
-            spec.name = "Test Sedan";
-            return VehicleFactory::BuildPatrolCar(e, spec);
+            VehicleDesign design = VehicleDesigns::SedanInterceptor();
+            design.name = "Test Sedan";
+            return VehicleFactory::BuildPatrolCar(e, design);
         });
         Resources::RegisterPrefab("Props/Crate", [](Engine& e) { return e.CreateObject("Crate"); });
         Resources::RegisterPrefab("Wheels/Big", [](Engine& e) {

@@ -13,7 +13,7 @@
 
 namespace gx::test {
 
-// A flat world with cars built from specs and driven by script input.
+// A flat world with cars built from designs and driven by script input.
 class VehicleWorld : public EngineFixture {
 protected:
     GameObject* Ground(float length = 2000, float width = 2000) {
@@ -31,8 +31,9 @@ protected:
         return b;
     }
 
-    VehicleController* Car(Vector3 at = {}, const VehicleDesign& spec = VehicleDesigns::SedanInterceptor()) {
-        GameObject* car = VehicleFactory::BuildPatrolCar(*engine, spec);
+    VehicleController* Car(Vector3 at = {},
+                           const VehicleDesign& design = VehicleDesigns::SedanInterceptor()) {
+        GameObject* car = VehicleFactory::BuildPatrolCar(*engine, design);
         car->transform().SetPosition(at);
         return car->GetComponent<VehicleController>();
     }
