@@ -11,13 +11,6 @@ game=$1
 source "$(dirname "$0")/lib/server.sh"
 start_server
 
-# Each player drives a different car, so that scripts can tell the cars apart by name.
-profile() {  # NAME CAR
-    printf 'set pref string Nickname %s\nset pref int %sOwned 1\nset pref string SelectedVehicle %s(Clone)\n' \
-        "$1" "$2" "$2"
-    printf 'wait until active Canvas/HomePanel true timeout 10\npress Canvas/HomePanel/OnlineButton\n'
-    printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
-}
 join() {  # joins "Patrol-3" from the room list
     cat <<S
 press LobbyCanvas/SelectionPanel/ShowRoomsButton
@@ -34,7 +27,7 @@ S
 }
 
 {
-    profile Alice InterceptorSUV
+    online_player Alice InterceptorSUV
     cat <<S
 press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
 type LobbyCanvas/CreateRoomPanel/RoomNameInput "Patrol-3"
@@ -70,7 +63,7 @@ S
 } >"$work/a.gxs"
 
 rider() {  # NAME CAR: a player of the first three who is not the host
-    profile "$1" "$2"
+    online_player "$1" "$2"
     join
     cat <<S
 wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
@@ -98,7 +91,7 @@ S
     echo "wait seconds 1000000"
 } >"$work/c.gxs"
 {
-    profile Dave TacticalVan
+    online_player Dave TacticalVan
     join
     cat <<S
 wait until scene City timeout $forever

@@ -7,12 +7,6 @@ game=$1
 source "$(dirname "$0")/lib/server.sh"
 start_server
 
-player() {  # NAME CAR
-    printf 'set pref string Nickname %s\nset pref int %sOwned 1\nset pref string SelectedVehicle %s(Clone)\n' \
-        "$1" "$2" "$2"
-    printf 'wait until active Canvas/HomePanel true timeout 10\npress Canvas/HomePanel/OnlineButton\n'
-    printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
-}
 race() {  # CAR
     cat <<S
 wait until scene City timeout $forever
@@ -25,7 +19,7 @@ wallet add 0
 S
 }
 {
-    player Alice InterceptorSUV
+    online_player Alice InterceptorSUV
     cat <<S
 press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
 type LobbyCanvas/CreateRoomPanel/RoomNameInput "Race-2"
@@ -40,7 +34,7 @@ S
     race InterceptorSUV
 } >"$work/a.gxs"
 {
-    player Bravo PatrolSedan
+    online_player Bravo PatrolSedan
     cat <<S
 press LobbyCanvas/SelectionPanel/ShowRoomsButton
 wait until text $rooms/RoomListLine_0/RoomNameText "Race-2" timeout $forever

@@ -6,12 +6,6 @@ game=$1
 source "$(dirname "$0")/lib/server.sh"
 start_server
 
-player() {  # NAME CAR
-    printf 'set pref string Nickname %s\nset pref int %sOwned 1\nset pref string SelectedVehicle %s(Clone)\n' \
-        "$1" "$2" "$2"
-    printf 'wait until active Canvas/HomePanel true timeout 10\npress Canvas/HomePanel/OnlineButton\n'
-    printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
-}
 countdown() {  # CAR: the digits come, the car waits for the last one, then it drives
     cat <<S
 wait until scene City timeout $forever
@@ -26,7 +20,7 @@ expect speed $1(Clone) above 5
 S
 }
 {
-    player Alice InterceptorSUV
+    online_player Alice InterceptorSUV
     cat <<S
 press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
 type LobbyCanvas/CreateRoomPanel/RoomNameInput "Race-1"
@@ -41,7 +35,7 @@ S
     countdown InterceptorSUV
 } >"$work/a.gxs"
 {
-    player Bravo PatrolSedan
+    online_player Bravo PatrolSedan
     cat <<S
 press LobbyCanvas/SelectionPanel/ShowRoomsButton
 wait until text $rooms/RoomListLine_0/RoomNameText "Race-1" timeout $forever

@@ -57,8 +57,7 @@ void Toast(const std::string& text) {
 // first car of the catalogue.
 const SelectablePlayerCars* ChooseCar(const GX_PlayerCars& catalogue, const std::string& selected,
                                       const PrefsStore& prefs) {
-    for (const SelectablePlayerCars& entry : catalogue.playerCars)
-        if (!entry.car.name.empty() && selected.find(entry.car.name) != std::string::npos) return &entry;
+    if (const SelectablePlayerCars* named = catalogue.FindNamed(selected)) return named;
     for (const SelectablePlayerCars& entry : catalogue.playerCars)
         if (prefs.GetInt(keys::Owned(entry.car.name), 0) == keys::kFlagSet) return &entry;
     return catalogue.playerCars.empty() ? nullptr : &catalogue.playerCars.front();
@@ -92,6 +91,13 @@ std::string GX_GameplayManager::RoomGameMode() const {
 GX_PlayerManager* GX_GameplayManager::LocalPlayer() const {
     VehicleController* car = currentPlayerCar.get();
     return car ? car->GetComponent<GX_PlayerManager>() : nullptr;
+}
+
+int GX_GameplayManager::IndexInOrder(const GX_PlayerManager* player) const {
+    int index = -1;
+    for (size_t i = 0; i < allNetworkPlayersInOrder.size(); ++i)
+        if (player && allNetworkPlayersInOrder[i].get() == player) index = static_cast<int>(i);
+    return index;
 }
 
 // ---------------------------------------------------------------- creation and start-up

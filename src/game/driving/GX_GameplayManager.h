@@ -96,6 +96,8 @@ public:
 
     int SelectedPlayerCarIndex() const { return selectedPlayerCarIndex; }
     GX_PlayerManager* LocalPlayer() const;
+    // The car's index in `allNetworkPlayersInOrder` (the last entry that is it), -1 when absent.
+    int IndexInOrder(const GX_PlayerManager* player) const;
 
     void StartGame();
     void LoadMap();

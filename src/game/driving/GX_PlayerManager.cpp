@@ -39,9 +39,11 @@ constexpr float kWheelForcePoint = 0.15f;
 constexpr float kGroundRay = 10;
 constexpr float kCrashVolume = 0.75f;
 
-GX_Settings DriftSettings() {
-    auto settings = GX_Settings::Instance();
-    return settings ? *settings : GX_Settings{};
+// The cached settings asset, read in place every frame: the drift step must not copy or allocate.
+const GX_Settings& DriftSettings() {
+    static const GX_Settings kDefaults;
+    auto settings = GX_Settings::Instance();  // the resource cache keeps the asset alive for the run
+    return settings ? *settings : kDefaults;
 }
 
 struct MultiplierStep {
@@ -251,7 +253,7 @@ void GX_PlayerManager::OnUpdate_DriftMode() {
 }
 
 void GX_PlayerManager::DriftStep(float dt, bool drifting, float carSpeed, Vector3 position) {
-    GX_Settings settings = DriftSettings();
+    const GX_Settings& settings = DriftSettings();
     if (canScore && carSpeed >= kMinimumDriftSpeed && drifting) {
         totalDriftTime += dt;
         if (totalDriftTime >= settings.driftTime) {
@@ -312,7 +314,7 @@ void GX_PlayerManager::OnCollision(const Collision& collision) {
 
 void GX_PlayerManager::OnImpact(Vector3 relativeVelocity, Vector3 normal, int otherLayer) {
     if (!IsMine()) return;  // another player's car keeps its score whatever it hits here
-    GX_Settings settings = DriftSettings();
+    const GX_Settings& settings = DriftSettings();
     if (!settings.resetDriftPointsAfterCollision) return;
     float impact = ImpactStrength(relativeVelocity, normal, transform().up());
     if (impact < settings.minimumCollision) return;
@@ -323,7 +325,7 @@ void GX_PlayerManager::OnImpact(Vector3 relativeVelocity, Vector3 normal, int ot
 }
 
 void GX_PlayerManager::PlayCrashSound() {
-    GX_Settings settings = DriftSettings();
+    const GX_Settings& settings = DriftSettings();
     if (settings.crashedAudioClips.empty()) return;
     int pick = Random::Range(0, static_cast<int>(settings.crashedAudioClips.size()));
     auto clip = Resources::Load<AudioClip>(settings.crashedAudioClips[static_cast<size_t>(pick)]);

@@ -43,6 +43,27 @@ bool Showing(const Ref<GameObject>& o) { return o && o->activeSelf(); }
 
 std::string Whole(float value) { return std::to_string(static_cast<long long>(std::trunc(value))); }
 
+// Adds, under `content`, a line made from `prefab` for every car of the match that has none in `lines`.
+template <class Line>
+void AddMissingLines(const std::string& prefab, GameObject* content, std::vector<Ref<Line>>& lines,
+                     const std::string& namePrefix) {
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    if (!manager || !content || prefab.empty()) return;
+    for (auto& [viewId, ref] : manager->allNetworkPlayers) {
+        GX_PlayerManager* car = ref.get();
+        if (!car) continue;
+        bool listed = std::any_of(lines.begin(), lines.end(),
+                                  [car](const Ref<Line>& line) { return line && line->player == car; });
+        if (listed) continue;
+        GameObject* o = manager->engine().Instantiate(prefab, &content->transform());
+        auto* line = o ? o->template GetComponent<Line>() : nullptr;
+        if (!line) return;  // a missing template is logged by Instantiate
+        o->SetName(namePrefix + std::to_string(viewId));
+        line->Initialize(car);
+        lines.emplace_back(line);
+    }
+}
+
 }  // namespace
 
 GX_UICanvasManager* GX_UICanvasManager::Instance() {
@@ -356,43 +377,13 @@ void GX_UICanvasManager::ShowSessionValues() {
 }
 
 void GX_UICanvasManager::ListNetworkPlayersEndRace() {
-    GX_GameplayManager* manager = GX_GameplayManager::Instance();
-    GameObject* content = networkPlayerEndScoreContent.get();
-    if (!manager || !content || networkPlayerEndScoreTemplate.empty()) return;
-    for (auto& [viewId, ref] : manager->allNetworkPlayers) {
-        GX_PlayerManager* car = ref.get();
-        if (!car) continue;
-        bool listed = std::any_of(
-            allNetworkPlayerEndScores.begin(), allNetworkPlayerEndScores.end(),
-            [car](const Ref<GX_UI_NetworkPlayerEndScore>& line) { return line && line->player == car; });
-        if (listed) continue;
-        GameObject* o = engine().Instantiate(networkPlayerEndScoreTemplate, &content->transform());
-        auto* line = o ? o->GetComponent<GX_UI_NetworkPlayerEndScore>() : nullptr;
-        if (!line) return;
-        o->SetName("EndScoreLine_" + std::to_string(viewId));
-        line->player = car;
-        allNetworkPlayerEndScores.emplace_back(line);
-    }
+    AddMissingLines(networkPlayerEndScoreTemplate, networkPlayerEndScoreContent.get(),
+                    allNetworkPlayerEndScores, "EndScoreLine_");
 }
 
 void GX_UICanvasManager::CheckNetworkPlayers() {
-    GX_GameplayManager* manager = GX_GameplayManager::Instance();
-    GameObject* content = networkPlayerScoreContent.get();
-    if (!manager || !content || networkPlayerScoreTemplate.empty()) return;
-    for (auto& [viewId, ref] : manager->allNetworkPlayers) {
-        GX_PlayerManager* car = ref.get();
-        if (!car) continue;
-        bool listed = std::any_of(
-            allNetworkPlayerScores.begin(), allNetworkPlayerScores.end(),
-            [car](const Ref<GX_UI_NetworkPlayerScore>& line) { return line && line->player == car; });
-        if (listed) continue;
-        GameObject* o = engine().Instantiate(networkPlayerScoreTemplate, &content->transform());
-        auto* line = o ? o->GetComponent<GX_UI_NetworkPlayerScore>() : nullptr;
-        if (!line) return;  // a missing template is logged by Instantiate
-        o->SetName("ScoreLine_" + std::to_string(viewId));
-        line->Initialize(car);
-        allNetworkPlayerScores.emplace_back(line);
-    }
+    AddMissingLines(networkPlayerScoreTemplate, networkPlayerScoreContent.get(), allNetworkPlayerScores,
+                    "ScoreLine_");
 }
 
 void GX_UICanvasManager::OnLateUpdate_DriftMode() {

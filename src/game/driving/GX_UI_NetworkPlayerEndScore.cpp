@@ -9,6 +9,8 @@
 
 namespace gx {
 
+void GX_UI_NetworkPlayerEndScore::Initialize(GX_PlayerManager* scored) { player = scored; }
+
 void GX_UI_NetworkPlayerEndScore::OnFrame() {
     GX_PlayerManager* p = player.get();
     if (!p) return;
@@ -21,9 +23,7 @@ void GX_UI_NetworkPlayerEndScore::OnFrame() {
         score->text = std::to_string(static_cast<long long>(std::trunc(points)));
     GX_GameplayManager* manager = GX_GameplayManager::Instance();
     if (!manager) return;
-    int index = -1;
-    for (size_t i = 0; i < manager->allNetworkPlayersInOrder.size(); ++i)
-        if (manager->allNetworkPlayersInOrder[i].get() == p) index = static_cast<int>(i);
+    int index = manager->IndexInOrder(p);
     if (index < 0) return;
     transform().SetSiblingIndex(index);
     if (Text* place = playerPlace.get()) place->text = std::to_string(index + 1);

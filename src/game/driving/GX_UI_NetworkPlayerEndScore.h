@@ -16,6 +16,8 @@ public:
     Ref<Text> playerName;
     Ref<Text> playerScore;
 
+    void Initialize(GX_PlayerManager* scored);
+
 protected:
     void OnFrame() override;
 };

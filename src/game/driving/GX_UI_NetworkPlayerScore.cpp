@@ -40,9 +40,7 @@ void GX_UI_NetworkPlayerScore::OnFrame() {
     if (Image* bg = background.get()) bg->color = p->IsMine() ? Color{0, 1, 0, 1} : backgroundColor;
     GX_GameplayManager* manager = GX_GameplayManager::Instance();
     if (!manager) return;
-    int index = -1;
-    for (size_t i = 0; i < manager->allNetworkPlayersInOrder.size(); ++i)
-        if (manager->allNetworkPlayersInOrder[i].get() == p) index = static_cast<int>(i);
+    int index = manager->IndexInOrder(p);
     if (index < 0) return;
     transform().SetSiblingIndex(index);
     if (Text* place = playerPlace.get()) place->text = std::to_string(index + 1);

@@ -34,9 +34,15 @@ std::optional<GX_PlayerCars> GX_PlayerCars::FromJson(const nlohmann::json& j, st
     return cars;
 }
 
-const SelectablePlayerCars* GX_PlayerCars::FindSelected(const std::string& selectedVehicle) const {
+const SelectablePlayerCars* GX_PlayerCars::FindNamed(const std::string& selectedVehicle) const {
     for (const SelectablePlayerCars& entry : playerCars)
-        if (!entry.car.name.empty() && selectedVehicle.find(entry.car.name) != std::string::npos) return &entry;
+        if (!entry.car.name.empty() && selectedVehicle.find(entry.car.name) != std::string::npos)
+            return &entry;
+    return nullptr;
+}
+
+const SelectablePlayerCars* GX_PlayerCars::FindSelected(const std::string& selectedVehicle) const {
+    if (const SelectablePlayerCars* named = FindNamed(selectedVehicle)) return named;
     return playerCars.empty() ? nullptr : &playerCars.front();
 }
 

@@ -30,7 +30,9 @@ struct GX_PlayerCars {
     std::vector<SelectablePlayerCars> playerCars;
 
     // The first car whose template name occurs in `selectedVehicle` (a spawned name such as
-    // "PatrolSedan(Clone)"), else the first car; null for an empty catalogue.
+    // "PatrolSedan(Clone)"); null when none does.
+    const SelectablePlayerCars* FindNamed(const std::string& selectedVehicle) const;
+    // The same, else the first car; null for an empty catalogue.
     const SelectablePlayerCars* FindSelected(const std::string& selectedVehicle) const;
 
     static std::shared_ptr<GX_PlayerCars> Instance();

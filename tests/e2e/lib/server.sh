@@ -70,6 +70,15 @@ forever=1000000
 content="PlayerListPanel/PlayerList/Viewport/Content"
 rooms="LobbyCanvas/RoomListPanel/RoomList/Viewport/Content"
 
+# A script's opening for an online player: name, a car of its own (so scripts can tell the cars apart
+# by name), and the lobby reached: online_player NAME CAR
+online_player() {
+    printf 'set pref string Nickname %s\nset pref int %sOwned 1\nset pref string SelectedVehicle %s(Clone)\n' \
+        "$1" "$2" "$2"
+    printf 'wait until active Canvas/HomePanel true timeout 10\npress Canvas/HomePanel/OnlineButton\n'
+    printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
+}
+
 show_outputs() {
     for f in "$@"; do echo "--- $f"; grep -v 'spawn point' "$work/$f.out" | tail -n 30; done
     echo "--- server"; tail -n 40 "$work/server.log"
