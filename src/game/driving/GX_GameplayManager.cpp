@@ -507,10 +507,7 @@ void GX_GameplayManager::NetworkPlayerSpawned(int viewID) {
     auto* player = view ? view->GetComponent<GX_PlayerManager>() : nullptr;
     if (!player) {
         // The announcement can come before the car's object is built; it is tried again.
-        if (std::find(pendingSpawns_.begin(), pendingSpawns_.end(), viewID) == pendingSpawns_.end()) {
-            pendingSpawns_.push_back(viewID);
-            pendingSince_.push_back(engine().time.unscaledTime);
-        }
+        pendingSpawns_.try_emplace(viewID, engine().time.unscaledTime);
         return;
     }
     allNetworkPlayers[viewID] = player;
@@ -518,17 +515,16 @@ void GX_GameplayManager::NetworkPlayerSpawned(int viewID) {
 }
 
 void GX_GameplayManager::RetryPendingSpawns() {
-    for (size_t i = 0; i < pendingSpawns_.size();) {
-        int id = pendingSpawns_[i];
+    for (auto it = pendingSpawns_.begin(); it != pendingSpawns_.end();) {
+        auto [id, since] = *it;
         NetworkView* view = engine().System<NetworkSystem>().FindView(id);
-        bool stale = engine().time.unscaledTime - pendingSince_[i] > kPendingSpawnSeconds;
-        if ((view && view->GetComponent<GX_PlayerManager>()) || stale) {
-            pendingSpawns_.erase(pendingSpawns_.begin() + static_cast<long>(i));
-            pendingSince_.erase(pendingSince_.begin() + static_cast<long>(i));
-            if (!stale) NetworkPlayerSpawned(id);
+        bool arrived = view && view->GetComponent<GX_PlayerManager>();
+        if (!arrived && engine().time.unscaledTime - since <= kPendingSpawnSeconds) {
+            ++it;
             continue;
         }
-        ++i;
+        it = pendingSpawns_.erase(it);
+        if (arrived) NetworkPlayerSpawned(id);
     }
 }
 

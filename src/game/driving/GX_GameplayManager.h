@@ -190,8 +190,8 @@ private:
     bool listening_ = false;
     bool leaving_ = false;
     Subscription playerCountWatch_;
-    std::vector<int> pendingSpawns_;  // announced cars whose objects have not arrived yet
-    std::vector<double> pendingSince_;
+    std::map<int, double>
+        pendingSpawns_;  // announced cars whose objects have not arrived yet: view id -> since
     std::optional<double> raceCountdownStart_;  // on the shared clock, as the master announced it
     std::optional<double> raceStartedAt_;       // the moment the cars were let go, on the shared clock
     std::map<int32_t, float> raceFinishTimes_;  // race time of every finisher, by actor

@@ -9,6 +9,7 @@
 #include "game/driving/GX_UI_NetworkPlayerEndScore.h"
 #include "game/driving/GX_UI_NetworkPlayerScore.h"
 #include "game/driving/net/WireContract.h"
+#include "game/missions/MissionClock.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
 #include "game/missions/UIFinishRacePlayerStats.h"
@@ -292,7 +293,7 @@ void GX_UICanvasManager::SirenLightButton() {
 // ---------------------------------------------------------------- races
 
 std::string GX_UICanvasManager::ConvertFloatTimeToStringFormat(float seconds) {
-    return UIFinishRacePlayerStats::FormatTime(seconds);
+    return MissionClock::ConvertFloatTimeToStringFormat(seconds);
 }
 
 std::string GX_UICanvasManager::SetPlayerPositionSuffix(int place) {

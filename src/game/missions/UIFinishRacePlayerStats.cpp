@@ -7,17 +7,14 @@
 
 namespace gx {
 
-std::string UIFinishRacePlayerStats::FormatTime(float seconds) {
-    return MissionClock::ConvertFloatTimeToStringFormat(seconds);
-}
-
 void UIFinishRacePlayerStats::SetPlayerStats(int position, const std::string& name, float finishTime) {
     if (Text* t = playerPositionTxt.get()) t->text = "\t" + std::to_string(position);
     if (Text* t = playerNameTxt.get()) {
         t->richText = false;  // a name is shown as typed
         t->text = "\t" + name;
     }
-    if (Text* t = playerFinishTimeTxt.get()) t->text = "\t" + FormatTime(finishTime);
+    if (Text* t = playerFinishTimeTxt.get())
+        t->text = "\t" + MissionClock::ConvertFloatTimeToStringFormat(finishTime);
 }
 
 void UIFinishRacePlayerStats::SetBoxBackground(int position, bool isLocalPlayer) {

@@ -19,8 +19,6 @@ public:
 
     void SetPlayerStats(int position, const std::string& name, float finishTime);
     void SetBoxBackground(int position, bool isLocalPlayer);
-    // Minutes, seconds and hundredths, each cut and shown with two digits: 83.5 s reads "01:23:50".
-    static std::string FormatTime(float seconds);
 };
 
 }  // namespace gx
