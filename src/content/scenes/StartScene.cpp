@@ -3,8 +3,10 @@
 #include "content/scenes/PersistentUi.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
+#include "game/flow/GX_SoundtrackManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/widgets/PNOffSwitch.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -37,6 +39,11 @@ void BuildStartScene(Engine& engine) {
     GameObject* carrier = engine.CreateObject("PersistentCarrier");
     carrier->AddComponent<PersistentCarrier>();
     BuildPersistentUi(engine, *carrier);
+    GameObject* music = engine.CreateObject("Soundtrack");
+    auto* source = music->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->outputAudioMixerGroup = "Music";
+    music->AddComponent<GX_SoundtrackManager>();
 
     GameObject* spawn = BuildShowroomStage(engine);
     engine.CreateObject("PNOffSwitch")->AddComponent<PNOffSwitch>();  // the showroom's cars stream nothing

@@ -10,6 +10,8 @@
 #include "content/world/WorldKit.h"
 #include "game/missions/FinishLine.h"
 #include "game/missions/WrongWayCheck.h"
+#include "game/widgets/AssetHousekeeping.h"
+#include "game/widgets/StreetLightController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Log.h"
@@ -57,6 +59,7 @@ public:
         SpawnPoints();
         RaceCourse();
         SunSkyAndCamera();
+        StreetLightSwitch();
         Traffic();
         out_.night = Night();
         const CityPlan::Area& g = plan_.ground;
@@ -224,6 +227,18 @@ private:
         out_.sky->sun = sun->GetComponent<Light>();
         out_.sky->timeOfDay = plan_.layout.startHour;
         out_.sky->dayLengthMinutes = plan_.layout.dayLengthMinutes;
+    }
+
+    // The lamps follow the sky's hours; the switch counts from the hour the sky starts at.
+    void StreetLightSwitch() {
+        auto* lights = out_.streetLights->AddComponent<StreetLightController>();
+        lights->startHour = static_cast<int>(plan_.layout.startHour) % 24;
+        lights->mat = out_.lampMaterial;
+        for (GameObject* bulb : out_.streetLightBulbs) lights->streetLights.emplace_back(bulb);
+        out_.sky->OnHourChanged.Subscribe([switcher = Ref<StreetLightController>(lights)] {
+            if (StreetLightController* s = switcher.get()) s->OnHourChanged();
+        });
+        out_.root->AddComponent<AssetHousekeeping>();
     }
 
     void Traffic() {

@@ -64,4 +64,17 @@ std::optional<nlohmann::json> Resources::ReadJson(const std::string& path, std::
 
 void Resources::ClearCache() { Cache().clear(); }
 
+int Resources::UnloadUnused() {
+    int dropped = 0;
+    for (auto it = Cache().begin(); it != Cache().end();) {
+        if (it->second.use_count() == 1 && Factories().count(it->first)) {
+            it = Cache().erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 }  // namespace gx

@@ -46,6 +46,9 @@ public:
 
     static std::optional<nlohmann::json> ReadJson(const std::string& path, std::string& error);
     static void ClearCache();
+    // Drops the cached resources that code can make again (registered factories) and that nothing
+    // holds any more; returns how many. Assets read from files stay: they may carry the run's state.
+    static int UnloadUnused();
 
 private:
     using Key = std::pair<std::string, std::type_index>;
