@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
     room.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
     chat.maxClients = room.maxClients;
     chat.guard = room.guard;  // the message size is each service's own
+    // The room service tells the chat service who is in which room.
+    room.chatPasses = chat.chatPasses = std::make_shared<gx::ChatPasses>();
 
     gx::RoomService roomService(room);
     gx::ChatService chatService(chat);

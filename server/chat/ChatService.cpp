@@ -212,6 +212,12 @@ void ChatService::OnSubscribe(Client& c, const chatmsg::Subscribe& m) {
     if (!NameCheck::Of(m.channel, settings_.maxChannelNameLength, false, "channel").ok) {
         return SendError(c, ChatErrorCode::InvalidChannel, m.channel, "");
     }
+    if (settings_.chatPasses && !settings_.chatPasses->Admits(m.pass, m.channel, c.userId)) {
+        Log("refuse #" + std::to_string(c.id) + " " + Quote(c.userId) + " in " + Quote(m.channel) +
+            ": no pass of the room under that name");
+        return SendError(c, ChatErrorCode::NotAllowed, m.channel, "");
+    }
+    c.passes[m.channel] = m.pass;
     if (c.channels.count(m.channel) != 0) return SendTo(c.peer, chatmsg::Subscribed{m.channel});
     if (c.channels.size() >= settings_.maxChannelsPerClient) {
         return SendError(c, ChatErrorCode::TooManyChannels, m.channel, "");
@@ -247,6 +253,7 @@ void ChatService::OnUnsubscribe(Client& c, const std::string& channel) {
 
 void ChatService::LeaveChannel(Client& c, const std::string& name) {
     c.channels.erase(name);
+    c.passes.erase(name);
     auto it = channels_.find(name);
     if (it == channels_.end()) return;
     it->second.subscribers.erase(&c);
@@ -262,6 +269,11 @@ void ChatService::OnPublish(Client& c, chatmsg::Publish& m) {
     auto it = channels_.find(m.channel);
     if (it == channels_.end() || c.channels.count(m.channel) == 0) {
         return SendError(c, ChatErrorCode::NotSubscribed, m.channel, "");
+    }
+    if (!Admitted(c, m.channel)) {
+        LeaveChannel(c, m.channel);
+        SendError(c, ChatErrorCode::NotAllowed, m.channel, "");
+        return SendTo(c.peer, chatmsg::Unsubscribed{m.channel});
     }
     if (m.message.size() > settings_.maxMessageLength) {
         stats_.refused++;
@@ -281,7 +293,31 @@ void ChatService::OnPublish(Client& c, chatmsg::Publish& m) {
     stats_.published++;
 }
 
+bool ChatService::Admitted(const Client& c, const std::string& channel) const {
+    if (!settings_.chatPasses) return true;
+    auto pass = c.passes.find(channel);
+    return pass != c.passes.end() && settings_.chatPasses->Admits(pass->second, channel, c.userId);
+}
+
+// A player who left the room, was kicked or renamed hears no more of its chat.
+void ChatService::EvictRevoked() {
+    if (!settings_.chatPasses) return;
+    std::vector<std::pair<Client*, std::string>> revoked;
+    for (const auto& name : dirty_) {
+        auto it = channels_.find(name);
+        if (it == channels_.end()) continue;
+        for (Client* c : it->second.subscribers)
+            if (!Admitted(*c, name)) revoked.emplace_back(c, name);
+    }
+    for (auto& [c, name] : revoked) {
+        LeaveChannel(*c, name);
+        SendError(*c, ChatErrorCode::NotAllowed, name, "");
+        SendTo(c->peer, chatmsg::Unsubscribed{name});
+    }
+}
+
 void ChatService::FlushBatches() {
+    EvictRevoked();
     for (const auto& name : dirty_) {
         auto it = channels_.find(name);
         if (it == channels_.end()) continue;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ChatPasses.h"
 #include "common/ConnectionGuard.h"
 #include "common/LogSink.h"
 #include "common/TokenBucket.h"
@@ -24,6 +25,9 @@ struct ChatServiceSettings {
     uint16_t port = kDefaultChatPort;  // 0 = any free port (tests)
     std::string appId = kDefaultAppId;
     std::string appVersion = kDefaultAppVersion;
+    // Shared with the room service of the same process: with it, a channel admits only the room's
+    // players (a live chat pass under the connection's name); without it every channel is open.
+    std::shared_ptr<ChatPasses> chatPasses;
 
     size_t maxClients = 4000;
     size_t maxMessageLength = 256;  // bytes of one chat line
@@ -74,6 +78,7 @@ private:
         double connectedAt = 0;
         std::string userId;
         std::set<std::string> channels;
+        std::map<std::string, std::string> passes;  // channel -> the pass it was entered with
         TokenBucket traffic;
         TokenBucket publishes;
     };
@@ -95,6 +100,8 @@ private:
     void Drop(Client& c, DisconnectReason reason, const std::string& detail);
     void SendError(Client& c, ChatErrorCode code, const std::string& channel, const std::string& detail);
     void FlushBatches();
+    bool Admitted(const Client& c, const std::string& channel) const;
+    void EvictRevoked();
     void CheckHandshakes();
     double Now() const;
     void Log(const std::string& line);

@@ -440,6 +440,7 @@ void RoomService::EnterRoom(Client& c, Room& room, Properties playerProps, bool 
     joined.localActor = c.actor;
     for (const auto& [actor, p] : room.players) joined.players.push_back({actor, p->nickname, p->properties});
     joined.loadedLevel = room.loadedLevel;
+    if (settings_.chatPasses) joined.chatPass = c.chatPass = settings_.chatPasses->Issue(room.name, c.nickname);
     Send(c, EncodeMessage(joined));
     // Live objects and buffered calls, in the order they were first sent.
     for (const auto& e : room.cache) Send(c, e.packet);
@@ -457,6 +458,8 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
     c.room = nullptr;
     c.actor = 0;
     c.properties.clear();
+    if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Revoke(c.chatPass);
+    c.chatPass.clear();
     if (notify) Send(c, EncodeMessage(msg::LeftRoom{reason}));
     Log(std::string(reason == LeaveReason::Kicked ? "kicked from room " : "leave room ") + Quote(room.name) +
         " #" + std::to_string(c.id) + " actor " + std::to_string(actor));
@@ -538,6 +541,7 @@ void RoomService::OnSetNickname(Client& c, const msg::SetNickname& m) {
     NameCheck nickname = NameCheck::Of(m.nickname, settings_.maxNicknameLength, false, "nickname");
     if (!nickname.ok) return Fail(c, RoomMsg::SetNickname, ErrorCode::InvalidName, nickname.problem);
     c.nickname = std::move(nickname.name);
+    if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Rename(c.chatPass, c.nickname);
     if (c.room != nullptr) SendToRoom(*c.room, EncodeMessage(msg::NicknameChanged{c.actor, c.nickname}), 0);
 }
 

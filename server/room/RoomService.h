@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/ChatPasses.h"
 #include "common/ConnectionGuard.h"
 #include "common/LogSink.h"
 #include "common/TokenBucket.h"
@@ -25,6 +26,8 @@ struct RoomServiceSettings {
     uint16_t port = kDefaultRoomPort;  // 0 = any free port (tests)
     std::string appId = kDefaultAppId;
     std::string appVersion = kDefaultAppVersion;
+    // Shared with the chat service of the same process; without it no chat passes are issued.
+    std::shared_ptr<ChatPasses> chatPasses;
 
     size_t maxClients = 4000;  // ENet caps this at 4095
     size_t maxRooms = 1000;
@@ -97,6 +100,7 @@ private:
         int32_t actor = 0;
         Properties properties;
         TokenBucket bucket;
+        std::string chatPass;  // while in a room; a secret, never logged
     };
 
     struct CachedEvent {

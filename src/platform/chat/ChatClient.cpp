@@ -80,8 +80,8 @@ bool ChatClient::Send(const Msg& m) {
     return SendBytes(peer_, EncodeMessage(m), true);
 }
 
-bool ChatClient::Subscribe(const std::string& channel, int32_t historyLength) {
-    return IsConnected() && Send(chatmsg::Subscribe{channel, historyLength});
+bool ChatClient::Subscribe(const std::string& channel, int32_t historyLength, const std::string& pass) {
+    return IsConnected() && Send(chatmsg::Subscribe{channel, historyLength, pass});
 }
 
 bool ChatClient::Unsubscribe(const std::string& channel) {

@@ -34,7 +34,9 @@ public:
     void Service();
 
     // False when not connected (the line is not sent anywhere).
-    bool Subscribe(const std::string& channel, int32_t historyLength = kDefaultHistory);
+    // `pass` is the room service's chat pass for the room whose channel this is.
+    bool Subscribe(const std::string& channel, int32_t historyLength = kDefaultHistory,
+                   const std::string& pass = "");
     bool Unsubscribe(const std::string& channel);
     bool Publish(const std::string& channel, const std::string& message);
 

@@ -16,6 +16,8 @@ const char* ToString(ChatErrorCode code) {
             return "message too long";
         case ChatErrorCode::RateLimited:
             return "sending too fast";
+        case ChatErrorCode::NotAllowed:
+            return "not a player of this room";
         case ChatErrorCode::Count:
             break;
     }

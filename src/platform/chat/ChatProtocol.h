@@ -34,6 +34,7 @@ enum class ChatErrorCode : uint8_t {
     NotSubscribed,
     MessageTooLong,
     RateLimited,
+    NotAllowed,  // no live pass of the room's chat for this name
     Count
 };
 
@@ -74,10 +75,12 @@ struct Subscribe {
     static constexpr ChatMsg kType = ChatMsg::Subscribe;
     std::string channel;
     int32_t historyLength = kDefaultHistory;
+    std::string pass;  // the room service's chat pass for the room
     template <class V>
     void Visit(V& v) {
         v(channel, wire::kMaxName);
         v(historyLength);
+        v(pass, wire::kMaxName);
     }
 };
 

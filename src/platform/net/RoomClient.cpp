@@ -480,6 +480,7 @@ void RoomClient::HandleJoinedRoom(const msg::JoinedRoom& m) {
     room_.lobbyProperties = m.lobbyProperties;
     room_.masterActor = m.masterActor;
     room_.loadedLevel = m.loadedLevel;
+    room_.chatPass = m.chatPass;
     for (const auto& p : m.players) room_.players[p.actorNumber] = p;
     localActor_ = m.localActor;
     nextViewSlot_ = 1;

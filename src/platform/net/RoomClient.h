@@ -52,6 +52,7 @@ struct CurrentRoom {
     std::map<int32_t, PlayerInfo> players;  // by actor number, so iteration is join order
     std::map<int32_t, int32_t> objects;     // live networked objects: view id -> owner actor
     int32_t loadedLevel = -1;
+    std::string chatPass;  // this player's admission to the room's chat; empty offline
 };
 
 // Client of the room service, engine-independent: call Service() once per frame; callbacks run

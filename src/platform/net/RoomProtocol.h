@@ -463,6 +463,7 @@ struct JoinedRoom {
     int32_t localActor = 0;
     std::vector<PlayerInfo> players;
     int32_t loadedLevel = -1;  // the level the master last loaded, -1 = none
+    std::string chatPass;      // admits this player, and only this player, to the room's chat
     template <class V>
     void Visit(V& v) {
         v(name, wire::kMaxName);
@@ -477,6 +478,7 @@ struct JoinedRoom {
         v(localActor);
         v(players, wire::kMaxPlayers);
         v(loadedLevel);
+        v(chatPass, wire::kMaxName);
     }
 };
 

@@ -156,7 +156,7 @@ TEST_F(ChatServiceTest, SenderIsAlwaysTheConnectionsUserId) {
     ChatUser& a = Subscribed("alice", "R Chat");
     RawPeer mallory(service->Port());
     RawHello(mallory, "mallory");
-    mallory.Send(EncodeMessage(chatmsg::Subscribe{"R Chat", 0}));
+    mallory.Send(EncodeMessage(chatmsg::Subscribe{"R Chat", 0, ""}));
     mallory.Send(EncodeMessage(chatmsg::Publish{"R Chat", "alice: give me your coins"}));
     ASSERT_TRUE(RunUntil([&] { return a.heard.Lines() == 1; }));
     EXPECT_EQ(a.heard.batches[0].senders[0], "mallory");
@@ -243,6 +243,72 @@ TEST_F(ChatServiceTest, GarbageDropsOnlyItsSender) {
     a.client.Publish("R Chat", "fine");
     ASSERT_TRUE(RunUntil([&] { return a.heard.Lines() == 1; }));
     EXPECT_EQ(service->GetStats().violations, garbage.size());
+}
+
+}  // namespace
+}  // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+// With the room service's passes, a room's channel is for that room's players under their names.
+class RoomChatTest : public ChatServiceTest {
+protected:
+    void SetUp() override {
+        ChatServiceSettings s = Settings();
+        s.chatPasses = passes;
+        Start(s);
+    }
+    ChatUser& Joined(const std::string& userId, const std::string& channel, const std::string& pass) {
+        ChatUser& u = Add(userId);
+        EXPECT_TRUE(RunUntil([&] { return u.client.IsConnected(); }));
+        u.client.Subscribe(channel, kDefaultHistory, pass);
+        RunUntil([&] { return u.client.Channels().count(channel) == 1 || !u.heard.errors.empty(); });
+        return u;
+    }
+    std::shared_ptr<ChatPasses> passes = std::make_shared<ChatPasses>();
+};
+
+TEST_F(RoomChatTest, OnlyTheRoomsPlayersUnderTheirOwnNamesGetIn) {
+    const std::string alice = passes->Issue("Room A", "Alice");
+    const std::string other = passes->Issue("Room B", "Mallory");
+    struct Case {
+        const char* who;
+        std::string channel, pass;
+        bool admitted;
+    } cases[] = {
+        {"Alice", "Room A Chat", alice, true},
+        {"Mallory", "Room A Chat", alice, false},  // Alice's pass under another name
+        {"Mallory", "Room A Chat", other, false},  // a pass of another room
+        {"Mallory", "Room A Chat", "", false},     // no pass at all
+        {"Mallory", "Room A Chat", std::string(32, '0'), false},
+    };
+    for (const Case& c : cases) {
+        ChatUser& u = Joined(c.who, c.channel, c.pass);
+        EXPECT_EQ(u.client.Channels().count(c.channel) == 1, c.admitted) << c.who << " with pass " << c.pass.size();
+        if (!c.admitted) {
+            EXPECT_EQ(u.heard.errors, std::vector<ChatErrorCode>{ChatErrorCode::NotAllowed});
+        }
+    }
+    for (const auto& line : log) EXPECT_EQ(line.find(alice), std::string::npos) << "a pass is never logged";
+}
+
+TEST_F(RoomChatTest, APlayerWhoLeftTheRoomHearsNoMoreOfItsChat) {
+    const std::string alicePass = passes->Issue("Room A", "Alice");
+    const std::string bobPass = passes->Issue("Room A", "Bob");
+    ChatUser& alice = Joined("Alice", "Room A Chat", alicePass);
+    ChatUser& bob = Joined("Bob", "Room A Chat", bobPass);
+    alice.client.Publish("Room A Chat", "hello");
+    ASSERT_TRUE(RunUntil([&] { return bob.heard.Lines() == 1; }));
+    passes->Revoke(bobPass);
+    alice.client.Publish("Room A Chat", "secret");
+    ASSERT_TRUE(RunUntil([&] { return alice.heard.Lines() == 2; }));
+    RunUntil([] { return false; }, 0.2);
+    EXPECT_EQ(bob.heard.Lines(), 1u);
+    EXPECT_EQ(bob.client.Channels().count("Room A Chat"), 0u);
+    bob.client.Publish("Room A Chat", "still here?");
+    RunUntil([] { return false; }, 0.2);
+    EXPECT_EQ(alice.heard.Lines(), 2u);
 }
 
 }  // namespace

@@ -685,3 +685,38 @@ TEST(RoomServiceLimits, RoomCountAndSizeAreCapped) {
 
 }  // namespace
 }  // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+TEST(RoomChatPasses, EachPlayerGetsAPassOfItsRoomAndLosesItOnLeaving) {
+    RoomServiceSettings settings = TestSettings();
+    settings.chatPasses = std::make_shared<ChatPasses>();
+    NetHarness net(settings);
+    ASSERT_TRUE(net.started);
+    TestClient& a = net.Connected("A");
+    a.client.CreateRoom("R", Options());
+    TestClient& b = net.Connected("B");
+    ASSERT_TRUE(net.RunUntil([&] { return a.client.InRoom(); }));
+    b.client.JoinRoom("R");
+    ASSERT_TRUE(net.RunUntil([&] { return b.client.InRoom(); }));
+    const std::string passA = a.client.Room()->chatPass, passB = b.client.Room()->chatPass;
+    EXPECT_EQ(passA.size(), 32u);
+    EXPECT_NE(passA, passB);
+    EXPECT_TRUE(settings.chatPasses->Admits(passA, "R Chat", "A"));
+    EXPECT_FALSE(settings.chatPasses->Admits(passA, "R Chat", "B"));
+    for (const auto& line : net.log) EXPECT_EQ(line.find(passA), std::string::npos);
+
+    b.client.SetNickname("Bea");
+    ASSERT_TRUE(net.RunUntil([&] { return settings.chatPasses->Admits(passB, "R Chat", "Bea"); }));
+    EXPECT_FALSE(settings.chatPasses->Admits(passB, "R Chat", "B"));
+
+    a.client.KickPlayer(b.client.LocalActor());
+    ASSERT_TRUE(net.RunUntil([&] { return !b.client.InRoom(); }));
+    EXPECT_FALSE(settings.chatPasses->Admits(passB, "R Chat", "Bea"));
+    a.client.LeaveRoom();
+    EXPECT_TRUE(net.RunUntil([&] { return settings.chatPasses->Live() == 0; }));
+}
+
+}  // namespace
+}  // namespace gx::test
