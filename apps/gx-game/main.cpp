@@ -32,6 +32,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string server;
+    std::string chatServer;
     int width = 1280, height = 720;
     bool fullscreen = false;
     long seed = -1;
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.script, "Play a script of steps (see README)");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG, then exit");
     app.add_option("--server", o.server, "Room server HOST:PORT (default from settings)");
+    app.add_option("--chat-server", o.chatServer,
+                   "Chat server HOST:PORT (default: the --server host on the next port, else settings)");
     app.add_option("--width", o.width, "Window width");
     app.add_option("--height", o.height, "Window height");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
@@ -189,6 +192,7 @@ int main(int argc, char** argv) {
     if (o.quality >= 0) engine.System<gx::QualitySettings>().SetLevel(o.quality);
     gx::content::GameOptions content;
     content.serverOverride = o.server;
+    content.chatServerOverride = o.chatServer;
     if (!gx::content::RegisterGameContent(engine, content)) return 2;
     if (!engine.LoadScene(o.scene)) {
         std::fprintf(stderr, "gx-game: no scene named \"%s\" (Start, Dealer, City, Parking)\n",

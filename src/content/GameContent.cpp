@@ -32,6 +32,18 @@ ServerAddress RoomServerAddress() {
     return a;
 }
 
+// The chat service: --chat-server, else beside the --server room service on the next port (where
+// gx-server puts it), else the settings.
+ServerAddress ChatServerAddress() {
+    std::string host;
+    int port = 0;
+    if (ParseHostPort(gOptions.chatServerOverride, host, port)) return {host, port};
+    if (ParseHostPort(gOptions.serverOverride, host, port) && port < 65535) return {host, port + 1};
+    if (auto settings = GX_Settings::Instance())
+        if (ParseHostPort(settings->chatServer, host, port)) return {host, port};
+    return {"127.0.0.1", 7778};
+}
+
 bool ParseHostPort(const std::string& text, std::string& host, int& port) {
     auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
@@ -45,12 +57,12 @@ bool ParseHostPort(const std::string& text, std::string& host, int& port) {
 }
 
 bool RegisterGameContent(Engine& engine, const GameOptions& options) {
-    if (!options.serverOverride.empty()) {
+    for (const auto& [flag, value] : {std::pair{"--server", &options.serverOverride},
+                                      std::pair{"--chat-server", &options.chatServerOverride}}) {
         std::string host;
         int port = 0;
-        if (!ParseHostPort(options.serverOverride, host, port)) {
-            std::fprintf(stderr, "gx-game: --server wants HOST:PORT, got \"%s\"\n",
-                         options.serverOverride.c_str());
+        if (!value->empty() && !ParseHostPort(*value, host, port)) {
+            std::fprintf(stderr, "gx-game: %s wants HOST:PORT, got \"%s\"\n", flag, value->c_str());
             return false;
         }
     }

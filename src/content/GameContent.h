@@ -10,6 +10,7 @@ namespace gx::content {
 
 struct GameOptions {
     std::string serverOverride;  // HOST:PORT from the command line; empty = the settings' address
+    std::string chatServerOverride;  // the same for the chat service
 };
 
 // Registers the four scenes, the prefabs and the synthesised clips. False (with a message on
@@ -23,6 +24,7 @@ struct ServerAddress {
     int port = 0;
 };
 ServerAddress RoomServerAddress();
+ServerAddress ChatServerAddress();
 
 // Splits "host:port"; false for anything else (a port outside 1-65535, an empty host).
 bool ParseHostPort(const std::string& text, std::string& host, int& port);

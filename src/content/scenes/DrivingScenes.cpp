@@ -1,3 +1,4 @@
+#include "content/scenes/ChatUi.h"
 #include "content/scenes/DrivingHud.h"
 #include "content/scenes/MinimapUi.h"
 #include "content/scenes/MissionHud.h"
@@ -71,6 +72,7 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, Game
     bounds->AddComponent<GX_CheckOutOfBounds>();
 
     manager->hud = BuildDrivingHud(engine);
+    BuildChatUi(engine);
 }
 
 }  // namespace
