@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "content/GameContent.h"
 #include "content/script/Playtest.h"
@@ -26,6 +27,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool realtime = false;
     std::string profile;
     std::string scene = "Start";
     int frames = -1;
@@ -61,17 +63,28 @@ int Finish(const gx::ScriptRunner* runner, int frames, gx::Engine& engine) {
     return 0;
 }
 
+// Keeps a headless game at 60 frames a second of real time, as a player's screen would run it.
+void PaceFrame(std::chrono::steady_clock::time_point& next) {
+    using Clock = std::chrono::steady_clock;
+    next += std::chrono::microseconds(16667);
+    const auto now = Clock::now();
+    if (next > now) std::this_thread::sleep_until(next);
+    else if (now - next > std::chrono::milliseconds(250)) next = now;  // a long stall is not caught up
+}
+
 int RunHeadless(gx::Engine& engine, gx::Platform& platform, gx::ScriptRunner* runner, const Options& o) {
     std::printf("[gx-game] headless: no window; scene \"%s\" loaded\n", engine.activeScene().name.c_str());
     // Without a script or a frame count, run one second to show the scene comes up cleanly.
     int limit = o.frames >= 0 ? o.frames : (runner ? -1 : 60);
     int frame = 0;
+    auto paced = std::chrono::steady_clock::now();
     while ((limit < 0 || frame < limit) && !platform.quitRequested()) {
         platform.input().BeginFrame();
         // Script steps run after the input edge, so a key a step presses is new in the coming frame.
         if (runner && !runner->Update() && o.frames < 0) break;
         engine.Advance(1.0 / 60.0);
         ++frame;
+        if (o.realtime) PaceFrame(paced);
     }
     if (!o.screenshot.empty()) {
         std::fprintf(stderr, "gx-game: --screenshot needs a window; run without --headless\n");
@@ -163,6 +176,7 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"gx-game: police patrol driving game"};
     app.add_flag("--headless", o.headless, "Run without a window (tests, scripted checks)");
+    app.add_flag("--realtime", o.realtime, "With --headless: run frames at 60 a second of real time");
     app.add_option("--profile", o.profile, "Profile file (default: $XDG_DATA_HOME/gx-patrol/prefs.sqlite)");
     app.add_option("--scene", o.scene, "Scene to start in: Start, Dealer, City or Parking");
     app.add_option("--frames", o.frames, "Run this many frames, then exit");

@@ -1,6 +1,7 @@
 #include "content/script/ScriptRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
+#include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/missions/MissionClock.h"
 #include "game/profile/GX_API.h"
@@ -22,6 +24,9 @@
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/nav/RoadRouteNavigator.h"
+#include "platform/net/RoomClient.h"
+#include "platform/network/NetworkView.h"
+#include "platform/traffic/TrafficCar.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
@@ -183,7 +188,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
         {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
         {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
-        {"navigate", &ScriptRunner::Navigate},
+        {"navigate", &ScriptRunner::Navigate},  {"traffic", &ScriptRunner::TrafficStep},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -750,6 +755,32 @@ ScriptRunner::Outcome ScriptRunner::Quit(const Step&, std::string&) {
 }
 
 // navigate PATH | navigate off: the minimap's navigation target, as a mission sets it.
+// traffic [every N]: prints every shared traffic car as "[traffic] VIEW TIME X Z VX VZ", TIME on the
+// room's shared clock; with "every N" it first waits for the clock to pass a multiple of N seconds,
+// so that two games print their traffic at the same moment.
+ScriptRunner::Outcome ScriptRunner::TrafficStep(const Step& s, std::string& m) {
+    const double now = engine_.platform().room().ServerTime();
+    if (s.args.size() >= 3 && s.args[1] == "every") {
+        double every;
+        if (!ParseNumber(s.args[2], every) || every <= 0) return m = "bad step: traffic every SECONDS", Outcome::Fail;
+        const double slot = std::floor(now / every);
+        if (trafficSlot_ < 0) trafficSlot_ = slot;
+        if (slot <= trafficSlot_) return Outcome::Wait;
+        trafficSlot_ = -1;
+    }
+    int shown = 0;
+    for (TrafficCarManagerNet* net : engine_.FindObjectsOfType<TrafficCarManagerNet>()) {
+        const NetworkView* view = net->GetComponent<NetworkView>();
+        const TrafficCar* car = net->trafficCar.get();
+        if (!view || view->viewId == 0 || !car) continue;
+        Vector3 p = net->transform().position(), v = car->velocity();
+        std::printf("[traffic] %d %.3f %.3f %.3f %.3f %.3f\n", view->viewId, now, p.x, p.z, v.x, v.z);
+        ++shown;
+    }
+    m = std::to_string(shown) + " shared traffic cars";
+    return Outcome::Done;
+}
+
 ScriptRunner::Outcome ScriptRunner::Navigate(const Step& s, std::string& m) {
     if (s.args.size() != 2) return m = "use: navigate PATH | navigate off", Outcome::Fail;
     MapTargetHandler* handler = MapTargetHandler::Find(engine_);

@@ -65,6 +65,8 @@ private:
     Outcome Autopilot(const Step& s, std::string& m);
     Outcome Target(const Step& s, std::string& m);
     Outcome Navigate(const Step& s, std::string& m);
+    Outcome TrafficStep(const Step& s, std::string& m);
+    double trafficSlot_ = -1;  // "traffic every N": the shared-clock slot the step started in
 
     // A condition named by the words after "expect" or "wait until"; empty message = holds.
     bool Check(const std::vector<std::string>& words, size_t from, std::string& message);

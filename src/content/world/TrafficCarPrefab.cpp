@@ -1,9 +1,11 @@
 #include "content/world/TrafficCarPrefab.h"
 
 #include "content/world/WorldKit.h"
+#include "game/driving/net/TrafficCarManagerNet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/network/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficCar.h"
@@ -34,6 +36,9 @@ GameObject* MakeTrafficCar(Engine& engine, const TrafficCarLook& look) {
     car->AddComponent<BoxCollider>(Vector3{kBody.x, 1.5f, kBody.z}, Vector3{0, 0.85f, 0});
     auto* traffic = car->AddComponent<TrafficCar>();
     traffic->maxSpeed = look.maxSpeed;
+    // Online, the room's master drives the car and the others follow its stream.
+    car->AddComponent<NetworkView>()->synchronization = NetworkView::Sync::Off;
+    car->AddComponent<TrafficCarManagerNet>();
     return car;
 }
 

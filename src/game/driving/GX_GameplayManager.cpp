@@ -1,3 +1,4 @@
+#include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/driving/GX_GameplayManager.h"
 
 #include <algorithm>
@@ -333,6 +334,7 @@ void GX_GameplayManager::InitializeGameMode(bool singlePlayer) {
         Show(trafficSystem.get(), true);
         return;
     }
+    TrafficCarManagerNet::PrepareRoomTraffic(trafficSystem.get());
     InitializeRoomMode(RoomGameMode());
 }
 

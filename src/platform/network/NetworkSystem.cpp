@@ -1,5 +1,6 @@
 #include "platform/network/NetworkSystem.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/Engine.h"
@@ -149,11 +150,15 @@ void NetworkSystem::SendStreams() {
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (now < nextSend_) return;
     nextSend_ = now + 1.0 / sendRate;
+    ++sendTick_;
     for (auto& [id, ref] : views_) {
         NetworkView* view = ref.get();
         if (!view || view->synchronization == NetworkView::Sync::Off || view->observed.empty() ||
             !view->isMine())
             continue;
+        // Views that stream at a fraction of the rate take turns, by id, so the load stays even.
+        const uint64_t divider = static_cast<uint64_t>(std::max(view->sendDivider, 1));
+        if ((sendTick_ + static_cast<uint64_t>(id)) % divider != 0) continue;
         Stream out = Stream::ForWriting();
         for (auto& obs : view->observed)
             if (Component* comp = obs.get()) comp->OnSerialize(out);

@@ -60,6 +60,7 @@ private:
     Engine& engine_;
     std::map<int32_t, Ref<NetworkView>> views_;
     double nextSend_ = 0;
+    uint64_t sendTick_ = 0;
     int32_t loadingLevel_ = -1;
     std::shared_ptr<struct AsyncOperation> pendingLoad_;
 };

@@ -31,6 +31,7 @@ public:
     int32_t ownerActor = 0;  // 0: the room's own object
     Sync synchronization = Sync::Unreliable;
     std::vector<Ref<Component>> observed;  // OnSerialize order
+    int sendDivider = 1;                   // streams on every n-th send of the network system
 
     bool isMine() const;
     bool isSceneView() const { return viewId > 0 && viewId < kViewIdsPerActor; }

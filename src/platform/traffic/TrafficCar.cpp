@@ -1,5 +1,6 @@
 #include "platform/traffic/TrafficCar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -42,8 +43,37 @@ bool TrafficCar::PlaceOnNode(int node) {
 }
 
 void TrafficCar::SetDrivenLocally(bool local) {
+    const bool resume = local && !drivenLocally_;
     drivenLocally_ = local;
     if (!local) speed_ = 0;
+    if (resume) ResumeFromPose();
+}
+
+// Finds the lane edge the car stands on (nearest, heading the same way) and the distance along it.
+void TrafficCar::ResumeFromPose() {
+    const RoadGraph* graph = Graph();
+    if (!graph) return;
+    Vector3 p = transform().position(), forward = transform().forward();
+    float best = 1e30f;
+    for (int i = 0; i < graph->nodeCount(); ++i) {
+        const auto& node = graph->node(i);
+        if (node.lane < 0) continue;
+        for (const auto& e : node.out) {
+            Vector3 a = node.position, b = graph->node(e.to).position, ab = b - a;
+            float length = ab.Magnitude();
+            if (length < 1e-3f || Vector3::Dot(ab / length, forward) < 0.3f) continue;
+            float along = Clamp(Vector3::Dot(p - a, ab / length), 0.f, length);
+            float d = Vector3::Distance(p, a + ab / length * along);
+            if (d >= best) continue;
+            best = d;
+            from_ = i;
+            to_ = e.to;
+            progress_ = along;
+        }
+    }
+    if (best > 1e29f) return;
+    next_ = PickNext(to_);
+    speed_ = std::min(networkVelocity_.Magnitude(), maxSpeed);
 }
 
 Vector3 TrafficCar::velocity() const {

@@ -38,7 +38,8 @@ public:
     // Its own driving; while disabled it brakes to a stop and stays on its lane.
     bool drivingEnabled() const { return drivingEnabled_; }
     void SetDrivingEnabled(bool enabled) { drivingEnabled_ = enabled; }
-    // False on the copies of other clients, whose pose the network sets.
+    // False on the copies of other clients, whose pose the network sets. A copy that is handed back
+    // drives on from the lane nearest to where it stands.
     bool isDrivenLocally() const { return drivenLocally_; }
     void SetDrivenLocally(bool local);
 
@@ -68,6 +69,7 @@ private:
     void Drive(float dt);
     void Move(float distance);
     Vector3 EdgeDirection(int from, int to) const;
+    void ResumeFromPose();
 
     const RoadGraph* graph_ = nullptr;
     int from_ = -1, to_ = -1, next_ = -1;

@@ -1,5 +1,7 @@
 #include "platform/traffic/TrafficSpawner.h"
 
+#include <algorithm>
+#include <random>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -29,8 +31,11 @@ int TrafficSpawner::Spawn() {
 
     std::vector<int> candidates = Candidates(graph);
     // Shuffled by the game's random source, so a seeded run places the same cars.
-    for (int i = static_cast<int>(candidates.size()) - 1; i > 0; --i)
-        std::swap(candidates[i], candidates[Random::Range(0, i + 1)]);
+    std::mt19937 placement(static_cast<uint32_t>(std::max(placementSeed, 0)));
+    for (int i = static_cast<int>(candidates.size()) - 1; i > 0; --i) {
+        int j = placementSeed >= 0 ? std::uniform_int_distribution<int>(0, i)(placement) : Random::Range(0, i + 1);
+        std::swap(candidates[i], candidates[j]);
+    }
 
     std::vector<Vector3> placed;
     for (int node : candidates) {

@@ -24,6 +24,9 @@ public:
     float minSpacing = 25;  // metres between two spawned cars
     std::vector<Vector3> keepClear;
     float keepClearRadius = 60;
+    // At 0 or above the places follow this seed instead of the game's random source, so that every
+    // client of an online room places the same cars in the same order.
+    int placementSeed = -1;
 
     // Spawns the cars now (once; later calls do nothing) and returns how many were placed.
     int Spawn();

@@ -61,7 +61,7 @@ wait_for() {
 # Runs one headless game on its own profile: run_game NAME (script in $work/NAME.gxs). Run it in the
 # background: the job's pid is then the timeout's, whose child is the game.
 run_game() {
-    exec timeout 120 ${GX_WRAP:-} "$game" --headless --server "127.0.0.1:$port" --profile "$work/$1.sqlite" \
+    exec timeout 120 ${GX_WRAP:-} "$game" --headless ${GX_GAME_FLAGS:-} --server "127.0.0.1:$port" --profile "$work/$1.sqlite" \
         --script "$work/$1.gxs" >"$work/$1.out" 2>&1
 }
 

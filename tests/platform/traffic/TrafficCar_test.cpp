@@ -110,6 +110,41 @@ TEST_F(TrafficTest, ANetworkCopyKeepsTheReceivedPose) {
     EXPECT_FALSE(car->PlaceOnNode(999));
 }
 
+TEST_F(TrafficTest, AHandedBackCopyDrivesOnFromTheLaneItStandsOn) {
+    TrafficCar* car = MakeCar(Node(mainLane, 2));
+    car->SetDrivenLocally(false);
+    car->SetNetworkPose({130, 0, 0.4f}, Quaternion::LookRotation({1, 0, 0}), {10, 0, 0});
+    car->SetDrivenLocally(true);
+    EXPECT_EQ(car->fromNode(), Node(mainLane, 6)) << "130 m along the lane";
+    EXPECT_NEAR(car->speed(), 10, 1e-3f) << "keeps its speed";
+    engine->RunSeconds(1);
+    Vector3 p = car->transform().position();
+    EXPECT_GT(p.x, 138);
+    EXPECT_LT(p.x, 145);
+    EXPECT_NEAR(p.z, 0, 1e-3f);
+}
+
+TEST_F(TrafficTest, ASeededSpawnerPlacesTheSameCarsWhateverTheGamesRandomSource) {
+    Resources::RegisterPrefab("Test/Traffic", [](Engine& e) { return e.CreateObject("Car"); });
+    auto places = [this](uint32_t gameSeed) {
+        Random::Seed(gameSeed);
+        auto* spawner = engine->CreateObject("Traffic System")->AddComponent<TrafficSpawner>();
+        spawner->prefabPath = "Test/Traffic";
+        spawner->carCount = 8;
+        spawner->minSpacing = 10;
+        spawner->placementSeed = 7;
+        spawner->Spawn();
+        std::vector<int> nodes;
+        for (const auto& car : spawner->cars()) nodes.push_back(car->fromNode());
+        engine->Destroy(&spawner->gameObject());
+        Frame();
+        return nodes;
+    };
+    std::vector<int> first = places(1);
+    EXPECT_EQ(first.size(), 8u);
+    EXPECT_EQ(places(99), first);
+}
+
 TEST_F(TrafficTest, SpawnerSpreadsCarsOverLanesAwayFromTheStart) {
     Resources::RegisterPrefab("Test/Traffic", [](Engine& e) { return e.CreateObject("Car"); });
     GameObject* system = engine->CreateObject("Traffic System");

@@ -1,0 +1,127 @@
+#include "game/driving/net/TrafficCarManagerNet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/driving/net/WireContract.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/network/NetworkSystem.h"
+#include "platform/network/NetworkView.h"
+#include "platform/network/Stream.h"
+#include "platform/net/RoomClient.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSpawner.h"
+
+namespace gx {
+namespace {
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A streamed pose that physics can take: finite, inside the world, at a traffic car's speed.
+bool Plausible(const wire::TrafficCarStream& s) {
+    Vector3 p{s.position.x, s.position.y, s.position.z}, v{s.velocity.x, s.velocity.y, s.velocity.z};
+    Quaternion q{s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w};
+    float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return Finite(p) && Finite(v) && std::isfinite(norm) && norm > 0.25f && norm < 4 && p.Magnitude() < 1e5f &&
+           v.Magnitude() < 100;
+}
+
+}  // namespace
+
+void TrafficCarManagerNet::PrepareRoomTraffic(GameObject* trafficSystem) {
+    if (!trafficSystem) return;
+    if (auto* spawner = trafficSystem->GetComponent<TrafficSpawner>()) spawner->placementSeed = kRoomPlacementSeed;
+    trafficSystem->SetActive(true);
+}
+
+bool TrafficCarManagerNet::Active() const {
+    RoomClient& client = engine().System<NetworkSystem>().client();
+    return active_ && !client.OfflineMode() && client.IsConnectedAndReady() && client.InRoom() && trafficCar;
+}
+
+void TrafficCarManagerNet::OnFirstFrame() {
+    RoomClient& client = engine().System<NetworkSystem>().client();
+    if (client.OfflineMode() || !client.IsConnectedAndReady() || !client.InRoom()) return;
+    trafficCar = GetComponent<TrafficCar>();
+    TrafficCar* car = trafficCar.get();
+    if (!car) return;
+    rb = car->rigidbody();
+    NetworkView* view = GetComponent<NetworkView>();
+    Transform* parent = transform().parent();
+    TrafficSpawner* spawner = parent ? parent->gameObject().GetComponent<TrafficSpawner>() : nullptr;
+    if (!view || !spawner) return;
+    const auto& cars = spawner->cars();
+    auto it = std::find_if(cars.begin(), cars.end(), [car](const Ref<TrafficCar>& c) { return c.get() == car; });
+    const int index = static_cast<int>(it - cars.begin());
+    if (it == cars.end() || index >= kMaxCars) return;
+    if (view->viewId == 0) {
+        view->viewId = kFirstViewId + index;
+        engine().System<NetworkSystem>().Register(*view);
+    }
+    if (std::find(view->observed.begin(), view->observed.end(), Ref<Component>(this)) == view->observed.end())
+        view->observed.emplace_back(this);
+    view->synchronization = NetworkView::Sync::Unreliable;
+    view->sendDivider = kSendDivider;
+    view_ = view;
+    correctPlayerPos = transform().position();
+    correctPlayerRot = transform().rotation();
+    active_ = true;
+}
+
+void TrafficCarManagerNet::OnSerialize(Stream& stream) {
+    TrafficCar* car = trafficCar.get();
+    if (!car) return;
+    wire::TrafficCarStream s;
+    if (stream.isWriting()) {
+        Vector3 p = transform().position(), v = car->velocity();
+        Quaternion q = transform().rotation();
+        s.position = {p.x, p.y, p.z};
+        s.rotation = {q.x, q.y, q.z, q.w};
+        s.velocity = {v.x, v.y, v.z};
+        s.Write(stream.writer());
+        return;
+    }
+    if (!s.Read(stream.reader())) return;
+    if (!Plausible(s)) {
+        Log::Warning("traffic car ", name(), ": a streamed pose that no car can have was ignored");
+        return;
+    }
+    correctPlayerPos = {s.position.x, s.position.y, s.position.z};
+    correctPlayerRot = Quaternion{s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w}.Normalized();
+    currentVelocity = {s.velocity.x, s.velocity.y, s.velocity.z};
+    updateTime = static_cast<float>(engine().time.time);
+}
+
+void TrafficCarManagerNet::OnPhysicsStep() {
+    if (!Active()) return;
+    TrafficCar* car = trafficCar.get();
+    NetworkView* view = view_.get();
+    const bool mine = !view || view->isMine();
+    // The master drives; a new master takes the car over where it stands.
+    if (car->isDrivenLocally() != mine) car->SetDrivenLocally(mine);
+    if (!mine) Follow(engine().time.fixedDeltaTime);
+}
+
+void TrafficCarManagerNet::Follow(float dt) {
+    TrafficCar* car = trafficCar.get();
+    Vector3 position = transform().position();
+    if (Vector3::Distance(position, correctPlayerPos) >= kSnapDistance) {
+        car->SetNetworkPose(correctPlayerPos, correctPlayerRot, currentVelocity);
+        return;
+    }
+    const float t = static_cast<float>(engine().time.time) - updateTime;
+    const float a = std::clamp(kSmoothing * dt, 0.f, 1.f);
+    Vector3 target = correctPlayerPos + currentVelocity * t;
+    Quaternion q = transform().rotation(), want = correctPlayerRot;
+    if (q.x * want.x + q.y * want.y + q.z * want.z + q.w * want.w < 0) want = {-want.x, -want.y, -want.z, -want.w};
+    Quaternion turned{q.x + (want.x - q.x) * a, q.y + (want.y - q.y) * a, q.z + (want.z - q.z) * a,
+                      q.w + (want.w - q.w) * a};
+    // The copy also moves on with the streamed velocity: pulled toward the predicted point alone, it
+    // would trail a moving car by its speed over the smoothing rate (2 m at town speed).
+    Vector3 moved = position + currentVelocity * dt;
+    car->SetNetworkPose(moved + (target - moved) * a, turned.Normalized(), currentVelocity);
+}
+
+}  // namespace gx
