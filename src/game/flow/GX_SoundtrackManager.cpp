@@ -5,7 +5,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 
 namespace gx {
@@ -90,7 +89,8 @@ Routine GX_SoundtrackManager::Rotation() {
             AudioClipPtr next;
             // A list of one track repeats it; otherwise a track never follows itself.
             for (int tries = 0; tries < 64; ++tries) {
-                next = Clip(tracks[static_cast<size_t>(Random::Range(0, static_cast<int>(tracks.size())))]);
+                std::uniform_int_distribution<size_t> pick(0, tracks.size() - 1);
+                next = Clip(tracks[pick(shuffle_)]);
                 if (next != last || tracks.size() < 2) break;
             }
             source->clip = next;

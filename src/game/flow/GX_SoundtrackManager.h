@@ -1,5 +1,7 @@
 #pragma once
 
+#include <random>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -36,6 +38,9 @@ private:
     void PlayMenuTheme();
 
     RoutineHandle rotation_ = 0;
+    // The music draws from its own generator: taking numbers from the game's seeded source would
+    // change the traffic and every other seeded choice of a run.
+    std::minstd_rand shuffle_{std::random_device{}()};
     bool subscribed_ = false;
 };
 
