@@ -277,6 +277,13 @@ void VehicleController::OnPhysicsStep() {
     for (WheelState& s : wheelStates_) s.ground.reset();  // the coming step's rays set it again
 }
 
+// The steering helper also works the tyres harder across the wheel: half its strength is added to
+// their side grip, so a car tuned for handling corners faster, not only straighter.
+float VehicleController::SteeringHelperGrip(const VehicleBehavior& preset) const {
+    if (!steeringHelper || !preset.steeringHelper) return 1;
+    return 1 + 0.5f * std::max(0.f, steerHelperAngularVelStrength) * preset.steerHelperScale;
+}
+
 void VehicleController::SyncWheels(const VehicleBehavior& preset) {
     float mass = chassis_->getInvMass() > 0 ? 1.f / chassis_->getInvMass() : 1.f;
     Vector3 com = rigidbody_->centerOfMass();
@@ -307,8 +314,8 @@ void VehicleController::SyncWheels(const VehicleBehavior& preset) {
         // share of the contact's lever arm below the centre of mass.
         float contactDepth = rest + radius - hardPoint.y;
         info.m_rollInfluence = Clamp01(1 - w.forceAppPointDistance / std::max(0.05f, contactDepth));
-        info.m_frictionSlip =
-            tireGrip * (w.front_ ? preset.frontGrip : preset.rearGrip) * w.sidewaysFrictionStiffness;
+        info.m_frictionSlip = tireGrip * (w.front_ ? preset.frontGrip : preset.rearGrip) *
+                              w.sidewaysFrictionStiffness * SteeringHelperGrip(preset);
         info.m_bIsFrontWheel = w.front_;
     }
 }
@@ -652,7 +659,7 @@ void VehicleController::ApplyHelpers(float dt, const VehicleBehavior& preset) {
 
     float vf = forwardSpeed_ / 3.6f;
     // The yaw rate the steering asks for, but no more than the tyres can carry at this speed.
-    float maxYaw = tireGrip * 1.1f * kGravity / std::max(std::fabs(vf), 1.f);
+    float maxYaw = tireGrip * SteeringHelperGrip(preset) * kGravity / std::max(std::fabs(vf), 1.f);
     float desiredYaw = Clamp(vf * std::tan(steerDegrees_ * kDeg2Rad) / wheelBase_, -maxYaw, maxYaw);
     float yaw = Vector3::Dot(w, up);
     float newYaw = yaw;

@@ -118,6 +118,7 @@ TEST_F(VehicleControllerTest, AntiLockBrakesStopShorterThanLockedWheels) {
     auto stoppingDistance = [&](bool abs) {
         VehicleController* car = Car({abs ? -20.f : 20.f, 0.2f, -1500});
         car->absEnabled = abs;
+        car->brakeTorque = 4000;  // more than the tyres can take, as on a car with tuned brakes
         VehicleInput& in = Drive(car);
         Seconds(1);
         car->rigidbody()->SetVelocity({0, 0, 100 / 3.6f});
