@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/vehicles/CarTemplates.h"
 #include "content/world/CityBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
@@ -15,7 +16,6 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehiclePackage.h"
 #include "platform/vehicle/VehicleWaypoint.h"
@@ -37,7 +37,7 @@ struct CityScene {
         engine->RegisterScene(
             2, "City", [this](Engine& en) { objects = content::BuildCity(en, content::LoadCityLayout()); });
         e.LoadScene("City");
-        VehiclePackage::SetBehaviorPreset(6);
+        e.System<VehiclePackage>().SetBehaviorPreset(6);
         if (objects.traffic) objects.traffic->gameObject().SetActive(true);
 
         // The race course as an AI route, shared by every patrol car.
@@ -48,7 +48,9 @@ struct CityScene {
             wp->transform().SetPosition(objects.raceCourse->transform().GetChild(i).position());
             wp->AddComponent<VehicleWaypoint>(60.f);
         }
-        const auto designs = VehicleDesigns::All();
+        std::vector<VehicleDesign> designs;
+        for (const content::FleetCar& car : content::Fleet()) designs.push_back(car.design);
+        if (designs.empty()) designs.emplace_back();
         for (int n = 0; n < kPlayerCars; ++n) {
             Transform& points = objects.spawnPoints->transform();
             Transform& spawn = points.GetChild(n % points.childCount());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicles/CarTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Platform.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehiclePackage.h"
 #include "platform/vehicle/VehicleWaypoint.h"
@@ -53,7 +53,7 @@ struct City {
         platform = Platform::CreateHeadless();
         engine = std::make_unique<Engine>(*platform);
         Engine& e = *engine;
-        VehiclePackage::SetBehaviorPreset(6);
+        e.System<VehiclePackage>().SetBehaviorPreset(6);
 
         GameObject* ground = e.CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
@@ -72,7 +72,9 @@ struct City {
             }
         }
 
-        const auto designs = VehicleDesigns::All();
+        std::vector<VehicleDesign> designs;
+        for (const content::FleetCar& car : content::Fleet()) designs.push_back(car.design);
+        if (designs.empty()) designs.emplace_back();
         // Player cars: each laps the block to the north-east of a road crossing.
         for (int n = 0; n < kPlayerCars; ++n) {
             int i = n % 4 * 2, j = n / 4 * 2;

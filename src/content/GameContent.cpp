@@ -69,7 +69,7 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     gOptions = options;
     RegisterScenes(engine);
     RegisterSynthesizedClips();
-    SynthesizedClips::InstallVehicleClips();
+    SynthesizedClips::InstallVehicleClips(engine);
     RegisterCarTemplates();
     RegisterIconSprites(engine.platform().sprites());
     RegisterCheckpointRuns();

@@ -6,7 +6,6 @@
 #include "content/GameContent.h"
 #include "desktop/DesktopPicture.h"
 #include "platform/camera/ChaseCamera.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 
 namespace gx::test {
@@ -33,7 +32,7 @@ TEST_F(CityPictureTest, TheChaseViewShowsTheRoadBuildingsAndTheCar) {
     ASSERT_TRUE(engine->LoadScene("City"));
     GameObject* spawn = engine->Find("SpawnPoints/SpawnPoint 0");
     ASSERT_NE(spawn, nullptr);
-    VehicleDesign design = VehicleDesigns::SedanInterceptor();
+    VehicleDesign design;
     design.bodyColor = {0.1f, 0.25f, 0.95f, 1};
     GameObject* car = VehicleFactory::BuildPatrolCar(*engine, design);
     ASSERT_NE(car, nullptr);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "desktop/DesktopPicture.h"
+#include "platform/engine/Engine.h"
 #include "platform/vehicle/MobileVehicleControls.h"
 #include "platform/vehicle/VehiclePackage.h"
 
@@ -17,7 +18,7 @@ protected:
         DesktopFixture::SetUp();
         AddCamera({0, 2, -5}, {0, 0, 0}, Color{0.1f, 0.1f, 0.1f, 1});
         controls = engine->CreateObject("Mobile Controls")->AddComponent<MobileVehicleControls>();
-        VehiclePackage::SetMobileControllerEnabled(true);
+        engine->System<VehiclePackage>().SetMobileControllerEnabled(true);
         Open(640, 360);
         layout = Layout::For({640, 360});
     }
@@ -47,7 +48,7 @@ protected:
 };
 
 TEST_F(MobileControlsOverlayTest, PedalsAndArrowsHoldWhileThePointerHoldsThem) {
-    VehiclePackage::SetMobileController(MobileControllerMode::TouchButtons);
+    engine->System<VehiclePackage>().SetMobileController(MobileControllerMode::TouchButtons);
     Mouse(SDL_MOUSEBUTTONDOWN, layout.gas.center());
     RunFrames(1);
     EXPECT_EQ(controls->gas, 1.f);
@@ -71,7 +72,7 @@ TEST_F(MobileControlsOverlayTest, PedalsAndArrowsHoldWhileThePointerHoldsThem) {
 }
 
 TEST_F(MobileControlsOverlayTest, TheWheelTurnsWithTheDragAndReturnsWhenLetGo) {
-    VehiclePackage::SetMobileController(MobileControllerMode::SteeringWheel);
+    engine->System<VehiclePackage>().SetMobileController(MobileControllerMode::SteeringWheel);
     Vector2 c = layout.wheelCenter;
     float r = layout.wheelRadius * 0.7f;
     Mouse(SDL_MOUSEBUTTONDOWN, {c.x, c.y - r});  // top of the wheel
@@ -89,7 +90,7 @@ TEST_F(MobileControlsOverlayTest, TheWheelTurnsWithTheDragAndReturnsWhenLetGo) {
 }
 
 TEST_F(MobileControlsOverlayTest, TheStickAndTheTiltBarFollowThePointer) {
-    VehiclePackage::SetMobileController(MobileControllerMode::Joystick);
+    engine->System<VehiclePackage>().SetMobileController(MobileControllerMode::Joystick);
     Vector2 c = layout.stickCenter;
     Mouse(SDL_MOUSEBUTTONDOWN, c);
     Mouse(SDL_MOUSEMOTION, {c.x + layout.stickRadius * 3, c.y});  // far past the rim: full right
@@ -100,7 +101,7 @@ TEST_F(MobileControlsOverlayTest, TheStickAndTheTiltBarFollowThePointer) {
     RunFrames(1);
     EXPECT_EQ(controls->joystick, Vector2{});
 
-    VehiclePackage::SetMobileController(MobileControllerMode::Tilt);
+    engine->System<VehiclePackage>().SetMobileController(MobileControllerMode::Tilt);
     const Rect& bar = layout.tiltBar;
     Mouse(SDL_MOUSEBUTTONDOWN, {bar.x + bar.width * 0.25f, bar.center().y});
     RunFrames(1);
@@ -114,7 +115,7 @@ TEST_F(MobileControlsOverlayTest, HiddenControlsTakeNoClicksAndDrawNothing) {
     Picture shown = Shoot("shown.png");
     EXPECT_GT(shown.Count(520, 150, 640, 360, bright), 300) << "pedals on the right";
 
-    VehiclePackage::SetMobileControllerEnabled(false);
+    engine->System<VehiclePackage>().SetMobileControllerEnabled(false);
     Mouse(SDL_MOUSEBUTTONDOWN, layout.gas.center());
     RunFrames(1);
     EXPECT_EQ(controls->gas, 0.f);

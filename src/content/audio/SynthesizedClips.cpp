@@ -6,6 +6,7 @@
 #include "content/audio/MusicTracks.h"
 #include "content/audio/SoundEffectIds.h"
 #include "content/audio/SynthBuffer.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/vehicle/VehiclePackage.h"
 
@@ -255,8 +256,8 @@ const ClipRecipe* FindRecipe(const std::string& name) {
 
 }  // namespace
 
-void SynthesizedClips::InstallVehicleClips() {
-    VehicleSettings& settings = VehiclePackage::Settings();
+void SynthesizedClips::InstallVehicleClips(Engine& engine) {
+    VehicleSettings& settings = engine.System<VehicleSettings>();
     settings.hornClip = Resources::Load<AudioClip>(kHornClip);
     settings.sirenClip = Resources::Load<AudioClip>(kSirenClip);
     settings.crashClips.clear();

@@ -6,6 +6,10 @@
 
 #include "platform/audio/AudioClip.h"
 
+namespace gx {
+class Engine;
+}
+
 namespace gx::content {
 
 // Every sound of the game is made by code. The clips are registered as AudioClip resources and
@@ -27,7 +31,7 @@ public:
     static std::vector<AudioClipPtr> LoadSoundEffects();
     // Gives the vehicle package its horn, siren and crash clips (its settings reset with the statics,
     // so call this after RegisterAll at every start).
-    static void InstallVehicleClips();
+    static void InstallVehicleClips(Engine& engine);
 };
 
 // Registers every synthesised clip (the content layer calls this once at start-up).

@@ -107,8 +107,8 @@ void BuildDealerScene(Engine& engine) {
         catalogue ? catalogue->FindSelected(Platform::Current().prefs().GetString(keys::kSelectedVehicle, ""))
                   : nullptr;
     if (shown)
-        VehiclePackage::SpawnPlayerVehicle(engine, shown->car.ResourcePath(), {0, 0.3f, 0},
-                                           Quaternion::Euler(0, 30, 0), false, false, false);
+        engine.System<VehiclePackage>().SpawnPlayerVehicle(shown->car.ResourcePath(), {0, 0.3f, 0},
+                                                           Quaternion::Euler(0, 30, 0), false, false, false);
     auto* orbit = camera->AddComponent<GX_ShowroomCamera>();
     orbit->target = &spot->transform();
     orbit->distance = 7;

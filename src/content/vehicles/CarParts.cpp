@@ -248,7 +248,7 @@ void Bullbars(Engine& engine, GameObject& car, const CarFrame& f) {
 // The looping horn and siren under "All Audio Sources", and the components that play them from the
 // car's horn and siren flags (the siren one also announces the police lights to the light parts).
 void Sounds(Engine& engine, GameObject& car) {
-    const VehicleSettings& settings = VehiclePackage::Settings();
+    const VehicleSettings& settings = engine.System<VehicleSettings>();
     for (auto [name, clip] : {std::pair{"Horn Sound AudioSource", settings.hornClip},
                               std::pair{"Siren Sound AudioSource", settings.sirenClip}}) {
         AudioSource* source =

@@ -13,82 +13,11 @@
 #include "platform/engine/Resources.h"
 #include "platform/network/NetworkView.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 
 namespace gx::content {
 
 namespace {
-
-// A long-legged sedan for motorway patrols: four-wheel drive, tall gearing, more power than the
-// city sedan and a calmer steering at speed.
-VehicleDesign HighwayPursuit() {
-    VehicleDesign s = VehicleDesigns::SedanInterceptor();
-    s.mass = 1780;
-    s.bodySize = {1.9f, 0.95f, 5.05f};
-    s.bodyCenter = {0, 0.9f, 0};
-    s.cabinSize = {1.62f, 0.48f, 2.45f};
-    s.cabinCenter = {0, 1.62f, -0.3f};
-    s.centerOfMass = {0, 0.45f, 0.05f};
-    s.wheelBase = 2.95f;
-    s.frontTrack = s.rearTrack = 1.62f;
-    s.wheelRadius = 0.35f;
-    s.frontSpring = 42000;
-    s.rearSpring = 40000;
-    s.frontDamper = 3900;
-    s.rearDamper = 3700;
-    s.tireGrip = 1.08f;
-    s.drive = DriveType::AllWheel;
-    s.maxEngineTorque = 420;
-    s.maxEngineRPM = 7000;
-    s.gearRatios = {2.7f, 1.95f, 1.48f, 1.17f, 0.95f, 0.78f};
-    s.maxSpeed = 245;
-    s.brakeTorque = 2900;
-    s.highSpeedSteerAngle = 7;
-    s.steerHelperLinearVelStrength = 0.2f;
-    s.steerHelperAngularVelStrength = 0.2f;
-    s.dragCoefficient = 0.3f;
-    s.downforce = 0.7f;
-    s.fuelTankCapacity = 70;
-    return s;
-}
-
-CarLivery Livery(CarLivery::Scheme scheme, bool pushBar) {
-    CarLivery l;
-    l.scheme = scheme;
-    l.pushBar = pushBar;
-    const Color navy{0.06f, 0.14f, 0.45f, 1}, white{0.95f, 0.95f, 0.97f, 1}, black{0.04f, 0.04f, 0.05f, 1};
-    switch (scheme) {
-        case CarLivery::Scheme::BlackAndWhite:
-            l.stripe = navy, l.lettering = black;
-            break;
-        case CarLivery::Scheme::White:
-            l.stripe = navy, l.lettering = navy;
-            break;
-        case CarLivery::Scheme::DarkBlue:
-            l.stripe = white, l.lettering = white;
-            break;
-    }
-    return l;
-}
-
-FleetCar Car(const char* name, VehicleDesign design, CarLivery livery) {
-    design.name = name;
-    return {name, std::move(design), livery};
-}
-
-std::vector<FleetCar> MakeFleet() {
-    using S = CarLivery::Scheme;
-    return {
-        Car("PatrolSedan", VehicleDesigns::SedanInterceptor(), Livery(S::BlackAndWhite, true)),
-        Car("CityCompact", VehicleDesigns::Compact(), Livery(S::White, false)),
-        Car("InterceptorSUV", VehicleDesigns::Suv(), Livery(S::DarkBlue, true)),
-        Car("TacticalVan", VehicleDesigns::PatrolVan(), Livery(S::White, true)),
-        Car("HighwayPursuit", HighwayPursuit(), Livery(S::White, false)),
-        Car("MuscleCruiser", VehicleDesigns::MuscleCar(), Livery(S::BlackAndWhite, true)),
-        Car("SupercarPursuit", VehicleDesigns::SportsPursuit(), Livery(S::DarkBlue, false)),
-    };
-}
 
 // The car's player manager and the owner's name over the roof, which faces the camera.
 GX_PlayerManager* AddPlayerManager(Engine& engine, GameObject& root, const VehicleDesign& design) {
@@ -107,15 +36,15 @@ GX_PlayerManager* AddPlayerManager(Engine& engine, GameObject& root, const Vehic
 
 }  // namespace
 
-const std::vector<FleetCar>& Fleet() {
-    static const std::vector<FleetCar> fleet = MakeFleet();
-    return fleet;
+std::vector<FleetCar> Fleet() {
+    auto designs = Resources::Load<CarDesigns>(CarDesigns::kResourceName);
+    return designs ? designs->cars : std::vector<FleetCar>{};
 }
 
-const FleetCar* FindFleetCar(const std::string& name) {
-    for (const FleetCar& car : Fleet())
-        if (car.name == name) return &car;
-    return nullptr;
+std::optional<FleetCar> FindFleetCar(const std::string& name) {
+    for (FleetCar& car : Fleet())
+        if (car.name == name) return std::move(car);
+    return std::nullopt;
 }
 
 GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
@@ -149,11 +78,10 @@ void RegisterCarTemplates() {
     for (const SelectablePlayerCars& entry : catalogue->playerCars) {
         const std::string& name = entry.car.name;
         FleetCar car;
-        if (const FleetCar* known = FindFleetCar(name)) {
-            car = *known;
+        if (auto known = FindFleetCar(name)) {
+            car = std::move(*known);
         } else {
-            Log::Warning("car templates: \"", name, "\" is not a fleet car; it is built as a patrol sedan");
-            car = Fleet().front();
+            Log::Warning("car templates: \"", name, "\" has no design; it gets the default one");
             car.name = name;
         }
         Resources::RegisterPrefab(entry.car.ResourcePath(),

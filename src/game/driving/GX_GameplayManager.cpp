@@ -120,7 +120,7 @@ void GX_GameplayManager::OnCreate() {
     isGameInSingleMode = room().OfflineMode() || !room().InRoom();
     engine().time.timeScale = 1;
     engine().platform().audio().SetPaused(false);
-    VehiclePackage::SetBehaviorPreset(kFreePreset);
+    engine().System<VehiclePackage>().SetBehaviorPreset(kFreePreset);
     OnPlayerForceQuit.Subscribe(this, &GX_GameplayManager::CheckForNullPlayers);
     if (!missionData) missionData = MissionData::Instance().get();
     RegisterRemoteCalls();
@@ -251,8 +251,8 @@ void GX_GameplayManager::SpawnPlayer(bool singlePlayer) {
 
 GameObject* GX_GameplayManager::SpawnOffline(const std::string& prefabPath) {
     Transform* point = &spawnPoints.front()->transform();
-    VehicleController* car = VehiclePackage::SpawnPlayerVehicle(engine(), prefabPath, point->position(),
-                                                                point->rotation(), true, false, true);
+    VehicleController* car = engine().System<VehiclePackage>().SpawnPlayerVehicle(
+        prefabPath, point->position(), point->rotation(), true, false, true);
     if (!car) return nullptr;
     // A single-player car has no network identity.
     if (NetworkView* view = car->GetComponent<NetworkView>()) engine().Destroy(view);
@@ -286,7 +286,7 @@ GameObject* GX_GameplayManager::SpawnOnline(const std::string& prefabPath) {
     }
     if (auto* player = car->GetComponent<GX_PlayerManager>()) player->SetEnabled(true);
     auto* controller = car->GetComponent<VehicleController>();
-    if (controller) VehiclePackage::SetPlayerVehicle(controller, false, true);
+    if (controller) engine().System<VehiclePackage>().SetPlayerVehicle(controller, false, true);
     if (NetworkView* carView = car->GetComponent<NetworkView>(); carView && View())
         View()->RPC(wire::kNetworkPlayerSpawned.name, RpcTarget::AllBuffered, {int32_t{carView->viewId}});
     return car;
@@ -376,7 +376,7 @@ void GX_GameplayManager::BeginRaceGate() { StartRoutine(CheckPlayersAreReady());
 void GX_GameplayManager::SetLocalCar(bool canControl, bool engineRunning) {
     VehicleController* car = currentPlayerCar.get();
     if (!car) return;
-    VehiclePackage::SetPlayerVehicle(car, canControl && !paused, engineRunning);
+    engine().System<VehiclePackage>().SetPlayerVehicle(car, canControl && !paused, engineRunning);
 }
 
 Routine GX_GameplayManager::StartFree() {
@@ -406,7 +406,8 @@ Routine GX_GameplayManager::StartMission() {
     OnRaceStarted.Raise();
     if (SPMissionManager* missions = SPMissionManager::Instance.get()) missions->StartMission();
     if (missionData && missionData->mode() == MissionData::GameMode::Chase) {
-        if (VehicleController* active = VehiclePackage::ActivePlayerVehicle()) active->sirenSoundOn = true;
+        if (VehicleController* active = engine().System<VehiclePackage>().ActivePlayerVehicle())
+            active->sirenSoundOn = true;
         if (auto* button = engine().FindObjectOfType<SirenSoundButton>()) button->soundON = true;
         SirenLightButton();
     }
@@ -746,11 +747,11 @@ Routine GX_GameplayManager::ChangeCarMode(Ref<Button> button) {
     if (mark1 && mark1->activeSelf()) {
         Show(mark0, true);
         Show(mark1, false);
-        VehiclePackage::SetBehaviorPreset(kDriftPreset);
+        engine().System<VehiclePackage>().SetBehaviorPreset(kDriftPreset);
     } else if (mark0 && mark0->activeSelf()) {
         Show(mark0, false);
         Show(mark1, true);
-        VehiclePackage::SetBehaviorPreset(kFreePreset);
+        engine().System<VehiclePackage>().SetBehaviorPreset(kFreePreset);
     }
     co_await WaitSeconds(1);
     SetLocalCar(true, true);

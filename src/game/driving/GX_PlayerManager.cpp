@@ -194,7 +194,9 @@ void GX_PlayerManager::InitializeGameMode() {
     RoomClient& room = engine().platform().room();
     bool online = room.InRoom() && !room.OfflineMode();
     // Offline every car is "mine"; only the one the player drives scores.
-    if (!online && (!CarController() || VehiclePackage::ActivePlayerVehicle() != CarController())) return;
+    if (!online &&
+        (!CarController() || engine().System<VehiclePackage>().ActivePlayerVehicle() != CarController()))
+        return;
     bool scoring = false;
     if (!online) {
         auto missions = MissionData::Instance();
@@ -206,11 +208,11 @@ void GX_PlayerManager::InitializeGameMode() {
         std::string mode =
             GX_GameplayManager::Instance() ? GX_GameplayManager::Instance()->RoomGameMode() : "";
         if (mode == wire::kModeFree || mode == wire::kModeRace) {
-            VehiclePackage::SetBehaviorPreset(GX_GameplayManager::kFreePreset);
+            engine().System<VehiclePackage>().SetBehaviorPreset(GX_GameplayManager::kFreePreset);
             scoring = mode == wire::kModeFree;
             payCoinsOnBanking = scoring;
         } else if (mode == wire::kModeDrift) {
-            VehiclePackage::SetBehaviorPreset(GX_GameplayManager::kDriftPreset);
+            engine().System<VehiclePackage>().SetBehaviorPreset(GX_GameplayManager::kDriftPreset);
             scoring = true;
             payCoinsOnBanking = false;  // a drift match pays its total when it finishes
         } else {

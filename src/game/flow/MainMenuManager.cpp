@@ -145,9 +145,9 @@ void MainMenuManager::CreateShowroom() {
     PrefsStore& prefs = engine().platform().prefs();
     for (const SelectablePlayerCars& entry : catalogue->playerCars) {
         if (prefs.GetInt(keys::Owned(entry.car.name), 0) != keys::kFlagSet) continue;
-        VehicleController* car = VehiclePackage::SpawnPlayerVehicle(
-            engine(), entry.car.ResourcePath(), point->transform().position(), point->transform().rotation(),
-            true, false, false);
+        VehicleController* car = engine().System<VehiclePackage>().SpawnPlayerVehicle(
+            entry.car.ResourcePath(), point->transform().position(), point->transform().rotation(), true,
+            false, false);
         if (!car) continue;  // logged by the package
         car->gameObject().SetActive(false);
         instantiatedPlayerCars.emplace_back(&car->gameObject());
@@ -184,7 +184,7 @@ void MainMenuManager::ShowSelectedCar() {
     shown->SetActive(true);
     currentCarController = shown->GetComponent<VehicleController>();
     currentCar = shown->GetComponent<GX_PlayerManager>();
-    VehiclePackage::SetPlayerVehicle(currentCarController.get());
+    engine().System<VehiclePackage>().SetPlayerVehicle(currentCarController.get());
 }
 
 void MainMenuManager::SetStatisticSliders() {

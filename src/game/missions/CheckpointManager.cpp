@@ -22,7 +22,7 @@ Transform* CheckpointManager::Player() {
         VehicleController* car = nullptr;
         if (GX_GameplayManager* manager = GX_GameplayManager::Instance())
             car = manager->currentPlayerCar.get();
-        if (!car) car = VehiclePackage::ActivePlayerVehicle();
+        if (!car) car = engine().System<VehiclePackage>().ActivePlayerVehicle();
         if (car) playerTr = &car->gameObject();
     }
     return playerTr ? &playerTr->transform() : nullptr;

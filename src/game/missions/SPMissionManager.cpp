@@ -68,8 +68,8 @@ const ModeKeys* KeysFor(MissionData::GameMode mode) {
     }
 }
 
-void SetPlayerControl(bool canControl) {
-    if (VehicleController* car = VehiclePackage::ActivePlayerVehicle())
+void SetPlayerControl(Engine& engine, bool canControl) {
+    if (VehicleController* car = engine.System<VehiclePackage>().ActivePlayerVehicle())
         VehiclePackage::SetControl(car, canControl);
 }
 
@@ -200,7 +200,7 @@ void SPMissionManager::PlaceCar(GameObject* missionObject) {
 
 Routine SPMissionManager::SetVehicleMissionInteraction() {
     co_await WaitFrames(1);
-    if (VehicleController* car = VehiclePackage::ActivePlayerVehicle())
+    if (VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle())
         car->SetMissionInteraction(missionGameMode);
 }
 
@@ -213,7 +213,7 @@ void SPMissionManager::Success() {
     finished_ = true;
     HideMissionWindows();
     Show(missionSuccessWindow, true);
-    SetPlayerControl(false);
+    SetPlayerControl(engine(), false);
     PassMission();
     if (ButtonAudio* sound = ButtonAudio::Instance.get()) sound->PlaySound(kSuccessSound);
 }
@@ -245,7 +245,7 @@ void SPMissionManager::Fail() {
     Show(missionLoseWindow, true);
     SetText(gameMode_failWindow, GameModeName(missionGameMode));
     SetText(levelNumberTxt_failedWindow, std::to_string(missionIndex + 1));
-    SetPlayerControl(false);
+    SetPlayerControl(engine(), false);
     if (ButtonAudio* sound = ButtonAudio::Instance.get()) sound->PlaySound(kFailSound);
 }
 

@@ -3,6 +3,7 @@
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
 #include "platform/engine/Collision.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/VehicleController.h"
@@ -20,7 +21,7 @@ VehicleController::MissionInteraction BuildingFails(VehicleController& car) {
         GameObject* other = collision.gameObject.get();
         if (!c || !other || !other->CompareTag(kBuildingTag)) return;
         c->missionInteractionAction = nullptr;  // the rule fires once
-        c->PlayCrashSound(VehiclePackage::Settings().maxCrashSoundVolume);
+        c->PlayCrashSound(c->engine().System<VehicleSettings>().maxCrashSoundVolume);
         if (SPMissionManager* missions = SPMissionManager::Instance.get()) missions->InvokeFail();
     };
 }

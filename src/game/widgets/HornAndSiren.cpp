@@ -1,7 +1,6 @@
 #include "game/widgets/HornAndSiren.h"
 
 #include "game/driving/GX_GameplayManager.h"
-
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
@@ -30,7 +29,8 @@ constexpr Color kHornPressedTint{61 / 255.f, 225 / 255.f, 1, 1};
 void Horn_Edit::OnCreate() {
     car_ = GetComponentInParent<VehicleController>();
     if (VehicleController* car = car_.get())
-        hornSound = FindOrMakeSource(*car, "Horn Sound AudioSource", VehiclePackage::Settings().hornClip);
+        hornSound =
+            FindOrMakeSource(*car, "Horn Sound AudioSource", engine().System<VehicleSettings>().hornClip);
 }
 
 void Horn_Edit::OnFrame() {
@@ -45,7 +45,8 @@ void Horn_Edit::OnFrame() {
 void Siren_Edit::OnCreate() {
     car_ = GetComponentInParent<VehicleController>();
     if (VehicleController* car = car_.get())
-        sirenSound = FindOrMakeSource(*car, "Siren Sound AudioSource", VehiclePackage::Settings().sirenClip);
+        sirenSound =
+            FindOrMakeSource(*car, "Siren Sound AudioSource", engine().System<VehicleSettings>().sirenClip);
 }
 
 void Siren_Edit::OnAfterFrame() {
@@ -74,7 +75,7 @@ void HornButton::OnCreate() {
 
 void HornButton::OnPointerDown(Vector2) {
     pressing = true;
-    if (VehicleController* car = VehiclePackage::ActivePlayerVehicle()) {
+    if (VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle()) {
         savedLowBeam_ = car->lowBeamHeadLightsOn;
         savedHighBeam_ = car->highBeamHeadLightsOn;
     }
@@ -90,17 +91,17 @@ void HornButton::OnPointerUp(Vector2) {
 
 Routine HornButton::Flash() {
     for (;;) {
-        if (VehicleController* car = VehiclePackage::ActivePlayerVehicle())
+        if (VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle())
             car->lowBeamHeadLightsOn = car->highBeamHeadLightsOn = true;
         co_await WaitSeconds(0.15f);
-        if (VehicleController* car = VehiclePackage::ActivePlayerVehicle())
+        if (VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle())
             car->lowBeamHeadLightsOn = car->highBeamHeadLightsOn = false;
         co_await WaitSeconds(0.15f);
     }
 }
 
 void HornButton::RestoreBeams() {
-    if (VehicleController* car = VehiclePackage::ActivePlayerVehicle()) {
+    if (VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle()) {
         car->lowBeamHeadLightsOn = savedLowBeam_;
         car->highBeamHeadLightsOn = savedHighBeam_;
     }
@@ -115,7 +116,7 @@ void HornButton::OnFrame() {
 }
 
 void HornButton::OnAfterFrame() {
-    VehicleController* car = VehiclePackage::ActivePlayerVehicle();
+    VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle();
     if (!car) return;
     if (pressing && !car->hornOn) {
         car->hornOn = true;
@@ -128,7 +129,8 @@ void HornButton::OnAfterFrame() {
 
 void SirenSoundButton::OnPointerDown(Vector2) {
     soundON = !soundON;
-    if (VehicleController* car = VehiclePackage::ActivePlayerVehicle()) car->sirenSoundOn = soundON;
+    if (VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle())
+        car->sirenSoundOn = soundON;
 }
 
 void SirenSoundButton::OnFrame() {

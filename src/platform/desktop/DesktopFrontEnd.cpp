@@ -79,6 +79,7 @@ ImFont* LoadIconFont(ImGuiIO& io, const SpriteAtlas& atlas, std::vector<ImWchar>
 }  // namespace
 
 struct DesktopFrontEnd::State {
+    explicit State(Engine& engine) : mobile(engine) {}
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool sdlVideo = false;
@@ -132,7 +133,7 @@ bool DesktopFrontEnd::Open(const DesktopOptions& options, std::string& error) {
         return error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                        " is out of range",
                false;
-    state_ = std::make_unique<State>();
+    state_ = std::make_unique<State>(engine_);
     State& s = *state_;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();

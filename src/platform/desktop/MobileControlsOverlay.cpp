@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/MobileVehicleControls.h"
 #include "platform/vehicle/VehiclePackage.h"
@@ -55,9 +56,9 @@ MobileControlsOverlay::Layout MobileControlsOverlay::Layout::For(Vector2 screen)
     return l;
 }
 
-MobileVehicleControls* MobileControlsOverlay::Shown() {
-    if (!VehiclePackage::Settings().mobileControllerEnabled) return nullptr;
-    MobileVehicleControls* controls = VehiclePackage::ActiveMobileControls();
+MobileVehicleControls* MobileControlsOverlay::Shown() const {
+    if (!engine_.System<VehicleSettings>().mobileControllerEnabled) return nullptr;
+    MobileVehicleControls* controls = engine_.System<VehiclePackage>().ActiveMobileControls();
     return controls && controls->isActiveAndEnabled() ? controls : nullptr;
 }
 
@@ -124,7 +125,7 @@ bool MobileControlsOverlay::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN: {
             if (event.button.button != SDL_BUTTON_LEFT) return false;
             pointer_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-            held_ = HitTest(pointer_, VehiclePackage::Settings().mobileController);
+            held_ = HitTest(pointer_, engine_.System<VehicleSettings>().mobileController);
             if (held_ == Control::Wheel) grabAngle_ = AngleAround(Layout::For(screen_).wheelCenter, pointer_);
             Drag(pointer_);
             return held_ != Control::None;
@@ -172,7 +173,7 @@ void MobileControlsOverlay::Update(const Input& input, float realDeltaTime) {
 void MobileControlsOverlay::Draw(ImDrawList& list) const {
     MobileVehicleControls* c = Shown();
     if (!c) return;
-    MobileControllerMode mode = VehiclePackage::Settings().mobileController;
+    MobileControllerMode mode = engine_.System<VehicleSettings>().mobileController;
     Layout l = Layout::For(screen_);
     switch (mode) {
         case MobileControllerMode::TouchButtons:

@@ -10,6 +10,7 @@ struct ImDrawList;
 
 namespace gx {
 
+class Engine;
 class Input;
 class MobileVehicleControls;
 
@@ -33,8 +34,10 @@ public:
         static Layout For(Vector2 screen);
     };
 
+    explicit MobileControlsOverlay(Engine& engine) : engine_(engine) {}
+
     // The controls being shown this frame, or null.
-    static MobileVehicleControls* Shown();
+    MobileVehicleControls* Shown() const;
 
     void SetScreenSize(Vector2 pixels) { screen_ = pixels; }
     // True when a press landed on a control (the UI and the game should not see it).
@@ -49,6 +52,7 @@ private:
     Control HitTest(Vector2 pixel, MobileControllerMode mode) const;
     void Drag(Vector2 pixel);
 
+    Engine& engine_;
     Vector2 screen_{1280, 720};
     Control held_ = Control::None;
     Vector2 pointer_;

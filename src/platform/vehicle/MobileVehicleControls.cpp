@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/vehicle/VehiclePackage.h"
 
 namespace gx {
 
-void MobileVehicleControls::OnEnable() { VehiclePackage::SetActiveMobileControls(this); }
+void MobileVehicleControls::OnEnable() { engine().System<VehiclePackage>().SetActiveMobileControls(this); }
 
 void MobileVehicleControls::OnDisable() {
-    if (VehiclePackage::ActiveMobileControls() == this) VehiclePackage::SetActiveMobileControls(nullptr);
+    if (engine().System<VehiclePackage>().ActiveMobileControls() == this)
+        engine().System<VehiclePackage>().SetActiveMobileControls(nullptr);
 }
 
 void MobileVehicleControls::ReadInput(const VehicleController&, VehicleInput& input) {
@@ -17,7 +19,7 @@ void MobileVehicleControls::ReadInput(const VehicleController&, VehicleInput& in
     input.brake = brake;
     input.handbrake = handbrake;
     input.boost = nitro;
-    switch (VehiclePackage::Settings().mobileController) {
+    switch (engine().System<VehicleSettings>().mobileController) {
         case MobileControllerMode::TouchButtons:
             input.steer = (steerRight ? 1.f : 0.f) - (steerLeft ? 1.f : 0.f);
             break;

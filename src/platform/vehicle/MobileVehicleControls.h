@@ -7,7 +7,7 @@
 namespace gx {
 
 // The on-screen driving controls in their four modes. The UI widgets write these values; the
-// package's mobile mode (VehiclePackage::Settings().mobileController) picks which steer the car.
+// package's mobile mode (VehicleSettings::mobileController) picks which steer the car.
 // While enabled it is the package's active set.
 class MobileVehicleControls : public Component, public IVehicleInputSource {
 public:

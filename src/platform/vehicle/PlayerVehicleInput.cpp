@@ -1,15 +1,17 @@
 #include "platform/vehicle/PlayerVehicleInput.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/MobileVehicleControls.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehiclePackage.h"
 
 namespace gx {
 
 void PlayerVehicleInput::ReadInput(const VehicleController& car, VehicleInput& input) {
-    if (VehiclePackage::Settings().mobileControllerEnabled) {
-        if (MobileVehicleControls* controls = VehiclePackage::ActiveMobileControls()) {
+    if (car.engine().System<VehicleSettings>().mobileControllerEnabled) {
+        if (MobileVehicleControls* controls = car.engine().System<VehiclePackage>().ActiveMobileControls()) {
             controls->ReadInput(car, input);
             return;
         }

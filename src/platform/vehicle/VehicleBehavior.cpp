@@ -24,7 +24,7 @@ const std::array<VehicleBehavior, VehicleBehavior::kCount>& VehicleBehavior::Pre
         p[2].tractionHelper = false;
         p[2].steerHelperScale = 0.3f;
         p[2].frontGrip = 1.05f;
-        p[2].rearGrip = 0.78f;
+        p[2].rearGrip = 0.68f;
         p[2].handbrakeGrip = 0.3f;
         p[2].steerAngleScale = 1.15f;
         p[2].highSpeedSteerScale = 2.0f;

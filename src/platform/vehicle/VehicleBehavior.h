@@ -5,7 +5,8 @@
 
 namespace gx {
 
-// A driving behaviour applied to every car at once, chosen by index (VehiclePackage::SetBehaviorPreset).
+// A driving behaviour applied to every car of an engine at once, chosen by index
+// (VehiclePackage::SetBehaviorPreset).
 // It scales each car's own values instead of overwriting them, so upgrades and tuning keep their
 // effect under every preset.
 struct VehicleBehavior {

@@ -19,7 +19,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/VehiclePackage.h"
+#include "platform/vehicle/PlayerVehicleInput.h"
+#include "platform/vehicle/VehicleAudio.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace gx {
@@ -134,8 +136,7 @@ void VehicleController::OnEnable() {
 void VehicleController::OnDisable() { DestroyVehicle(); }
 
 void VehicleController::OnDestroy() {
-    DestroyVehicle();
-    if (VehiclePackage::ActivePlayerVehicle() == this) VehiclePackage::DeRegisterPlayerVehicle();
+    DestroyVehicle();  // the package's handle to the player car reads null from now on
 }
 
 void VehicleController::DestroyVehicle() {
@@ -249,7 +250,7 @@ bool VehicleController::EnsureVehicle() {
         vehicle_->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                            std::max(0.01f, w.suspensionDistance), w.EffectiveRadius(), tuning, w.front_);
     }
-    SyncWheels(VehiclePackage::Behavior());
+    SyncWheels(engine().System<VehicleSettings>().Behavior());
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->updateWheelTransform(i, false);
     world.bulletWorld().addAction(vehicle_.get());
     return true;
@@ -260,7 +261,7 @@ bool VehicleController::EnsureVehicle() {
 void VehicleController::OnPhysicsStep() {
     if (!EnsureVehicle()) return;
     float dt = engine().time.fixedDeltaTime;
-    const VehicleBehavior& preset = VehiclePackage::Behavior();
+    const VehicleBehavior& preset = engine().System<VehicleSettings>().Behavior();
     raycaster_->mask = rigidbody_->world()->LayerCollisionMask(gameObject().layer());
     SyncWheels(preset);
     ReadInputs();
@@ -274,6 +275,13 @@ void VehicleController::OnPhysicsStep() {
     UpdateAutoReset(dt);
     UpdateWheelReadouts();
     for (WheelState& s : wheelStates_) s.ground.reset();  // the coming step's rays set it again
+}
+
+// The steering helper also works the tyres harder across the wheel: half its strength is added to
+// their side grip, so a car tuned for handling corners faster, not only straighter.
+float VehicleController::SteeringHelperGrip(const VehicleBehavior& preset) const {
+    if (!steeringHelper || !preset.steeringHelper) return 1;
+    return 1 + 0.5f * std::max(0.f, steerHelperAngularVelStrength) * preset.steerHelperScale;
 }
 
 void VehicleController::SyncWheels(const VehicleBehavior& preset) {
@@ -306,8 +314,8 @@ void VehicleController::SyncWheels(const VehicleBehavior& preset) {
         // share of the contact's lever arm below the centre of mass.
         float contactDepth = rest + radius - hardPoint.y;
         info.m_rollInfluence = Clamp01(1 - w.forceAppPointDistance / std::max(0.05f, contactDepth));
-        info.m_frictionSlip =
-            tireGrip * (w.front_ ? preset.frontGrip : preset.rearGrip) * w.sidewaysFrictionStiffness;
+        info.m_frictionSlip = tireGrip * (w.front_ ? preset.frontGrip : preset.rearGrip) *
+                              w.sidewaysFrictionStiffness * SteeringHelperGrip(preset);
         info.m_bIsFrontWheel = w.front_;
     }
 }
@@ -651,7 +659,7 @@ void VehicleController::ApplyHelpers(float dt, const VehicleBehavior& preset) {
 
     float vf = forwardSpeed_ / 3.6f;
     // The yaw rate the steering asks for, but no more than the tyres can carry at this speed.
-    float maxYaw = tireGrip * 1.1f * kGravity / std::max(std::fabs(vf), 1.f);
+    float maxYaw = tireGrip * SteeringHelperGrip(preset) * kGravity / std::max(std::fabs(vf), 1.f);
     float desiredYaw = Clamp(vf * std::tan(steerDegrees_ * kDeg2Rad) / wheelBase_, -maxYaw, maxYaw);
     float yaw = Vector3::Dot(w, up);
     float newYaw = yaw;
@@ -700,7 +708,7 @@ void VehicleController::UpdateEngineState(float dt) {
 }
 
 void VehicleController::UpdateAutoReset(float dt) {
-    if (!VehiclePackage::Settings().autoReset) {
+    if (!engine().System<VehicleSettings>().autoReset) {
         overturnedTime_ = 0;
         return;
     }
@@ -738,7 +746,8 @@ void VehicleController::UpdateWheelReadouts() {
 
 void VehicleController::OnFrame() {
     if (!vehicle_) return;
-    if (VehiclePackage::ActivePlayerVehicle() == this && canControl) {
+    // The player car is the one reading the player's controls.
+    if (canControl && dynamic_cast<PlayerVehicleInput*>(inputSource())) {
         if (Platform* p = Platform::TryCurrent(); p && p->input().GetActionDown(Action::Lights))
             lowBeamHeadLightsOn = !lowBeamHeadLightsOn;
     }
@@ -806,7 +815,7 @@ void VehicleController::OnCollision(const Collision& collision) {
         MissionInteraction handler = missionInteractionAction;  // it may clear itself
         handler(collision);
     }
-    const VehicleSettings& settings = VehiclePackage::Settings();
+    const VehicleSettings& settings = engine().System<VehicleSettings>();
     Vector3 normal =
         collision.contacts.empty() ? collision.relativeVelocity.Normalized() : collision.contacts[0].normal;
     float impact = std::fabs(Vector3::Dot(collision.relativeVelocity, normal));
@@ -819,13 +828,13 @@ void VehicleController::OnCollision(const Collision& collision) {
 }
 
 AudioSource* VehicleController::PlayCrashSound(float volume) {
-    const auto& clips = VehiclePackage::Settings().crashClips;
+    const auto& clips = engine().System<VehicleSettings>().crashClips;
     if (clips.empty()) return nullptr;
     const AudioClipPtr& clip = clips[Random::Range(0, static_cast<int>(clips.size()))];
     if (!clip) return nullptr;
     lastCrashSoundTime_ = engine().time.time;
-    return VehiclePackage::NewAudioSource(gameObject(), "Crash Sound AudioSource", 5, 20, volume, clip, false,
-                                          true, true);
+    return NewVehicleAudioSource(gameObject(), "Crash Sound AudioSource", 5, 20, volume, clip, false, true,
+                                 true);
 }
 
 void VehicleController::SetMissionInteraction(int mode) {

@@ -212,6 +212,7 @@ private:
     void UpdateLights();
     void GatherLights();
     float TorqueAt(float rpm) const;
+    float SteeringHelperGrip(const VehicleBehavior& preset) const;
     bool IsDriven(const WheelCollider& wheel) const;
     void SetComponentInputSource(Component* component, IVehicleInputSource* source);
 

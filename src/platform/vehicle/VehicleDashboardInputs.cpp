@@ -1,5 +1,6 @@
 #include "platform/vehicle/VehicleDashboardInputs.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehiclePackage.h"
@@ -7,7 +8,7 @@
 namespace gx {
 
 void VehicleDashboardInputs::OnFrame() {
-    const VehicleController* car = VehiclePackage::ActivePlayerVehicle();
+    const VehicleController* car = engine().System<VehiclePackage>().ActivePlayerVehicle();
     if (!car) {
         rpm = kmh = 0;
         direction = 1;

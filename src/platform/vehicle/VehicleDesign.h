@@ -47,12 +47,12 @@ struct VehicleDesign {
     float antiRollFront = 9000;
     float antiRollRear = 6000;
     float forceAppPointDistance = 0.15f;
-    float tireGrip = 1.05f;     // friction coefficient of the tyres, across the wheel
-    float forwardGrip = 0.85f;  // share of it along the wheel: launches and stops
+    float tireGrip = 1.05f;   // friction coefficient of the tyres, across the wheel
+    float forwardGrip = 1.f;  // share of it along the wheel: launches and stops
 
     // Engine and gearbox
     DriveType drive = DriveType::RearWheel;
-    float maxEngineTorque = 430;
+    float maxEngineTorque = 325;
     float minEngineRPM = 800;
     float maxEngineRPM = 6800;
     std::vector<TorquePoint> torqueCurve{{0, 0.6f}, {0.2f, 0.78f}, {0.45f, 1.f}, {0.75f, 0.95f}, {1, 0.78f}};
@@ -64,7 +64,7 @@ struct VehicleDesign {
     float maxReverseSpeed = 45;
 
     // Brakes and steering
-    float brakeTorque = 2400;  // each wheel; rear wheels get rearBrakeBalance of it
+    float brakeTorque = 1430;  // each wheel; rear wheels get rearBrakeBalance of it
     float rearBrakeBalance = 0.65f;
     float handbrakeTorque = 3000;
     float steerAngle = 38;

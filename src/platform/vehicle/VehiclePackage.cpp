@@ -3,70 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Shape.h"
-#include "platform/engine/Statics.h"
 #include "platform/vehicle/MobileVehicleControls.h"
 #include "platform/vehicle/PlayerVehicleInput.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace gx {
-namespace {
 
-struct PackageState {
-    VehicleSettings settings;
-    Ref<VehicleController> player;
-    Ref<MobileVehicleControls> mobile;
-};
+VehiclePackage::VehiclePackage(Engine& engine) : engine_(engine) {}
 
-// Session state goes back to its defaults on a statics reset; the clips and the device-dependent
-// choices (speed unit, whether on-screen controls exist) are configuration and stay.
-void ResetSession(PackageState& s) {
-    VehicleSettings defaults;
-    s.settings.behaviorSelectedIndex = defaults.behaviorSelectedIndex;
-    s.settings.mobileController = defaults.mobileController;
-    s.settings.autoReset = defaults.autoReset;
-    s.settings.recordMode = defaults.recordMode;
-    s.player.reset();
-    s.mobile.reset();
-}
+VehicleSettings& VehiclePackage::Settings() { return engine_.System<VehicleSettings>(); }
 
-PackageState& State() {
-    static PackageState state = [] {
-        Statics::Register([] { ResetSession(State()); });
-        return PackageState{};
-    }();
-    return state;
-}
-
-// Removes a finished one-shot sound's object.
-class RemoveWhenFinished : public Component {
-public:
-    void OnFrame() override {
-        auto* source = GetComponent<AudioSource>();
-        if (!source || !source->isPlaying()) engine().Destroy(&gameObject());
-    }
-};
-
-}  // namespace
-
-VehicleSettings& VehiclePackage::Settings() { return State().settings; }
-
-VehicleController* VehiclePackage::SpawnPlayerVehicle(Engine& engine, const std::string& prefabPath,
-                                                      Vector3 position, Quaternion rotation,
-                                                      bool registerAsPlayerVehicle, bool canControl,
-                                                      bool engineRunning) {
-    GameObject* car = engine.Instantiate(prefabPath, position, rotation);
+VehicleController* VehiclePackage::SpawnPlayerVehicle(const std::string& prefabPath, Vector3 position,
+                                                      Quaternion rotation, bool registerAsPlayerVehicle,
+                                                      bool canControl, bool engineRunning) {
+    GameObject* car = engine_.Instantiate(prefabPath, position, rotation);
     if (!car) return nullptr;
     auto* controller = car->GetComponent<VehicleController>();
     if (!controller) {
         Log::Error("SpawnPlayerVehicle: \"", prefabPath, "\" has no VehicleController; the copy is removed");
-        engine.Destroy(car);
+        engine_.Destroy(car);
         return nullptr;
     }
     if (registerAsPlayerVehicle) {
@@ -78,14 +40,13 @@ VehicleController* VehiclePackage::SpawnPlayerVehicle(Engine& engine, const std:
     return controller;
 }
 
-VehicleController* VehiclePackage::ActivePlayerVehicle() { return State().player.get(); }
+VehicleController* VehiclePackage::ActivePlayerVehicle() const { return player_.get(); }
 
 void VehiclePackage::SetPlayerVehicle(VehicleController* car) {
-    PackageState& s = State();
-    VehicleController* previous = s.player.get();
+    VehicleController* previous = player_.get();
     if (previous && previous != car && dynamic_cast<PlayerVehicleInput*>(previous->inputSource()))
         previous->ClearInputSource();
-    s.player = car;
+    player_ = car;
     if (car && !dynamic_cast<PlayerVehicleInput*>(car->inputSource()))
         car->SetInputSource(std::make_unique<PlayerVehicleInput>());
 }
@@ -116,30 +77,25 @@ bool VehiclePackage::SetBehaviorPreset(int index) {
                    ")");
         return false;
     }
-    State().settings.behaviorSelectedIndex = index;
+    Settings().behaviorSelectedIndex = index;
     return true;
 }
 
-int VehiclePackage::BehaviorPresetIndex() { return State().settings.behaviorSelectedIndex; }
+int VehiclePackage::BehaviorPresetIndex() { return Settings().behaviorSelectedIndex; }
 
-const VehicleBehavior& VehiclePackage::Behavior() {
-    int index = std::clamp(State().settings.behaviorSelectedIndex, 0, VehicleBehavior::kCount - 1);
-    return VehicleBehavior::Presets()[index];
-}
+const VehicleBehavior& VehiclePackage::Behavior() { return Settings().Behavior(); }
 
-void VehiclePackage::SetMobileController(MobileControllerMode mode) {
-    State().settings.mobileController = mode;
-}
+void VehiclePackage::SetMobileController(MobileControllerMode mode) { Settings().mobileController = mode; }
 
 void VehiclePackage::SetMobileControllerEnabled(bool enabled) {
-    State().settings.mobileControllerEnabled = enabled;
+    Settings().mobileControllerEnabled = enabled;
 }
 
-MobileVehicleControls* VehiclePackage::ActiveMobileControls() { return State().mobile.get(); }
+MobileVehicleControls* VehiclePackage::ActiveMobileControls() const { return mobile_.get(); }
 
-void VehiclePackage::SetActiveMobileControls(MobileVehicleControls* controls) { State().mobile = controls; }
+void VehiclePackage::SetActiveMobileControls(MobileVehicleControls* controls) { mobile_ = controls; }
 
-void VehiclePackage::SetAutoReset(bool enabled) { State().settings.autoReset = enabled; }
+void VehiclePackage::SetAutoReset(bool enabled) { Settings().autoReset = enabled; }
 
 bool VehiclePackage::ChangeWheels(VehicleController& car, const std::string& wheelPrefabPath,
                                   bool applyRadius) {
@@ -171,21 +127,8 @@ bool VehiclePackage::ChangeWheels(VehicleController& car, const std::string& whe
 AudioSource* VehiclePackage::NewAudioSource(GameObject& object, const std::string& name, float minDistance,
                                             float maxDistance, float volume, AudioClipPtr clip, bool loop,
                                             bool playNow, bool destroyWhenFinished) {
-    Engine& engine = object.engine();
-    Transform* group = object.transform().Find("All Audio Sources");
-    if (!group) group = &engine.CreateObject("All Audio Sources", &object.transform())->transform();
-    GameObject* holder = engine.CreateObject(name, group);
-    auto* source = holder->AddComponent<AudioSource>();
-    source->playOnAwake = false;
-    source->clip = std::move(clip);
-    source->volume = volume;
-    source->loop = loop;
-    source->minDistance = minDistance;
-    source->maxDistance = maxDistance;
-    source->spatialBlend = maxDistance > 0 ? 1.f : 0.f;
-    if (playNow) source->Play();
-    if (destroyWhenFinished) holder->AddComponent<RemoveWhenFinished>();
-    return source;
+    return NewVehicleAudioSource(object, name, minDistance, maxDistance, volume, std::move(clip), loop,
+                                 playNow, destroyWhenFinished);
 }
 
 }  // namespace gx

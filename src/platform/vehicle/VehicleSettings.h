@@ -1,16 +1,24 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/engine/EngineSystem.h"
+#include "platform/vehicle/VehicleBehavior.h"
 
 namespace gx {
+
+class Engine;
 
 // The on-screen steering modes; the numbers are what "ControllerType" stores.
 enum class MobileControllerMode { TouchButtons = 0, Tilt = 1, SteeringWheel = 2, Joystick = 3 };
 
-// The vehicle package's settings, shared by every car (VehiclePackage::Settings()).
-struct VehicleSettings {
+// The vehicle package's settings, shared by every car of one engine
+// (engine.System<VehicleSettings>()).
+struct VehicleSettings : EngineSystem {
+    explicit VehicleSettings(Engine&) {}
+
     int behaviorSelectedIndex = 0;
     bool mobileControllerEnabled = false;  // the on-screen controls drive the player's car
     MobileControllerMode mobileController = MobileControllerMode::TouchButtons;
@@ -27,6 +35,11 @@ struct VehicleSettings {
     std::vector<AudioClipPtr> crashClips;
     AudioClipPtr hornClip;
     AudioClipPtr sirenClip;
+
+    // The behaviour preset every car drives with.
+    const VehicleBehavior& Behavior() const {
+        return VehicleBehavior::Presets()[std::clamp(behaviorSelectedIndex, 0, VehicleBehavior::kCount - 1)];
+    }
 };
 
 }  // namespace gx

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "content/audio/SoundEffectIds.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Statics.h"
 #include "platform/vehicle/VehiclePackage.h"
@@ -62,9 +64,10 @@ TEST_F(SynthesizedClipsTest, RegistryGivesEveryIdAClipThatSoundsWhereItIsPlayed)
 }
 
 TEST_F(SynthesizedClipsTest, TheVehiclePackageGetsItsHornSirenAndCrashClips) {
-    Statics::ResetAll();
-    SynthesizedClips::InstallVehicleClips();
-    const VehicleSettings& settings = VehiclePackage::Settings();
+    auto platform = Platform::CreateHeadless();
+    Engine engine(*platform);
+    SynthesizedClips::InstallVehicleClips(engine);
+    const VehicleSettings& settings = engine.System<VehicleSettings>();
     ASSERT_NE(settings.hornClip, nullptr);
     ASSERT_NE(settings.sirenClip, nullptr);
     EXPECT_EQ(settings.hornClip->name(), kHornClip);

@@ -226,7 +226,7 @@ TEST_F(LobbyTest, StartIsTheMastersOnceEveryoneIsReadyAndLoadsCityForAll) {
     ASSERT_EQ(a->Press(kStart), "");
     ASSERT_TRUE(RunUntil(
         [&] { return a->engine->activeScene().name == "City" && b->engine->activeScene().name == "City"; }));
-    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), 6);
+    EXPECT_EQ(a->engine->System<VehiclePackage>().BehaviorPresetIndex(), 6);
     EXPECT_TRUE(a->client().Room()->isOpen) << "a free room stays open for late joiners";
     PersistentCarrier::networkLevelLoader = nullptr;
 }

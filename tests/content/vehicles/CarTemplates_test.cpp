@@ -6,6 +6,7 @@
 #include "content/audio/SynthesizedClips.h"
 #include "game/profile/GX_PlayerCars.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Shape.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         content::RegisterSynthesizedClips();
-        content::SynthesizedClips::InstallVehicleClips();
+        content::SynthesizedClips::InstallVehicleClips(*engine);
         content::RegisterCarTemplates();
     }
     GameObject* Spawn(const std::string& name) { return engine->Instantiate("Player Cars/" + name); }
@@ -209,7 +210,7 @@ TEST_F(CarTemplatesTest, PoliceLightsFlashBlueAndRedInTurnWhileOnAndGoDarkWhenOf
     EXPECT_FALSE(blueFlare->activeSelf());
 }
 
-TEST_F(CarTemplatesTest, ACatalogueCarOutsideTheFleetIsBuiltAsASedanUnderItsOwnName) {
+TEST_F(CarTemplatesTest, ACatalogueCarWithoutADesignGetsTheDefaultOneUnderItsOwnName) {
     AssetDir assets;
     assets.Write("PlayerCars", R"({"type": "GX_PlayerCars", "playerCars": [
         {"car": "PatrolSedan", "price": 0, "diamond": 0}, {"car": "Mystery Car", "price": 10, "diamond": 0}]})");
@@ -217,7 +218,7 @@ TEST_F(CarTemplatesTest, ACatalogueCarOutsideTheFleetIsBuiltAsASedanUnderItsOwnN
     GameObject* car = Spawn("Mystery Car");
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->name(), "Mystery Car(Clone)");
-    EXPECT_EQ(car->GetComponent<VehicleController>()->maxSpeed, content::Fleet().front().design.maxSpeed);
+    EXPECT_EQ(car->GetComponent<VehicleController>()->maxSpeed, VehicleDesign{}.maxSpeed);
     EXPECT_EQ(At(*car, "Body")->tag(), content::kPoliceCarColliderTag);
 }
 
@@ -243,7 +244,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         content::RegisterCarTemplates();
-        VehiclePackage::SetBehaviorPreset(6);  // city driving, as free drive and the missions set it
+        engine->System<VehiclePackage>().SetBehaviorPreset(
+            6);  // city driving, as free drive and the missions set it
         GameObject* ground = engine->CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>(Vector3{60, 1, 12000});

@@ -20,6 +20,7 @@
 #include "game/widgets/PNOffSwitch.h"
 #include "platform/camera/ChaseCamera.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/network/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
@@ -53,7 +54,7 @@ TEST_F(GameplayTest, FreeDriveSpawnsTheSelectedCarAtTheFirstPointAndHandsItOverA
     EXPECT_TRUE(manager->raceStarted);
     EXPECT_TRUE(car->canControl);
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), car);
+    EXPECT_EQ(engine->System<VehiclePackage>().ActivePlayerVehicle(), car);
     EXPECT_TRUE(manager->hud->gamePlayPanel->activeSelf());
     for (GameObject* raceOnly :
          {manager->hud->wrongWayWarning.get(), manager->hud->raceFinishedPanel.get(),
@@ -149,14 +150,14 @@ TEST_F(GameplayTest, TheCarModeButtonSwapsSetUpsOnlyAtWalkingPace) {
     EXPECT_TRUE(button->interactable);
     Car()->speed = 0;
     manager->ChangeCarModeButton(button);
-    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), GX_GameplayManager::kDriftPreset);
+    EXPECT_EQ(engine->System<VehiclePackage>().BehaviorPresetIndex(), GX_GameplayManager::kDriftPreset);
     EXPECT_FALSE(button->interactable);
     EXPECT_FALSE(Car()->canControl);
     engine->RunSeconds(2.2);
     EXPECT_TRUE(Car()->canControl);
     EXPECT_TRUE(button->interactable);
     manager->ChangeCarModeButton(button);
-    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), GX_GameplayManager::kFreePreset);
+    EXPECT_EQ(engine->System<VehiclePackage>().BehaviorPresetIndex(), GX_GameplayManager::kFreePreset);
 }
 
 TEST_F(GameplayTest, TheRegistryAddsEachCarOnceAndForgetsCarsThatAreGone) {

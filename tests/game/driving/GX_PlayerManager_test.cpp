@@ -6,6 +6,7 @@
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/profile/GX_API.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/Stream.h"
 #include "platform/ui/CanvasGroup.h"
@@ -31,7 +32,7 @@ protected:
         engine->RegisterScene(2, "City", [](Engine&) {});
         engine->LoadScene("City");
         GameObject* car = engine->CreateObject("Car");
-        VehiclePackage::SetPlayerVehicle(car->AddComponent<VehicleController>());
+        engine->System<VehiclePackage>().SetPlayerVehicle(car->AddComponent<VehicleController>());
         player = car->AddComponent<GX_PlayerManager>();
     }
     // Drifts (or not) for `seconds` of frames at 60 km/h, moving 1 m a frame.

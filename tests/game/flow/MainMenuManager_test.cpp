@@ -11,6 +11,7 @@
 #include "game/profile/GX_Keys.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "game/widgets/UIInfoDisplayer.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/RoomClient.h"
 #include "platform/prefs/PrefsStore.h"
@@ -168,7 +169,7 @@ TEST_F(MainMenuTest, FirstLaunchNamesThePlayerAsksForANameAndSelectsTheFreeCar) 
     ASSERT_NE(ShownCar(), nullptr);
     EXPECT_EQ(ShownCar()->name(), "Alpha(Clone)");
     EXPECT_TRUE(ShownCar()->activeSelf());
-    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), menu->currentCarController.get());
+    EXPECT_EQ(engine->System<VehiclePackage>().ActivePlayerVehicle(), menu->currentCarController.get());
     EXPECT_FALSE(menu->currentCarController->canControl);
     EXPECT_FALSE(menu->currentCarController->engineRunning);
     EXPECT_EQ(Bars(), (std::vector<float>{1, 0.1f, 0.55f}));
@@ -241,7 +242,7 @@ TEST_F(MainMenuTest, PreviousAndNextWrapShowTheCarAndStoreIt) {
     menu->SelectNext();  // from the last to the first
     EXPECT_EQ(ShownCar()->name(), "Alpha(Clone)");
     EXPECT_EQ(prefs().GetString(keys::kSelectedVehicle, ""), "Alpha(Clone)");
-    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), menu->currentCarController.get());
+    EXPECT_EQ(engine->System<VehiclePackage>().ActivePlayerVehicle(), menu->currentCarController.get());
 }
 
 TEST_F(MainMenuTest, ModeButtonsCaptionTheNextLevelAndCloseAfterTheLast) {
@@ -321,7 +322,8 @@ TEST_F(MainMenuTest, NicknameIsCheckedThenStoredAndAdvancesTheQuest) {
     EXPECT_EQ(prefs().GetString(keys::kNickname, ""), "<b>Kim</b>");
     EXPECT_EQ(menu->playerName->displayedText(), "<b>Kim</b>");
     ASSERT_TRUE(menu->currentCar);
-    EXPECT_EQ(menu->currentCar->playerName->displayedText(), "<b>Kim</b>") << "the car on show carries it too";
+    EXPECT_EQ(menu->currentCar->playerName->displayedText(), "<b>Kim</b>")
+        << "the car on show carries it too";
     EXPECT_TRUE(Open(MainMenuManager::kHomePanel));
     EXPECT_EQ(prefs().GetString(keys::kChangeName, ""), keys::kChangeNameReached);
 

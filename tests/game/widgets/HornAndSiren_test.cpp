@@ -2,9 +2,9 @@
 
 #include "game/widgets/ButtonAudio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehiclePackage.h"
 #include "support/EngineFixture.h"
@@ -20,11 +20,11 @@ class HornAndSirenTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        VehiclePackage::Settings().hornClip = Tone("horn", 1);
-        VehiclePackage::Settings().sirenClip = Tone("siren", 1);
-        GameObject* root = VehicleFactory::BuildPatrolCar(*engine, VehicleDesigns::SedanInterceptor());
+        engine->System<VehicleSettings>().hornClip = Tone("horn", 1);
+        engine->System<VehicleSettings>().sirenClip = Tone("siren", 1);
+        GameObject* root = VehicleFactory::BuildPatrolCar(*engine, VehicleDesign{});
         car = root->GetComponent<VehicleController>();
-        VehiclePackage::SetPlayerVehicle(car, true, true);
+        engine->System<VehiclePackage>().SetPlayerVehicle(car, true, true);
         engine->CreateObject("Horn", &root->transform())->AddComponent<Horn_Edit>();
         siren = engine->CreateObject("Siren", &root->transform())->AddComponent<Siren_Edit>();
         car->OnPoliceLightsActivated.Subscribe([this](int on) { announced.push_back(on); });

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Shape.h"
 #include "platform/input/Input.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         VehicleWorld::SetUp();
         Resources::RegisterPrefab("Player Cars/Test Sedan", [](Engine& e) {
-            VehicleDesign design = VehicleDesigns::SedanInterceptor();
+            VehicleDesign design;
             design.name = "Test Sedan";
             return VehicleFactory::BuildPatrolCar(e, design);
         });
@@ -36,38 +37,40 @@ protected:
 };
 
 TEST_F(VehiclePackageTest, SpawnedPlayerVehicleIsRegisteredWithItsFlags) {
-    VehicleController* car = VehiclePackage::SpawnPlayerVehicle(
-        *engine, "Player Cars/Test Sedan", {5, 1, 2}, Quaternion::Euler(0, 90, 0), true, false, false);
+    VehicleController* car = engine->System<VehiclePackage>().SpawnPlayerVehicle(
+        "Player Cars/Test Sedan", {5, 1, 2}, Quaternion::Euler(0, 90, 0), true, false, false);
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->gameObject().name(), "Test Sedan(Clone)");
     EXPECT_EQ(car->transform().position(), (Vector3{5, 1, 2}));
-    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), car);
+    EXPECT_EQ(engine->System<VehiclePackage>().ActivePlayerVehicle(), car);
     EXPECT_FALSE(car->canControl);
     EXPECT_FALSE(car->engineRunning);
     EXPECT_NE(dynamic_cast<PlayerVehicleInput*>(car->inputSource()), nullptr);
 
-    VehicleController* other =
-        VehiclePackage::SpawnPlayerVehicle(*engine, "Player Cars/Test Sedan", {}, {}, false, true, true);
+    VehicleController* other = engine->System<VehiclePackage>().SpawnPlayerVehicle("Player Cars/Test Sedan",
+                                                                                   {}, {}, false, true, true);
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), car);  // not registered
+    EXPECT_EQ(engine->System<VehiclePackage>().ActivePlayerVehicle(), car);  // not registered
     EXPECT_TRUE(other->canControl);
     EXPECT_TRUE(other->engineRunning);
     EXPECT_EQ(other->inputSource(), nullptr);
 
-    EXPECT_EQ(VehiclePackage::SpawnPlayerVehicle(*engine, "Player Cars/Missing", {}, {}, true, true, true),
+    EXPECT_EQ(
+        engine->System<VehiclePackage>().SpawnPlayerVehicle("Player Cars/Missing", {}, {}, true, true, true),
+        nullptr);
+    EXPECT_EQ(engine->System<VehiclePackage>().SpawnPlayerVehicle("Props/Crate", {}, {}, true, true, true),
               nullptr);
-    EXPECT_EQ(VehiclePackage::SpawnPlayerVehicle(*engine, "Props/Crate", {}, {}, true, true, true), nullptr);
     Frame();
     EXPECT_EQ(engine->Find("Crate(Clone)"), nullptr);  // a template without a car is not left behind
-    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), car);
+    EXPECT_EQ(engine->System<VehiclePackage>().ActivePlayerVehicle(), car);
 }
 
 TEST_F(VehiclePackageTest, ThePlayersControlsMoveWithThePlayerVehicleAndDriveIt) {
     Ground();
     VehicleController* first = Car({-10, 0.2f, 0});
     VehicleController* second = Car({10, 0.2f, 0});
-    VehiclePackage::SetPlayerVehicle(first, true, true);
-    VehiclePackage::SetPlayerVehicle(second, true, true);
+    engine->System<VehiclePackage>().SetPlayerVehicle(first, true, true);
+    engine->System<VehiclePackage>().SetPlayerVehicle(second, true, true);
     EXPECT_EQ(first->inputSource(), nullptr);
     platform->input().SetKey(Key::W, true);
     Seconds(3);
@@ -76,7 +79,7 @@ TEST_F(VehiclePackageTest, ThePlayersControlsMoveWithThePlayerVehicleAndDriveIt)
 
     engine->Destroy(&second->gameObject());
     Frame();
-    EXPECT_EQ(VehiclePackage::ActivePlayerVehicle(), nullptr);
+    EXPECT_EQ(engine->System<VehiclePackage>().ActivePlayerVehicle(), nullptr);
 }
 
 TEST_F(VehiclePackageTest, BehaviourPresetsAreEightDistinctSetsChosenByIndex) {
@@ -97,13 +100,13 @@ TEST_F(VehiclePackageTest, BehaviourPresetsAreEightDistinctSetsChosenByIndex) {
     }
     EXPECT_EQ(names.size(), 8u);
 
-    EXPECT_TRUE(VehiclePackage::SetBehaviorPreset(2));
-    EXPECT_EQ(VehiclePackage::Behavior().name, "Drift");
-    EXPECT_FALSE(VehiclePackage::SetBehaviorPreset(8));
-    EXPECT_FALSE(VehiclePackage::SetBehaviorPreset(-1));
-    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), 2);
-    Statics::ResetAll();
-    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), 0);
+    EXPECT_TRUE(engine->System<VehiclePackage>().SetBehaviorPreset(2));
+    EXPECT_EQ(engine->System<VehiclePackage>().Behavior().name, "Drift");
+    EXPECT_FALSE(engine->System<VehiclePackage>().SetBehaviorPreset(8));
+    EXPECT_FALSE(engine->System<VehiclePackage>().SetBehaviorPreset(-1));
+    EXPECT_EQ(engine->System<VehiclePackage>().BehaviorPresetIndex(), 2);
+    Engine other(*platform);  // each engine has its own package
+    EXPECT_EQ(other.System<VehiclePackage>().BehaviorPresetIndex(), 0);
 }
 
 TEST_F(VehiclePackageTest, OnScreenControlsSteerInEachOfTheirFourModes) {
@@ -124,10 +127,10 @@ TEST_F(VehiclePackageTest, OnScreenControlsSteerInEachOfTheirFourModes) {
                           {MobileControllerMode::Tilt, -0.5f, 1, 0},
                           {MobileControllerMode::SteeringWheel, 0.5f, 1, 0},
                           {MobileControllerMode::Joystick, 0.5f, 0, 0.8f}};
-    VehiclePackage::SetMobileControllerEnabled(true);
+    engine->System<VehiclePackage>().SetMobileControllerEnabled(true);
     PlayerVehicleInput player;
     for (const Case& c : cases) {
-        VehiclePackage::SetMobileController(c.mode);
+        engine->System<VehiclePackage>().SetMobileController(c.mode);
         VehicleInput in;
         player.ReadInput(*car, in);
         EXPECT_NEAR(in.steer, c.steer, 1e-5f) << static_cast<int>(c.mode);
@@ -136,12 +139,12 @@ TEST_F(VehiclePackageTest, OnScreenControlsSteerInEachOfTheirFourModes) {
     }
     // Without the on-screen set the keyboard answers.
     hud->SetActive(false);
-    EXPECT_EQ(VehiclePackage::ActiveMobileControls(), nullptr);
+    EXPECT_EQ(engine->System<VehiclePackage>().ActiveMobileControls(), nullptr);
     platform->input().SetKey(Key::A, true);
     VehicleInput in;
     player.ReadInput(*car, in);
     EXPECT_EQ(in.steer, -1);
-    VehiclePackage::SetMobileControllerEnabled(false);
+    engine->System<VehiclePackage>().SetMobileControllerEnabled(false);
 }
 
 TEST_F(VehiclePackageTest, ChangingWheelsSwapsEveryModelAndCanAdoptItsRadius) {
@@ -192,7 +195,7 @@ TEST_F(VehiclePackageTest, DashboardValuesFollowTheActivePlayerVehicle) {
     EXPECT_EQ(dash->kmh, 0);
 
     VehicleController* car = Car({0, 0.2f, 0});
-    VehiclePackage::SetPlayerVehicle(car, true, true);
+    engine->System<VehiclePackage>().SetPlayerVehicle(car, true, true);
     VehicleInput& in = Drive(car);  // script input replaces the player's controls here
     in.throttle = 1;
     car->highBeamHeadLightsOn = true;

@@ -7,7 +7,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/ScriptVehicleInput.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "support/EngineFixture.h"
 
@@ -31,8 +30,7 @@ protected:
         return b;
     }
 
-    VehicleController* Car(Vector3 at = {},
-                           const VehicleDesign& design = VehicleDesigns::SedanInterceptor()) {
+    VehicleController* Car(Vector3 at = {}, const VehicleDesign& design = {}) {
         GameObject* car = VehicleFactory::BuildPatrolCar(*engine, design);
         car->transform().SetPosition(at);
         return car->GetComponent<VehicleController>();

@@ -743,8 +743,8 @@ Routine GX_NetLobbyManager::StartGameAfterAFrame() {
         co_return;
     }
     c.SetRoomOpen(staysOpen);
-    VehiclePackage::SetBehaviorPreset(preset);
-    VehiclePackage::SetAutoReset(true);
+    engine().System<VehiclePackage>().SetBehaviorPreset(preset);
+    engine().System<VehiclePackage>().SetAutoReset(true);
     carrier->NotifyAndLoadScene(wire::kMatchSceneIndex, true);
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/network/Stream.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 #include "support/EngineFixture.h"
 
@@ -12,7 +11,7 @@ namespace {
 class CarNetSyncTest : public EngineFixture {
 protected:
     CarNetSync* MakeCar(Vector3 at) {
-        GameObject* car = VehicleFactory::BuildPatrolCar(*engine, VehicleDesigns::SedanInterceptor());
+        GameObject* car = VehicleFactory::BuildPatrolCar(*engine, VehicleDesign{});
         car->transform().SetPosition(at);
         return car->AddComponent<CarNetSync>();
     }

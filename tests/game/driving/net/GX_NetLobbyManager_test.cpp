@@ -12,6 +12,7 @@
 #include "game/profile/GX_Keys.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "game/widgets/UIChangeTextOnClickButton.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/RoomClient.h"
 #include "platform/network/NetworkSystem.h"
@@ -543,7 +544,8 @@ TEST_F(LobbyRoomTest, ARaceRoomFromTheModeButtonStartsWithTwoReadyPlayersAndClos
                others[0]->engine->activeScene().buildIndex == wire::kMatchSceneIndex;
     }));
     EXPECT_FALSE(client().Room()->isOpen) << "late joiners cannot join a race";
-    EXPECT_EQ(VehiclePackage::BehaviorPresetIndex(), GX_NetLobbyManager::kRaceBehaviorPreset);
+    EXPECT_EQ(engine->System<VehiclePackage>().BehaviorPresetIndex(),
+              GX_NetLobbyManager::kRaceBehaviorPreset);
 }
 
 TEST_F(LobbyRoomTest, RenamingWhileOnlineRefusesABlankOrOverlongNameWithAToast) {
