@@ -1,4 +1,5 @@
 #include "content/scenes/ChatUi.h"
+#include "content/scenes/DashboardUi.h"
 #include "content/scenes/DrivingHud.h"
 #include "content/scenes/MinimapUi.h"
 #include "content/scenes/MissionHud.h"
@@ -73,6 +74,7 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, Game
 
     manager->hud = BuildDrivingHud(engine);
     BuildChatUi(engine);
+    BuildDashboardUi(engine);
 }
 
 }  // namespace

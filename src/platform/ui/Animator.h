@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     // 0 at the start of the state, 1 at its end; loops keep counting (1.5 = halfway through the second).
     float normalizedTime() const;
 
+    // Named flags an authored animation switches on (a handbrake lever pulled while "handbrake").
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const {
+        auto it = bools_.find(name);
+        return it != bools_.end() && it->second;
+    }
+
 protected:
     void OnFrame() override;
 
@@ -41,6 +49,7 @@ private:
     int current_ = -1;
     float time_ = 0;
     bool playing_ = false;
+    std::map<std::string, bool> bools_;
 };
 
 }  // namespace gx
