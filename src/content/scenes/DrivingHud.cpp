@@ -1,8 +1,10 @@
+#include "content/scenes/OptionsUi.h"
 #include "content/scenes/DrivingHud.h"
 
 #include "content/audio/SynthesizedClips.h"
 #include "content/ui/IconSprites.h"
 #include "content/ui/UiKit.h"
+#include "game/flow/GX_OptionsManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/GX_UICanvasManager.h"
 #include "game/driving/GX_UI_NetworkPlayerEndScore.h"
@@ -149,7 +151,7 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
 void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     GameObject* panel = MakePanel(engine, "OptionsPanel", root, Place::Fill(), {0, 0, 0, 0.55f});
     GameObject* window =
-        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, 0}, {700, 620}}, kWindow);
+        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -30}, {700, 700}}, kWindow);
     Transform* w = &window->transform();
     MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -80}, {600, 90}}, "PAUSED", 64);
     MakeButton(engine, "ResumeButton", w, {{0.5f, 0.5f}, {0, 90}, {480, 100}}, "RESUME", kGreen)
@@ -159,6 +161,10 @@ void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     hud->settingsPanelRetryButton = &retry->gameObject();
     MakeButton(engine, "QuitButton", w, {{0.5f, 0.5f}, {0, -170}, {480, 100}}, "QUIT TO MENU", kRed)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
+    GX_OptionsManager* options = BuildOptionsUi(engine, root, true);
+    options->RetryButton->onClick.Subscribe(hud, &GX_UICanvasManager::SettingsPanelRetryButton);
+    MakeButton(engine, "OptionsButton", w, {{0.5f, 0.5f}, {0, -270}, {480, 80}}, "OPTIONS")
+        ->onClick.Subscribe(options, &GX_OptionsManager::Open);
     hud->optionsPanel = panel;
 }
 

@@ -1,3 +1,4 @@
+#include "content/scenes/OptionsUi.h"
 #include "content/scenes/MainMenuUi.h"
 
 #include <string>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "content/ui/UiKit.h"
+#include "game/flow/GX_OptionsManager.h"
 #include "game/flow/MainMenuAction.h"
 #include "game/flow/MainMenuManager.h"
 #include "game/flow/SceneIndex.h"
@@ -89,10 +91,10 @@ GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* men
     GameObject* panel = Panel(engine, "HomePanel", root, {{0, 0.5f}, {70, -50}, {580, 820}});
     Transform* p = &panel->transform();
     float y = 380;
-    auto next = [&](const std::string& name, const std::string& label, Color color, float height = 76) {
+    auto next = [&](const std::string& name, const std::string& label, Color color, float height = 66) {
         Button* b =
             MakeButton(engine, name, p, {{0.5f, 0.5f}, {0, y - height / 2}, {520, height}}, label, color);
-        y -= height + 12;
+        y -= height + 10;
         return b;
     };
     Bind(next("SinglePlayerButton", "SINGLE PLAYER", kGreen, 100), menu, &MainMenuManager::SinglePlayerMode);
@@ -102,6 +104,7 @@ GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* men
     Bind(next("GarageButton", "GARAGE", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexGarage);
     Bind(next("ChangeNameButton", "CHANGE NAME", kBlue), menu, &MainMenuManager::OpenNicknamePanel);
     Bind(next("ControlsButton", "CONTROLS", kBlue), menu, &MainMenuManager::OpenPanel, kControlsPanel);
+    next("OptionsButton", "OPTIONS", kBlue)->onClick.Subscribe(BuildOptionsUi(engine, root, false), &GX_OptionsManager::Open);
     Bind(next("MoreGamesButton", "MORE GAMES", kBlue), menu, &MainMenuManager::MoreGames, 0);
     return panel;
 }

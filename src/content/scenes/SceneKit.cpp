@@ -1,5 +1,6 @@
 #include "content/scenes/SceneKit.h"
 
+#include "game/flow/GX_QualitySettingsApplier.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Light.h"
@@ -14,6 +15,7 @@ GameObject* AddMainCamera(Engine& engine, Vector3 position, Vector3 lookAt, floa
     o->transform().LookAt(lookAt);
     Camera* camera = o->AddComponent<Camera>();
     camera->farClipPlane = farClip;
+    o->AddComponent<GX_QualitySettingsApplier>();  // the stored draw distance and volumes
     return o;
 }
 

@@ -12,6 +12,7 @@
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/net/TrafficCarManagerNet.h"
+#include "game/flow/GX_SoundtrackManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/missions/MissionClock.h"
 #include "game/profile/GX_API.h"
@@ -19,7 +20,10 @@
 #include "game/profile/StoredColor.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/QualitySettings.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
@@ -33,6 +37,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace gx {
 namespace {
@@ -522,6 +527,35 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
             return m = "bad step: flag must be horn, siren, lights, headlights or controllable", false;
         if (value == flag) return true;
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
+        return false;
+    }
+    // applied draw-distance|master-volume|music-volume|steering|quality VALUE: an option in effect
+    if (what == "applied") {
+        if (!need(3)) return false;
+        double want;
+        if (!ParseNumber(w[i + 2], want)) return m = "bad step: applied WHAT NUMBER", false;
+        double have = 0;
+        const std::string& option = w[i + 1];
+        if (option == "draw-distance") {
+            GameObject* main = engine_.FindWithTag("MainCamera");
+            Camera* camera = main ? main->GetComponent<Camera>() : nullptr;
+            if (!camera) return m = "no main camera", false;
+            have = camera->farClipPlane;
+        } else if (option == "master-volume") {
+            have = engine_.platform().audio().volume();
+        } else if (option == "music-volume") {
+            GX_SoundtrackManager* music = GX_SoundtrackManager::Instance.get();
+            if (!music || !music->audioSource) return m = "no music player", false;
+            have = music->audioSource->volume;
+        } else if (option == "steering") {
+            have = static_cast<int>(engine_.System<VehicleSettings>().mobileController);
+        } else if (option == "quality") {
+            have = engine_.System<QualitySettings>().level();
+        } else {
+            return m = "bad step: applied draw-distance|master-volume|music-volume|steering|quality N", false;
+        }
+        if (std::fabs(have - want) < 0.01) return true;
+        m = option + " is " + std::to_string(have);
         return false;
     }
     // Missions: the last sound effect played, and the mission clock's time left.

@@ -25,6 +25,7 @@ void GX_SoundtrackManager::OnCreate() {
         return;
     }
     Instance = this;
+    audioSource = GetComponent<AudioSource>();  // here, so the options can set its volume from the start
     engine().DontDestroyOnLoad(&gameObject());
 }
 
@@ -35,7 +36,7 @@ void GX_SoundtrackManager::OnDestroy() {
 
 void GX_SoundtrackManager::OnFirstFrame() {
     if (Instance.get() != this) return;
-    audioSource = GetComponent<AudioSource>();
+    if (!audioSource) audioSource = GetComponent<AudioSource>();
     if (AudioSource* source = audioSource.get()) source->ignoreListenerPause = false;
     engine().OnActiveSceneChanged.Subscribe(this, &GX_SoundtrackManager::OnSceneChanged);
     subscribed_ = true;
