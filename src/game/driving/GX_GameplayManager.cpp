@@ -334,7 +334,7 @@ void GX_GameplayManager::InitializeGameMode(bool singlePlayer) {
         Show(trafficSystem.get(), true);
         return;
     }
-    TrafficCarManagerNet::PrepareRoomTraffic(trafficSystem.get());
+    TrafficCarManagerNet::PrepareRoomTraffic(trafficSystem.get(), RoomGameMode());
     InitializeRoomMode(RoomGameMode());
 }
 

@@ -30,8 +30,8 @@ bool Plausible(const wire::TrafficCarStream& s) {
 
 }  // namespace
 
-void TrafficCarManagerNet::PrepareRoomTraffic(GameObject* trafficSystem) {
-    if (!trafficSystem) return;
+void TrafficCarManagerNet::PrepareRoomTraffic(GameObject* trafficSystem, const std::string& roomMode) {
+    if (!trafficSystem || roomMode == wire::kModeRace || roomMode == wire::kModeParkour) return;
     if (auto* spawner = trafficSystem->GetComponent<TrafficSpawner>()) spawner->placementSeed = kRoomPlacementSeed;
     trafficSystem->SetActive(true);
 }

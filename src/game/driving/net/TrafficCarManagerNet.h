@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -39,8 +41,9 @@ public:
 
     void OnSerialize(Stream& stream) override;
 
-    // Turns a scene's traffic system on for an online room, placed the same on every client.
-    static void PrepareRoomTraffic(GameObject* trafficSystem);
+    // Turns a scene's traffic system on for an online room, placed the same on every client. Race
+    // and parkour rooms keep theirs off: the race grid and course stay clear.
+    static void PrepareRoomTraffic(GameObject* trafficSystem, const std::string& roomMode);
 
 protected:
     void OnFirstFrame() override;
