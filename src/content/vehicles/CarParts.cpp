@@ -7,6 +7,7 @@
 #include "game/vehicles/GX_VehicleUpgrade_Engine.h"
 #include "game/vehicles/GX_VehicleUpgrade_Handling.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
+#include "game/vehicles/GX_VehicleUpgrade_WheelManager.h"
 #include "game/widgets/HornAndSiren.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -65,7 +66,7 @@ void Upgrades(Engine& engine, GameObject& car) {
 void PaintAndWheels(Engine& engine, GameObject& car) {
     GameObject* paints = CarNode(engine, "Paints", car);
     CarNode(engine, "Paint_1", *paints);
-    CarNode(engine, "Wheels", car);
+    CarNode(engine, "Wheels", car)->AddComponent<GX_VehicleUpgrade_WheelManager>();
 }
 
 void Spoilers(Engine& engine, GameObject& car, const CarFrame& f, Color paint) {
