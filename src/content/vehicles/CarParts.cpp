@@ -6,6 +6,8 @@
 #include "game/vehicles/GX_VehicleUpgrade_Brake.h"
 #include "game/vehicles/GX_VehicleUpgrade_Engine.h"
 #include "game/vehicles/GX_VehicleUpgrade_Handling.h"
+#include "game/vehicles/GX_VehicleUpgrade_Paint.h"
+#include "game/vehicles/GX_VehicleUpgrade_PaintManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_WheelManager.h"
 #include "game/widgets/HornAndSiren.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Light.h"
+#include "platform/engine/Transform.h"
 #include "platform/vehicle/VehiclePackage.h"
 
 namespace gx::content {
@@ -65,7 +68,10 @@ void Upgrades(Engine& engine, GameObject& car) {
 // wheel colliders.
 void PaintAndWheels(Engine& engine, GameObject& car) {
     GameObject* paints = CarNode(engine, "Paints", car);
-    CarNode(engine, "Paint_1", *paints);
+    auto* bodyPaint = CarNode(engine, "Paint_1", *paints)->AddComponent<GX_VehicleUpgrade_Paint>();
+    if (Transform* body = car.transform().Find("Body"))
+        bodyPaint->bodyRenderer = body->gameObject().GetComponent<Shape>();
+    paints->AddComponent<GX_VehicleUpgrade_PaintManager>();
     CarNode(engine, "Wheels", car)->AddComponent<GX_VehicleUpgrade_WheelManager>();
 }
 

@@ -14,7 +14,8 @@ std::shared_ptr<GX_SelectableWheels> GX_SelectableWheels::Instance() {
     return Resources::Load<GX_SelectableWheels>(kResourceName);
 }
 
-std::optional<GX_SelectableWheels> GX_SelectableWheels::FromJson(const nlohmann::json& j, std::string& error) {
+std::optional<GX_SelectableWheels> GX_SelectableWheels::FromJson(const nlohmann::json& j,
+                                                                 std::string& error) {
     auto list = j.find("wheels");
     if (list == j.end() || !list->is_array()) {
         error = "\"wheels\" must be an array";
