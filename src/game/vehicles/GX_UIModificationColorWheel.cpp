@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "game/profile/GX_API.h"
 #include "game/vehicles/CarPaint.h"
 #include "game/vehicles/GX_VehicleUpgrade_PaintManager.h"
+#include "game/vehicles/ShopPurchase.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/DraggableUIElement.h"
-#include "game/widgets/GX_UIInformer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Platform.h"
 #include "platform/prefs/PrefsStore.h"
@@ -116,23 +115,19 @@ void GX_UIModificationColorWheel::BuyColor() {
     if (!car) return;
     currentColor_ = paint::StoredBodyColor(car->name());
     if (paint::IsEmpty(outputColor) || paint::Same(outputColor, currentColor_)) return;
-    ButtonAudio* audio = ButtonAudio::Instance.get();
-    if (GX_API::GetCurrency() < colorPrice) {
-        if (audio) audio->PlaySound(kRefusedSound);
-        if (GX_UIInformer* informer = GX_UIInformer::Instance.get()) informer->Info(kNotEnoughCoins);
-        return;
-    }
     const Color bought = outputColor;
+    auto* paints = car->GetComponentInChildren<GX_VehicleUpgrade_PaintManager>(true);
+    const std::string carName = car->name();
     // The coins and the colour are saved together: a crash never keeps one without the other.
-    Platform::Current().prefs().Atomically([&] {
-        GX_API::ConsumeCurrency(colorPrice);
-        if (auto* paints = car->GetComponentInChildren<GX_VehicleUpgrade_PaintManager>(true))
-            paints->Paint(bought, true);
-        else
-            paint::StoreBodyColor(car->name(), bought, true);
-    });
+    if (!ShopPurchase(colorPrice, {}, [&] {
+             if (paints)
+                 paints->Paint(bought, true);
+             else
+                 paint::StoreBodyColor(carName, bought, true);
+         }).Buy())
+        return;
     currentColor_ = bought;
-    if (audio) audio->PlaySound(kBoughtSound, kBoughtSoundStart);
+    if (ButtonAudio* audio = ButtonAudio::Instance.get()) audio->PlaySound(kBoughtSound, kBoughtSoundStart);
     SetShown(priceImage, false);
 }
 

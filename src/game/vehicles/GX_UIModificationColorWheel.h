@@ -21,8 +21,6 @@ public:
     static constexpr const char* kPriceFormat = "BUY - {0}";
     static constexpr int kBoughtSound = 23;
     static constexpr float kBoughtSoundStart = 1;  // seconds into the clip
-    static constexpr int kRefusedSound = 24;
-    static constexpr const char* kNotEnoughCoins = "NOT ENOUGH COINS";
 
     Color outputColor;  // the colour picked last
     Ref<Slider> blackBar;
