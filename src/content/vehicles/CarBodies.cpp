@@ -35,9 +35,9 @@ const StyleLook kLooks[] = {
     {"sedan", 0.70f, 0.55f, 0.14f, 0.06f, 0.10f, 0.02f, 0.80f, 0.85f, false, false, false, false, false, 2},
     {"compact", 0.75f, 0.20f, 0.16f, 0.00f, 0.10f, 0.02f, 0.82f, 0.85f, true, false, false, false, false, 1},
     {"suv", 0.55f, 0.18f, 0.08f, 0.00f, 0.08f, 0.04f, 0.88f, 0.95f, true, false, true, false, false, 5},
-    {"van", 0.45f, 0.00f, 0.20f, 0.00f, 0.70f, 0.40f, 0.94f, 0.90f, true, true, false, false, false, 2},
-    {"highway", 0.85f, 0.80f, 0.16f, 0.04f, 0.12f, 0.02f, 0.78f, 0.80f, false, false, false, false, false, 1},
-    {"muscle", 0.70f, 0.85f, 0.06f, 0.05f, 0.08f, 0.02f, 0.78f, 0.75f, false, false, false, true, false, 4},
+    {"van", 0.45f, 0.00f, 0.20f, 0.00f, 0.70f, 0.40f, 0.80f, 0.90f, true, true, false, false, false, 2},
+    {"highway", 0.85f, 0.80f, 0.22f, 0.04f, 0.12f, 0.02f, 0.78f, 0.80f, false, false, false, false, false, 1},
+    {"muscle", 0.60f, 1.10f, 0.03f, 0.05f, 0.06f, 0.12f, 0.78f, 0.75f, false, false, false, true, false, 4},
     {"supercar", 1.05f, 1.00f, 0.30f, 0.02f, 0.06f, 0.02f, 0.72f, 0.65f, false, false, false, false, true, 3},
 };
 
@@ -235,7 +235,7 @@ void AddRoofAndPillars(MeshData& m, const CarBodyShape& s) {
         float deck = s.DeckAt(z1);
         AddLoft(m,
                 {Trapezoid(z0, s.DeckAt(z0) - 0.05f, s.DeckAt(z0) + 0.01f, 0.3f, 0.26f),
-                 Trapezoid(z1, deck - 0.05f, deck + 0.11f, 0.3f, 0.26f)},
+                 Trapezoid(z1, deck - 0.05f, deck + 0.16f, 0.3f, 0.26f)},
                 true);
     }
 }
@@ -282,7 +282,7 @@ void AddTrim(MeshData& m, const CarBodyShape& s) {
     }
     if (s.bonnetScoop) {
         float z1 = Lerp(s.glassFront, s.nose, 0.62f), deck = s.DeckAt(z1);
-        AddBox(m, {-0.24f, deck + 0.0f, z1}, {0.24f, deck + 0.09f, z1 + 0.02f});
+        AddBox(m, {-0.24f, deck + 0.0f, z1}, {0.24f, deck + 0.14f, z1 + 0.02f});
     }
 }
 
