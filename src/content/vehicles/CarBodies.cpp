@@ -231,7 +231,7 @@ void AddRoofAndPillars(MeshData& m, const CarBodyShape& s) {
                     0.14f);
     }
     if (s.bonnetScoop) {
-        float z0 = Lerp(s.glassFront, s.nose, 0.2f), z1 = Lerp(s.glassFront, s.nose, 0.62f);
+        float z0 = Lerp(s.glassFront, s.nose, 0.08f), z1 = Lerp(s.glassFront, s.nose, 0.45f);
         float deck = s.DeckAt(z1);
         AddLoft(m,
                 {Trapezoid(z0, s.DeckAt(z0) - 0.05f, s.DeckAt(z0) + 0.01f, 0.3f, 0.26f),
@@ -281,7 +281,7 @@ void AddTrim(MeshData& m, const CarBodyShape& s) {
         }
     }
     if (s.bonnetScoop) {
-        float z1 = Lerp(s.glassFront, s.nose, 0.62f), deck = s.DeckAt(z1);
+        float z1 = Lerp(s.glassFront, s.nose, 0.45f), deck = s.DeckAt(z1);
         AddBox(m, {-0.24f, deck + 0.0f, z1}, {0.24f, deck + 0.14f, z1 + 0.02f});
     }
 }
