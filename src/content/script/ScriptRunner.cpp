@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
+#include "platform/engine/Shape.h"
 #include "platform/input/Input.h"
 #include "platform/nav/RoadRouteNavigator.h"
 #include "platform/prefs/PrefsStore.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace gx {
 namespace {
@@ -518,6 +520,28 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         if (value == flag) return true;
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
         return false;
+    }
+    if (what == "paint") {  // paint PATH R G B A: the shape at PATH is drawn in that colour
+        if (!need(6)) return false;
+        Color want;
+        if (!ParseColor(w, i + 2, want)) return m = "bad step: paint PATH R G B A", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        Shape* shape = o ? o->GetComponent<Shape>() : nullptr;
+        if (!shape || !shape->material) return m = "no painted shape at " + w[i + 1], false;
+        const Color got = shape->material->color;
+        if ((got - want).SqrMagnitude() < 1e-4f) return true;
+        return m = w[i + 1] + " is painted " + ColorText(got), false;
+    }
+    if (what == "wheels") {  // wheels PATH MODEL: every wheel of the car wears a model of that name
+        if (!need(3)) return false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* car = o ? o->GetComponent<VehicleController>() : nullptr;
+        if (!car) return m = w[i + 1] + " is not a car", false;
+        for (WheelCollider* wheel : car->AllWheelColliders()) {
+            const std::string model = wheel->wheelModel ? wheel->wheelModel->name() : "none";
+            if (model != w[i + 2]) return m = w[i + 1] + " has wheel " + model, false;
+        }
+        return true;
     }
     // Missions: the last sound effect played, and the mission clock's time left.
     if (what == "effect") {
