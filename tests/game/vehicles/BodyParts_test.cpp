@@ -17,9 +17,12 @@
 #include "game/vehicles/GX_VehicleUpgrade_SirenManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Shape.h"
 #include "platform/engine/Transform.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 #include "support/EngineFixture.h"
 #include "support/ShopSounds.h"
 
@@ -216,6 +219,30 @@ TEST_F(BodyPartsTest, ADecalIsBoughtForEveryCarAndSetPerCarSurface) {
     EXPECT_TRUE(otherDecal->purchased) << "owned for every car";
     EXPECT_FALSE(prefs().HasKey("CityCompact(Clone)Decal_Hood")) << "its surfaces are its own";
     (void)other;
+}
+
+TEST_F(BodyPartsTest, TheGroundShadowFollowsTheCarAndACarOnItsSideCastsNone) {
+    struct Pose {
+        Vector3 euler;
+        bool shadow;
+    };
+    for (Pose p : {Pose{{0, 130, 0}, true}, Pose{{0, 0, 90}, false}, Pose{{120, 0, 0}, false}}) {
+        GameObject* car = Spawn();
+        car->transform().SetRotation(Quaternion::Euler(p.euler));
+        Frame();
+        GameObject& shadow = car->transform().Find("Shadow")->gameObject();
+        EXPECT_EQ(shadow.GetComponent<Shape>()->enabled(), p.shadow) << p.euler.x << " " << p.euler.z;
+        if (p.shadow) {
+            const Vector3 forward = shadow.transform().forward(), carForward = car->transform().forward();
+            EXPECT_NEAR(forward.x, carForward.x, 1e-3f);
+            EXPECT_NEAR(forward.z, carForward.z, 1e-3f);
+            const float wheelY =
+                car->GetComponent<VehicleController>()->rearLeftWheelCollider->transform().position().y;
+            EXPECT_LT(shadow.transform().position().y, wheelY - 0.3f) << "on the ground, under the car";
+        }
+        engine->Destroy(car);
+        Frame();
+    }
 }
 
 }  // namespace
