@@ -1,6 +1,5 @@
 #include "game/vehicles/GX_ModApplier.h"
 
-#include <cmath>
 
 #include "game/driving/net/WireContract.h"
 #include "game/profile/GX_Keys.h"
