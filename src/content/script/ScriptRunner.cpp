@@ -26,6 +26,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
+#include "platform/engine/Shape.h"
 #include "platform/input/Input.h"
 #include "platform/nav/RoadRouteNavigator.h"
 #include "platform/net/RoomClient.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace gx {
 namespace {
@@ -557,6 +559,28 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         if (std::fabs(have - want) < 0.01) return true;
         m = option + " is " + std::to_string(have);
         return false;
+    }
+    if (what == "paint") {  // paint PATH R G B A: the shape at PATH is drawn in that colour
+        if (!need(6)) return false;
+        Color want;
+        if (!ParseColor(w, i + 2, want)) return m = "bad step: paint PATH R G B A", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        Shape* shape = o ? o->GetComponent<Shape>() : nullptr;
+        if (!shape || !shape->material) return m = "no painted shape at " + w[i + 1], false;
+        const Color got = shape->material->color;
+        if ((got - want).SqrMagnitude() < 1e-4f) return true;
+        return m = w[i + 1] + " is painted " + ColorText(got), false;
+    }
+    if (what == "wheels") {  // wheels PATH MODEL: every wheel of the car wears a model of that name
+        if (!need(3)) return false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* car = o ? o->GetComponent<VehicleController>() : nullptr;
+        if (!car) return m = w[i + 1] + " is not a car", false;
+        for (WheelCollider* wheel : car->AllWheelColliders()) {
+            const std::string model = wheel->wheelModel ? wheel->wheelModel->name() : "none";
+            if (model != w[i + 2]) return m = w[i + 1] + " has wheel " + model, false;
+        }
+        return true;
     }
     // Missions: the last sound effect played, and the mission clock's time left.
     if (what == "effect") {
