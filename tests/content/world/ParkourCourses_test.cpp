@@ -29,9 +29,7 @@ std::shared_ptr<ParkourCourseSet> ShippedCourses() {
 struct CourseRun {
     bool finished = false;
     float seconds = 0;
-    float topSpeed = 0;     // km/h
-    float worstSide = 0;    // metres off the middle while on the narrowest piece driven
-    std::string fellAt;     // how far along, when it fell
+    std::string fellAt;  // how far along the course, when it fell
 };
 
 // A player's drive: full throttle, steering only to hold the middle of the course.
@@ -46,7 +44,7 @@ protected:
         ASSERT_TRUE(courses);
     }
 
-    CourseRun Drive(size_t courseIndex, const std::string& car, Vector3 localStart) {
+    CourseRun Drive(size_t courseIndex, const std::string& car, Vector3 localStart, float engineShare) {
         const ParkourCourseSet::Course& course = courses->courses[courseIndex];
         ParkourPlan plan = ParkourPlan::Make(course, courses->places);
         auto built = content::BuildParkourCourses(*engine, *courses);
@@ -55,6 +53,7 @@ protected:
         Transform& frame = root->transform();
         GameObject* o = engine->Instantiate("Player Cars/" + car, frame.TransformPoint(localStart), frame.rotation());
         auto* controller = o->GetComponent<VehicleController>();
+        controller->maxEngineTorque *= engineShare;
         auto source = std::make_unique<ScriptVehicleInput>();
         VehicleInput& in = source->values;
         controller->SetInputSource(std::move(source));
@@ -65,7 +64,6 @@ protected:
             in.steer = content::CourseMiddleSteer(frame, o->transform());
             engine->Advance(1.0 / 60);
             run.seconds += 1.f / 60;
-            run.topSpeed = std::max(run.topSpeed, controller->speed);
             if (at.z > plan.finish.center.z + 1) {
                 run.finished = true;
                 return run;
@@ -81,23 +79,29 @@ protected:
     std::shared_ptr<ParkourCourseSet> courses;
 };
 
-TEST_F(CourseDrive, Explore) {
-    for (const content::FleetCar& car : content::Fleet())
-        for (size_t c = 0; c < courses->courses.size(); ++c) {
-            ParkourPlan plan = ParkourPlan::Make(courses->courses[c], courses->places);
-            std::vector<std::pair<std::string, Vector3>> starts = {{"start 0", plan.startPlaces[0].position},
-                                                                   {"start 7", plan.startPlaces[7].position}};
-            for (size_t a = 0; a < plan.respawnAreas.size(); ++a)
-                starts.push_back({"area " + std::to_string(a), plan.respawnAreas[a].places[0].position});
-            for (auto& [label, at] : starts) {
-                TearDown();
-                SetUp();
-                CourseRun run = Drive(c, car.name, at);
-                std::printf("%-14s %-16s %-8s %s %.1fs top %.0f %s\n", car.name.c_str(),
-                            courses->courses[c].name.c_str(), label.c_str(), run.finished ? "OK  " : "FAIL",
-                            run.seconds, run.topSpeed, run.fellAt.c_str());
+// Every car of the fleet finishes every course at full throttle, holding the middle, from rest: from
+// the front start place (the shortest run-up), the outermost one, and the front place of every
+// respawn area. Again with three quarters of its engine, so that a retune of the cars does not leave a
+// jump just out of reach.
+TEST_F(CourseDrive, EveryCarFinishesEveryCourseFromEveryPlaceItCanStartFrom) {
+    for (float engine : {1.f, 0.75f})
+        for (const content::FleetCar& car : content::Fleet())
+            for (size_t c = 0; c < courses->courses.size(); ++c) {
+                ParkourPlan plan = ParkourPlan::Make(courses->courses[c], courses->places);
+                std::vector<std::pair<std::string, Vector3>> starts = {
+                    {"front start place", plan.startPlaces.front().position},
+                    {"outermost start place", plan.startPlaces.back().position}};
+                for (size_t a = 0; a < plan.respawnAreas.size(); ++a)
+                    starts.push_back({"respawn area " + std::to_string(a), plan.respawnAreas[a].places.front().position});
+                for (auto& [label, at] : starts) {
+                    SCOPED_TRACE(car.name + " on " + courses->courses[c].name + " from the " + label + " at " +
+                                 std::to_string(static_cast<int>(engine * 100)) + "% engine");
+                    TearDown();
+                    SetUp();
+                    CourseRun run = Drive(c, car.name, at, engine);
+                    EXPECT_TRUE(run.finished) << "fell at " << run.fellAt << " after " << run.seconds << " s";
+                }
             }
-        }
 }
 
 }  // namespace
