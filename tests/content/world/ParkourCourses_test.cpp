@@ -7,6 +7,8 @@
 
 #include "content/audio/SynthesizedClips.h"
 #include "content/vehicles/CarTemplates.h"
+#include "content/world/CityBuilder.h"
+#include "content/world/CityPlan.h"
 #include "platform/engine/Resources.h"
 #include "platform/vehicle/ScriptVehicleInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -31,6 +33,94 @@ struct CourseRun {
     float seconds = 0;
     std::string fellAt;  // how far along the course, when it fell
 };
+
+TEST(ParkourCourseSetTest, MalformedCoursesAreRefusedWithWhatIsWrong) {
+    auto course = [](const std::string& pieces) {
+        return R"({"courses": [{"name": "T", "start": [0, 0], "height": 12, "pieces": [)" + pieces + "]}]}";
+    };
+    const std::string start = R"({"kind": "deck", "length": 40, "width": 12, "role": "start"})";
+    const std::string finish = R"({"kind": "deck", "length": 40, "width": 12, "role": "finish"})";
+    struct Case {
+        std::string json;
+        std::string error;  // a part of the message; empty: accepted
+    } cases[] = {
+        {course(start + "," + finish), ""},
+        {R"({"courses": []})", "non-empty \"courses\""},
+        {R"({"courses": [{"start": [0, 0], "height": 12, "pieces": []}]})", "has no pieces"},
+        {R"({"courses": [{"height": 12, "pieces": []}]})", "\"start\": [x, z]"},
+        {course(finish + "," + start), "must begin with its start deck"},
+        {course(start), "must end with its finish deck"},
+        {course(start + R"(,{"kind": "tube", "length": 5, "width": 3},)" + finish), "unknown \"kind\" \"tube\""},
+        {course(start + R"(,{"kind": "beam", "length": 5},)" + finish), "needs \"width\""},
+        {course(start + R"(,{"kind": "beam", "length": -5, "width": 3},)" + finish), "above 0"},
+        {course(start + R"(,{"kind": "beam", "length": 5, "width": 3, "role": "respawn"},)" + finish), "not a deck"},
+        {course(start + R"(,{"kind": "gap", "length": 5, "drop": 6},)" + finish), "lower than 8 m"},
+        {course(start + R"(,{"kind": "gap", "length": 5},{"kind": "gap", "length": 5},)" + finish), "a gap must follow"},
+        {course(start + R"(,{"kind": "deck", "length": 10, "width": 12, "role": "respawn"},)" + finish),
+         "too small for 8 places"},
+        {course(start + R"(,{"kind": "ramp", "length": 10, "width": 6, "rise": "up"},)" + finish),
+         "\"rise\" must be a number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto set = ParkourCourseSet::FromJson(nlohmann::json::parse(c.json), error);
+        EXPECT_EQ(set.has_value(), c.error.empty()) << c.json << ": " << error;
+        if (!c.error.empty()) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
+// The shipped courses: high over their dead zones, with narrow beams and places for every slot, in the
+// grass beyond the city's outer roads.
+TEST(ParkourCourseSetTest, TheShippedCoursesStandHighOverTheirDeadZonesClearOfTheRoads) {
+    auto courses = ShippedCourses();
+    ASSERT_TRUE(courses);
+    ASSERT_EQ(courses->courses.size(), 3u);
+    content::CityPlan city = content::CityPlan::Generate(content::LoadCityLayout());
+    for (const ParkourCourseSet::Course& course : courses->courses) {
+        SCOPED_TRACE(course.name);
+        ParkourPlan plan = ParkourPlan::Make(course, courses->places);
+        EXPECT_EQ(plan.startPlaces.size(), 8u);
+        EXPECT_GE(plan.respawnAreas.size(), 2u);
+        for (const auto& area : plan.respawnAreas) EXPECT_EQ(area.places.size(), 8u);
+        float top = course.height;
+        EXPECT_LE(top, 16);
+        int beams = 0, jumps = 0, ramps = 0;
+        for (const ParkourCourseSet::Piece& p : course.pieces) {
+            beams += p.kind == ParkourCourseSet::Kind::Beam;
+            jumps += p.kind == ParkourCourseSet::Kind::Gap;
+            ramps += p.kind == ParkourCourseSet::Kind::Ramp;
+            if (p.kind == ParkourCourseSet::Kind::Beam) {
+                EXPECT_GE(p.width, 3.2f);
+                EXPECT_LE(p.width, 3.6f);
+            }
+            top += p.kind == ParkourCourseSet::Kind::Ramp ? p.rise : -p.drop;
+            EXPECT_GE(top, 10);
+            EXPECT_LE(top, 16);
+        }
+        EXPECT_GE(beams, 1);
+        EXPECT_GE(jumps + ramps, 2);
+        const ParkourPlan::Volume& dead = plan.deadZone;
+        EXPECT_LT(dead.center.y + dead.size.y / 2, plan.lowestTop - 2) << "under every deck";
+        EXPECT_GT(dead.size.z, plan.length) << "longer than the course";
+        // The dead zone's corners, in the world: on the ground, off every road.
+        float yaw = course.heading * 3.14159265f / 180;
+        for (float sx : {-0.5f, 0.5f})
+            for (float sz : {-0.5f, 0.5f}) {
+                float lx = dead.center.x + sx * dead.size.x, lz = dead.center.z + sz * dead.size.z;
+                float x = course.start.x + lx * std::cos(yaw) + lz * std::sin(yaw);
+                float z = course.start.y - lx * std::sin(yaw) + lz * std::cos(yaw);
+                EXPECT_GT(x, city.ground.minX);
+                EXPECT_LT(x, city.ground.maxX);
+                EXPECT_GT(z, city.ground.minZ);
+                EXPECT_LT(z, city.ground.maxZ);
+                for (const auto& road : city.roadAreas)
+                    EXPECT_FALSE(x > road.minX && x < road.maxX && z > road.minZ && z < road.maxZ)
+                        << "corner " << x << ", " << z << " on a road";
+            }
+    }
+}
 
 // A player's drive: full throttle, steering only to hold the middle of the course.
 class CourseDrive : public EngineFixture {
