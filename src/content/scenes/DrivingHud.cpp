@@ -304,8 +304,8 @@ void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
 
 void BuildParkourPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     GameObject* modes = hud->multiplayerModesWindow.get();
-    GameObject* parkour = MakePanel(engine, "ParkourModeWindow", &modes->transform(),
-                                    {{0, 1}, {180, -90}, {320, 130}}, kShade);
+    GameObject* parkour =
+        MakePanel(engine, "ParkourModeWindow", &modes->transform(), {{0, 1}, {180, -90}, {320, 130}}, kShade);
     MakeLabel(engine, "Caption", &parkour->transform(), {{0.5f, 1}, {0, -10}, {280, 50}}, "TIME", 28, kGold);
     hud->parkourMode_timeTxt =
         MakeLabel(engine, "TimeText", &parkour->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", 40);
@@ -316,7 +316,8 @@ void BuildParkourPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud
     Transform* f = &finished->transform();
     MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -40}, {800, 80}}, "COURSE FINISHED", 60);
     MakeLabel(engine, "TimeCaption", f, {{0.5f, 1}, {-180, -150}, {300, 50}}, "TIME", 30, kGold);
-    hud->parkourMode_finishTimeTxt = MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -210}, {300, 70}}, "", 48);
+    hud->parkourMode_finishTimeTxt =
+        MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -210}, {300, 70}}, "", 48);
     MakeLabel(engine, "RewardCaption", f, {{0.5f, 1}, {180, -150}, {300, 50}}, "COINS", 30, kGold);
     hud->parkourMode_finishRewardTxt =
         MakeLabel(engine, "Reward", f, {{0.5f, 1}, {180, -210}, {300, 70}}, "", 48, kGold);

@@ -79,9 +79,9 @@ GX_GameplayManager* AddMatch(Engine& engine, GameObject* spawnPoints, GameObject
 
 void BuildCityScene(Engine& engine) {
     CityObjects city = BuildCity(engine, LoadCityLayout());
-    GX_GameplayManager* match = AddMatch(engine, city.spawnPoints,
-                                         city.traffic ? &city.traffic->gameObject() : nullptr, city.raceCourse,
-                                         city.night);
+    GX_GameplayManager* match =
+        AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr,
+                 city.raceCourse, city.night);
     // The parkour courses stand hidden over the city's edge until a parkour room picks one.
     if (auto courses = LoadParkourCourses())
         for (GameObject* course : BuildParkourCourses(engine, *courses)) match->parkours.emplace_back(course);

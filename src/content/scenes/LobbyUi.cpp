@@ -202,8 +202,7 @@ void BuildGameModePanel(Engine& engine, Transform* root, GX_NetLobbyManager* lob
     Title(engine, p, "GAME MODE", 290);
     Bind(Action(engine, "FreeModeButton", p, {0, 150}, "FREE ROAM"), lobby,
          &GX_NetLobbyManager::FreeModeButton);
-    Bind(Action(engine, "ChaseModeButton", p, {0, 20}, "CHASE"), lobby,
-         &GX_NetLobbyManager::ChaseModeButton);
+    Bind(Action(engine, "ChaseModeButton", p, {0, 20}, "CHASE"), lobby, &GX_NetLobbyManager::ChaseModeButton);
     Bind(Action(engine, "RaceModeButton", p, {0, -110}, "RACE"), lobby, &GX_NetLobbyManager::RaceModeButton);
     Bind(Action(engine, "ParkourModeButton", p, {0, -240}, "PARKOUR"), lobby,
          &GX_NetLobbyManager::ParkourModeButton);

@@ -784,7 +784,8 @@ void ScriptRunner::SteerAlongCourse() {
     GX_GameplayManager* match = GX_GameplayManager::Instance();
     VehicleController* car = match ? match->currentPlayerCar.get() : nullptr;
     ParkourManager* course = engine_.FindObjectOfType<ParkourManager>();
-    float steer = keepCourse_ && car && course ? content::CourseMiddleSteer(course->transform(), car->transform()) : 0;
+    float steer =
+        keepCourse_ && car && course ? content::CourseMiddleSteer(course->transform(), car->transform()) : 0;
     input.SetAnalog(Action::SteerRight, std::max(steer, 0.f));
     input.SetAnalog(Action::SteerLeft, std::max(-steer, 0.f));
 }

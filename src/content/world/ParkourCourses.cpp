@@ -57,8 +57,10 @@ bool ReadPiece(const nlohmann::json& j, Set::Piece& piece, std::string& error) {
         error = "is not an object";
         return false;
     }
-    static const std::pair<const char*, Set::Kind> kinds[] = {
-        {"deck", Set::Kind::Deck}, {"ramp", Set::Kind::Ramp}, {"beam", Set::Kind::Beam}, {"gap", Set::Kind::Gap}};
+    static const std::pair<const char*, Set::Kind> kinds[] = {{"deck", Set::Kind::Deck},
+                                                              {"ramp", Set::Kind::Ramp},
+                                                              {"beam", Set::Kind::Beam},
+                                                              {"gap", Set::Kind::Gap}};
     std::string kind = j.value("kind", std::string());
     auto k = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& e) { return kind == e.first; });
     if (k == std::end(kinds)) {
@@ -68,16 +70,18 @@ bool ReadPiece(const nlohmann::json& j, Set::Piece& piece, std::string& error) {
     piece.kind = k->second;
     bool gap = piece.kind == Set::Kind::Gap;
     if (!ReadNumber(j, "length", piece.length, error, true) ||
-        !ReadNumber(j, "width", piece.width, error, !gap) || !ReadNumber(j, "rise", piece.rise, error, false) ||
-        !ReadNumber(j, "drop", piece.drop, error, false))
+        !ReadNumber(j, "width", piece.width, error, !gap) ||
+        !ReadNumber(j, "rise", piece.rise, error, false) || !ReadNumber(j, "drop", piece.drop, error, false))
         return false;
     if (!(piece.length > 0) || (!gap && !(piece.width > 0)) || piece.drop < 0) {
         error = "needs a length and width above 0 and a drop not below 0";
         return false;
     }
     std::string role = j.value("role", std::string());
-    static const std::pair<const char*, Set::Role> roles[] = {
-        {"", Set::Role::None}, {"start", Set::Role::Start}, {"respawn", Set::Role::Respawn}, {"finish", Set::Role::Finish}};
+    static const std::pair<const char*, Set::Role> roles[] = {{"", Set::Role::None},
+                                                              {"start", Set::Role::Start},
+                                                              {"respawn", Set::Role::Respawn},
+                                                              {"finish", Set::Role::Finish}};
     auto r = std::find_if(std::begin(roles), std::end(roles), [&](const auto& e) { return role == e.first; });
     if (r == std::end(roles)) {
         error = "has an unknown \"role\" \"" + role + "\" (start, respawn or finish)";
@@ -92,7 +96,9 @@ bool ReadPiece(const nlohmann::json& j, Set::Piece& piece, std::string& error) {
 }
 
 // How long a deck must be to hold `places` places in rows two abreast.
-float PlacesLength(int places, float rowGap) { return kFirstRow + rowGap * static_cast<float>((places + 1) / 2); }
+float PlacesLength(int places, float rowGap) {
+    return kFirstRow + rowGap * static_cast<float>((places + 1) / 2);
+}
 
 std::string CheckCourse(const Set::Course& c, int places) {
     if (c.pieces.empty()) return "has no pieces";
@@ -112,13 +118,15 @@ std::string CheckCourse(const Set::Course& c, int places) {
         if (holdsPlaces && (p.width < kPlacesDeckWidth || p.length < PlacesLength(places, rowGap)))
             return at + ": too small for " + std::to_string(places) + " places";
         top += p.kind == Set::Kind::Ramp ? p.rise : -p.drop;
-        if (top < kLowestTop) return at + ": lower than " + std::to_string(static_cast<int>(kLowestTop)) + " m";
+        if (top < kLowestTop)
+            return at + ": lower than " + std::to_string(static_cast<int>(kLowestTop)) + " m";
     }
     return {};
 }
 
 // Places two abreast from the deck's front row backwards: slots 0 and 1 at the front.
-std::vector<ParkourPlan::Pose> Places(float deckStart, float deckLength, float top, int places, float rowGap) {
+std::vector<ParkourPlan::Pose> Places(float deckStart, float deckLength, float top, int places,
+                                      float rowGap) {
     std::vector<ParkourPlan::Pose> out;
     int rows = (places + 1) / 2;
     for (int i = 0; i < places; ++i) {
@@ -198,7 +206,9 @@ ParkourPlan ParkourPlan::Make(const ParkourCourseSet::Course& course, int places
             continue;
         }
         widest = std::max(widest, p.width);
-        std::string name = (p.kind == Set::Kind::Beam ? "Beam " : p.kind == Set::Kind::Ramp ? "Ramp " : "Deck ") +
+        std::string name = (p.kind == Set::Kind::Beam   ? "Beam "
+                            : p.kind == Set::Kind::Ramp ? "Ramp "
+                                                        : "Deck ") +
                            std::to_string(i);
         const char* material = p.kind == Set::Kind::Beam   ? "Parkour Beam"
                                : p.kind == Set::Kind::Ramp ? "Parkour Ramp"
@@ -209,28 +219,49 @@ ParkourPlan ParkourPlan::Make(const ParkourCourseSet::Course& course, int places
         if (down.y > 0) down = down * -1.f;
         Vector3 topMiddle{0, top + rise / 2, z + p.length / 2};
         float along = std::sqrt(p.length * p.length + rise * rise);
-        plan.boxes.push_back({name, material, topMiddle + down * (kDeckThickness / 2),
-                              {p.width, kDeckThickness, along}, slope, true});
+        plan.boxes.push_back({name,
+                              material,
+                              topMiddle + down * (kDeckThickness / 2),
+                              {p.width, kDeckThickness, along},
+                              slope,
+                              true});
         // Pillars under the piece, drawn only: a falling car drops clear of them.
         float pillarWidth = std::min(p.width * 0.4f, 1.6f);
         for (float at = kPillarSpacing / 2; at < p.length; at += kPillarSpacing) {
             float height = top + rise * at / p.length - kDeckThickness;
-            plan.boxes.push_back({"Pillar", "Parkour Pillar", {0, height / 2, z + at},
-                                  {pillarWidth, height, pillarWidth}, {0, 0, 1}, false});
+            plan.boxes.push_back({"Pillar",
+                                  "Parkour Pillar",
+                                  {0, height / 2, z + at},
+                                  {pillarWidth, height, pillarWidth},
+                                  {0, 0, 1},
+                                  false});
         }
         if (p.role == Set::Role::Start) plan.startPlaces = Places(z, p.length, top, places, kStartRowGap);
         if (p.role == Set::Role::Respawn)
-            plan.respawnAreas.push_back({{{0, top + kAreaHeight / 2, z + p.length / 2}, {p.width, kAreaHeight, p.length}},
-                                         Places(z, p.length, top, places, kRespawnRowGap)});
+            plan.respawnAreas.push_back(
+                {{{0, top + kAreaHeight / 2, z + p.length / 2}, {p.width, kAreaHeight, p.length}},
+                 Places(z, p.length, top, places, kRespawnRowGap)});
         if (p.role == Set::Role::Finish) {
             plan.finish = {{0, top + kAreaHeight / 2, z + kFinishAt}, {p.width, kAreaHeight, 2}};
-            plan.boxes.push_back({"Finish Banner", "Finish Banner", {0, top + 5.2f, z + kFinishAt},
-                                  {p.width, 0.9f, 0.3f}, {0, 0, 1}, false});
+            plan.boxes.push_back({"Finish Banner",
+                                  "Finish Banner",
+                                  {0, top + 5.2f, z + kFinishAt},
+                                  {p.width, 0.9f, 0.3f},
+                                  {0, 0, 1},
+                                  false});
             for (float side : {-1.f, 1.f})
-                plan.boxes.push_back({"Finish Post", "Finish Banner", {side * p.width / 2, top + 2.6f, z + kFinishAt},
-                                      {0.4f, 5.2f, 0.4f}, {0, 0, 1}, false});
-            plan.boxes.push_back({"End Wall", "Wall", {0, top + kWallHeight / 2, z + p.length - 0.5f},
-                                  {p.width + 2, kWallHeight, 1}, {0, 0, 1}, true});
+                plan.boxes.push_back({"Finish Post",
+                                      "Finish Banner",
+                                      {side * p.width / 2, top + 2.6f, z + kFinishAt},
+                                      {0.4f, 5.2f, 0.4f},
+                                      {0, 0, 1},
+                                      false});
+            plan.boxes.push_back({"End Wall",
+                                  "Wall",
+                                  {0, top + kWallHeight / 2, z + p.length - 0.5f},
+                                  {p.width + 2, kWallHeight, 1},
+                                  {0, 0, 1},
+                                  true});
         }
         z += p.length;
         top += rise;
@@ -240,8 +271,12 @@ ParkourPlan ParkourPlan::Make(const ParkourCourseSet::Course& course, int places
     float ceiling = plan.lowestTop - kDeckThickness - kDeadZoneClearance;
     plan.deadZone = {{0, (kDeadZoneFloor + ceiling) / 2, z / 2},
                      {widest + 2 * kDeadZoneMargin, ceiling - kDeadZoneFloor, z + 2 * kDeadZoneMargin}};
-    plan.boxes.push_back({"Dead Zone Floor", "Dead Zone", {0, 0.06f, z / 2},
-                          {plan.deadZone.size.x, 0.1f, plan.deadZone.size.z}, {0, 0, 1}, false});
+    plan.boxes.push_back({"Dead Zone Floor",
+                          "Dead Zone",
+                          {0, 0.06f, z / 2},
+                          {plan.deadZone.size.x, 0.1f, plan.deadZone.size.z},
+                          {0, 0, 1},
+                          false});
     return plan;
 }
 
@@ -267,8 +302,8 @@ std::vector<Ref<GameObject>> PlaceMarkers(Engine& engine, Transform* parent,
     return out;
 }
 
-GameObject* BuildCourse(Engine& engine, Transform* parent, const Set::Course& course, int places, size_t index,
-                        MaterialLibrary& materials) {
+GameObject* BuildCourse(Engine& engine, Transform* parent, const Set::Course& course, int places,
+                        size_t index, MaterialLibrary& materials) {
     ParkourPlan plan = ParkourPlan::Make(course, places);
     GameObject* root = engine.CreateObject("Parkour " + std::to_string(index), parent);
     root->transform().SetPositionAndRotation({course.start.x, 0, course.start.y},
@@ -280,8 +315,8 @@ GameObject* BuildCourse(Engine& engine, Transform* parent, const Set::Course& co
 
     GameObject* pieces = engine.CreateObject("Pieces", r);
     for (const ParkourPlan::Box& b : plan.boxes) {
-        GameObject* o = AddPiece(engine, b.name, Shape::Kind::Box, b.center, b.size, materials.Get(b.material),
-                                 &pieces->transform());
+        GameObject* o = AddPiece(engine, b.name, Shape::Kind::Box, b.center, b.size,
+                                 materials.Get(b.material), &pieces->transform());
         o->transform().SetLocalRotation(Quaternion::LookRotation(b.forward));
         if (b.solid) AddStaticCollider(*o, b.size);
     }

@@ -26,10 +26,10 @@ struct ParkourCourseSet {
     enum class Role { None, Start, Respawn, Finish };
     struct Piece {
         Kind kind = Kind::Deck;
-        float length = 0;  // metres along the course
-        float width = 0;   // metres across (not for gaps)
-        float rise = 0;    // ramps: metres the top climbs (negative: falls) over the length
-        float drop = 0;    // gaps: metres the next piece starts lower
+        float length = 0;        // metres along the course
+        float width = 0;         // metres across (not for gaps)
+        float rise = 0;          // ramps: metres the top climbs (negative: falls) over the length
+        float drop = 0;          // gaps: metres the next piece starts lower
         Role role = Role::None;  // decks only
     };
     struct Course {

@@ -88,10 +88,10 @@ void GX_UICanvasManager::OnCreate() {
     RegisterRemoteCalls();
     canvas = GetComponent<Canvas>();
     if (Canvas* c = canvas.get()) c->SetEnabled(false);
-    for (GameObject* o : {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(),
-                          startingCountdownPanel.get(), optionsPanel.get(), totalPointsPanel.get(),
-                          raceFinishedPanel.get(), parkourFinishedPanel.get(), multiplayerModesWindow.get(),
-                          wrongWayWarning.get()})
+    for (GameObject* o :
+         {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(), startingCountdownPanel.get(),
+          optionsPanel.get(), totalPointsPanel.get(), raceFinishedPanel.get(), parkourFinishedPanel.get(),
+          multiplayerModesWindow.get(), wrongWayWarning.get()})
         Show(o, false);
     if (Text* t = startingCountdownText.get()) t->text.clear();
 }

@@ -1,9 +1,8 @@
 #include "game/missions/ParkourDeadZone.h"
 
-#include "platform/engine/GameObject.h"
-
 #include "game/missions/ParkourManager.h"
 #include "game/missions/ParkourRespawnManager.h"
+#include "platform/engine/GameObject.h"
 
 namespace gx {
 

@@ -1,9 +1,8 @@
 #include "game/missions/ParkourFinishLine.h"
 
-#include "platform/engine/GameObject.h"
-
 #include "game/driving/GX_GameplayManager.h"
 #include "game/missions/ParkourManager.h"
+#include "platform/engine/GameObject.h"
 
 namespace gx {
 

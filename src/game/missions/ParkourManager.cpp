@@ -1,8 +1,7 @@
 #include "game/missions/ParkourManager.h"
 
-#include "platform/engine/GameObject.h"
-
 #include "game/driving/GX_PlayerManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 

@@ -26,7 +26,8 @@ void ParkourRespawnManager::OnCreate() {
 GameObject* ParkourRespawnManager::RespawnPoint(const GX_GameplayManager& match, int slot) const {
     const std::vector<Ref<GameObject>>* list = &match.spawnPoints;
     if (selectedAreaIndex >= 0 && selectedAreaIndex < static_cast<int>(areas.size()))
-        if (RespawnArea* area = areas[static_cast<size_t>(selectedAreaIndex)].get()) list = &area->spawnPoints;
+        if (RespawnArea* area = areas[static_cast<size_t>(selectedAreaIndex)].get())
+            list = &area->spawnPoints;
     if (list->empty()) return nullptr;
     int count = static_cast<int>(list->size());
     if (slot < 0 || slot >= count) {
@@ -49,7 +50,9 @@ void ParkourRespawnManager::RespawnPlayer() {
         body->SetAngularVelocity(Vector3::Zero());
     }
     VehiclePackage::SetControl(car, false);
-    Log::Info("parkour: car put back at ", selectedAreaIndex < 0 ? std::string("the start") : "respawn area " + std::to_string(selectedAreaIndex),
+    Log::Info("parkour: car put back at ",
+              selectedAreaIndex < 0 ? std::string("the start")
+                                    : "respawn area " + std::to_string(selectedAreaIndex),
               ", place ", match->spawnPointIndex);
     StartRoutine(ReleaseAfterHold(Ref<VehicleController>(car), ++respawns_));
 }

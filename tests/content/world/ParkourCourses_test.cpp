@@ -50,12 +50,15 @@ TEST(ParkourCourseSetTest, MalformedCoursesAreRefusedWithWhatIsWrong) {
         {R"({"courses": [{"height": 12, "pieces": []}]})", "\"start\": [x, z]"},
         {course(finish + "," + start), "must begin with its start deck"},
         {course(start), "must end with its finish deck"},
-        {course(start + R"(,{"kind": "tube", "length": 5, "width": 3},)" + finish), "unknown \"kind\" \"tube\""},
+        {course(start + R"(,{"kind": "tube", "length": 5, "width": 3},)" + finish),
+         "unknown \"kind\" \"tube\""},
         {course(start + R"(,{"kind": "beam", "length": 5},)" + finish), "needs \"width\""},
         {course(start + R"(,{"kind": "beam", "length": -5, "width": 3},)" + finish), "above 0"},
-        {course(start + R"(,{"kind": "beam", "length": 5, "width": 3, "role": "respawn"},)" + finish), "not a deck"},
+        {course(start + R"(,{"kind": "beam", "length": 5, "width": 3, "role": "respawn"},)" + finish),
+         "not a deck"},
         {course(start + R"(,{"kind": "gap", "length": 5, "drop": 6},)" + finish), "lower than 8 m"},
-        {course(start + R"(,{"kind": "gap", "length": 5},{"kind": "gap", "length": 5},)" + finish), "a gap must follow"},
+        {course(start + R"(,{"kind": "gap", "length": 5},{"kind": "gap", "length": 5},)" + finish),
+         "a gap must follow"},
         {course(start + R"(,{"kind": "deck", "length": 10, "width": 12, "role": "respawn"},)" + finish),
          "too small for 8 places"},
         {course(start + R"(,{"kind": "ramp", "length": 10, "width": 6, "rise": "up"},)" + finish),
@@ -141,7 +144,8 @@ protected:
         GameObject* root = built[courseIndex];
         root->SetActive(true);
         Transform& frame = root->transform();
-        GameObject* o = engine->Instantiate("Player Cars/" + car, frame.TransformPoint(localStart), frame.rotation());
+        GameObject* o =
+            engine->Instantiate("Player Cars/" + car, frame.TransformPoint(localStart), frame.rotation());
         auto* controller = o->GetComponent<VehicleController>();
         controller->maxEngineTorque *= engineShare;
         auto source = std::make_unique<ScriptVehicleInput>();
@@ -182,10 +186,11 @@ TEST_F(CourseDrive, EveryCarFinishesEveryCourseFromEveryPlaceItCanStartFrom) {
                     {"front start place", plan.startPlaces.front().position},
                     {"outermost start place", plan.startPlaces.back().position}};
                 for (size_t a = 0; a < plan.respawnAreas.size(); ++a)
-                    starts.push_back({"respawn area " + std::to_string(a), plan.respawnAreas[a].places.front().position});
+                    starts.push_back(
+                        {"respawn area " + std::to_string(a), plan.respawnAreas[a].places.front().position});
                 for (auto& [label, at] : starts) {
-                    SCOPED_TRACE(car.name + " on " + courses->courses[c].name + " from the " + label + " at " +
-                                 std::to_string(static_cast<int>(engine * 100)) + "% engine");
+                    SCOPED_TRACE(car.name + " on " + courses->courses[c].name + " from the " + label +
+                                 " at " + std::to_string(static_cast<int>(engine * 100)) + "% engine");
                     TearDown();
                     SetUp();
                     CourseRun run = Drive(c, car.name, at, engine);

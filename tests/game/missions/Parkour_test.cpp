@@ -101,7 +101,8 @@ TEST_F(ParkourTest, AFallPutsTheCarBackAtTheFurthestAreaReachedInThePlaceOfItsSl
         int area;  // -1: the start
     } cases[] = {{{}, 0, -1}, {{}, 1, -1}, {{0}, 1, 0}, {{0, 1}, 0, 1}, {{1, 0}, 1, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("slot " + std::to_string(c.slot) + ", areas entered " + std::to_string(c.entered.size()));
+        SCOPED_TRACE("slot " + std::to_string(c.slot) + ", areas entered " +
+                     std::to_string(c.entered.size()));
         TearDown();
         SetUp();
         GX_GameplayManager* manager = StartParkour();
@@ -222,7 +223,8 @@ TEST_F(ParkourTest, OnlyTheBodyOfThisDevicesOwnCarCountsAsThePlayer) {
     GameObject* remoteBody = engine->CreateObject("Body", &remote->transform());
     remoteBody->SetLayer(LayerMask::kVehicle);
     auto* remoteCollider = remoteBody->AddComponent<BoxCollider>(Vector3{2, 1, 4});
-    GameObject* ownBody = Car()->transform().Find("Body") ? &Car()->transform().Find("Body")->gameObject() : nullptr;
+    GameObject* ownBody =
+        Car()->transform().Find("Body") ? &Car()->transform().Find("Body")->gameObject() : nullptr;
     ASSERT_NE(ownBody, nullptr);
     auto* ownCollider = ownBody->GetComponent<BoxCollider>();
     GameObject* part = engine->CreateObject("Part", &Car()->transform());

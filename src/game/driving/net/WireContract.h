@@ -43,7 +43,7 @@ std::optional<std::string> ModeText(int mpGameMode);
 
 // --- Room options at creation ----------------------------------------------------------------
 inline constexpr int kMaxPlayersLow = 1;
-inline constexpr int kMaxPlayersHigh = 16;  // "free" rooms are clamped to 1..16
+inline constexpr int kMaxPlayersHigh = 16;    // "free" rooms are clamped to 1..16
 inline constexpr int kMaxParkourPlayers = 8;  // a course has a start place for each; "parkour" rooms 1..8
 inline constexpr bool kRoomVisible = true;
 inline constexpr bool kRoomOpen = true;

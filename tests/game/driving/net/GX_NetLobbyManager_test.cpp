@@ -244,8 +244,8 @@ TEST_F(LobbyManagerTest, RoomTypeFillsThePlayerCountChoices) {
         size_t options;
         std::string caption;
     };
-    for (const Case& c : {Case{0, 15, "16"}, Case{1, 7, "8"}, Case{2, 15, "16"}, Case{3, 7, "8"},
-                          Case{4, 0, ""}}) {
+    for (const Case& c :
+         {Case{0, 15, "16"}, Case{1, 7, "8"}, Case{2, 15, "16"}, Case{3, 7, "8"}, Case{4, 0, ""}}) {
         lobby->CreateRoomPanelChangeGameMode(c.type);
         Dropdown* d = lobby->createRoomPlayerNumberDropdown.get();
         EXPECT_EQ(d->options.size(), c.options) << "type " << c.type;
@@ -306,13 +306,14 @@ TEST_F(LobbyManagerTest, AParkourRoomIsMadeOnTheChosenCourseForUpToEightPlayers)
     };
     using M = wire::MPGameMode;
     // Shown again after another mode, the choice starts over from the first course.
-    for (const Case& c : {Case{M::Parkour, 0, "8", "parkour", 0, 8}, Case{M::Parkour, 2, "16", "parkour", 2, 8},
-                          Case{M::Free, 1, "8", "free", -1, 8}, Case{M::Parkour, 3, "4", "parkour", 0, 4},
-                          Case{M::Race, 1, "8", "race", -1, 8}}) {
+    for (const Case& c : {Case{M::Parkour, 0, "8", "parkour", 0, 8},
+                          Case{M::Parkour, 2, "16", "parkour", 2, 8}, Case{M::Free, 1, "8", "free", -1, 8},
+                          Case{M::Parkour, 3, "4", "parkour", 0, 4}, Case{M::Race, 1, "8", "race", -1, 8}}) {
         SCOPED_TRACE(c.modeText + " after " + std::to_string(c.clicks) + " clicks");
         Offline();
         lobby->ChooseRoomMode(c.mode);
-        EXPECT_EQ(choice->activeSelf(), c.mode == M::Parkour) << "the course is chosen for parkour rooms only";
+        EXPECT_EQ(choice->activeSelf(), c.mode == M::Parkour)
+            << "the course is chosen for parkour rooms only";
         for (int i = 0; i < c.clicks; ++i) cycle->OnClickButton();
         lobby->maxPlayersInput->text = c.typed;
         lobby->CreateRoomButton();
