@@ -193,90 +193,90 @@ std::optional<ParkourCourseSet> ParkourCourseSet::FromJson(const nlohmann::json&
     return set;
 }
 
+namespace {
+
+ParkourPlan::Box Fixed(std::string name, std::string material, Vector3 center, Vector3 size, bool solid) {
+    return {std::move(name), std::move(material), center, size, {0, 0, 1}, solid};
+}
+
+// The piece itself, its top running from `top` at `z` to `top + rise` at its far end.
+ParkourPlan::Box PieceBox(const Set::Piece& p, size_t index, float z, float top, float rise) {
+    const bool beam = p.kind == Set::Kind::Beam, ramp = p.kind == Set::Kind::Ramp;
+    Vector3 slope = Vector3{0, rise, p.length}.Normalized();
+    Vector3 down{0, -slope.z, slope.y};  // across the slope, under the top face
+    Vector3 topMiddle{0, top + rise / 2, z + p.length / 2};
+    float along = std::sqrt(p.length * p.length + rise * rise);
+    return {(beam   ? "Beam "
+             : ramp ? "Ramp "
+                    : "Deck ") +
+                std::to_string(index),
+            beam   ? "Parkour Beam"
+            : ramp ? "Parkour Ramp"
+                   : "Parkour Deck",
+            topMiddle + down * (kDeckThickness / 2),
+            {p.width, kDeckThickness, along},
+            slope,
+            true};
+}
+
+// Pillars under a piece, drawn only: a falling car drops clear of them.
+void AddPillars(ParkourPlan& plan, const Set::Piece& p, float z, float top, float rise) {
+    float width = std::min(p.width * 0.4f, 1.6f);
+    for (float at = kPillarSpacing / 2; at < p.length; at += kPillarSpacing) {
+        float height = top + rise * at / p.length - kDeckThickness;
+        plan.boxes.push_back(
+            Fixed("Pillar", "Parkour Pillar", {0, height / 2, z + at}, {width, height, width}, false));
+    }
+}
+
+// The line across the finish deck, its banner, and the wall at the deck's end.
+void AddFinish(ParkourPlan& plan, const Set::Piece& p, float z, float top) {
+    plan.finish = {{0, top + kAreaHeight / 2, z + kFinishAt}, {p.width, kAreaHeight, 2}};
+    plan.boxes.push_back(Fixed("Finish Banner", "Finish Banner", {0, top + 5.2f, z + kFinishAt},
+                               {p.width, 0.9f, 0.3f}, false));
+    for (float side : {-1.f, 1.f})
+        plan.boxes.push_back(Fixed("Finish Post", "Finish Banner",
+                                   {side * p.width / 2, top + 2.6f, z + kFinishAt}, {0.4f, 5.2f, 0.4f},
+                                   false));
+    plan.boxes.push_back(Fixed("End Wall", "Wall", {0, top + kWallHeight / 2, z + p.length - 0.5f},
+                               {p.width + 2, kWallHeight, 1}, true));
+}
+
+}  // namespace
+
 ParkourPlan ParkourPlan::Make(const ParkourCourseSet::Course& course, int places) {
     ParkourPlan plan;
     float z = 0, top = course.height, widest = 0;
     plan.lowestTop = top;
     for (size_t i = 0; i < course.pieces.size(); ++i) {
         const Set::Piece& p = course.pieces[i];
-        plan.lowestTop = std::min(plan.lowestTop, top);
         if (p.kind == Set::Kind::Gap) {
             z += p.length;
             top -= p.drop;
+            plan.lowestTop = std::min(plan.lowestTop, top);
             continue;
         }
-        widest = std::max(widest, p.width);
-        std::string name = (p.kind == Set::Kind::Beam   ? "Beam "
-                            : p.kind == Set::Kind::Ramp ? "Ramp "
-                                                        : "Deck ") +
-                           std::to_string(i);
-        const char* material = p.kind == Set::Kind::Beam   ? "Parkour Beam"
-                               : p.kind == Set::Kind::Ramp ? "Parkour Ramp"
-                                                           : "Parkour Deck";
         float rise = p.kind == Set::Kind::Ramp ? p.rise : 0;
-        Vector3 slope = Vector3{0, rise, p.length}.Normalized();
-        Vector3 down = Vector3::Cross(slope, Vector3{1, 0, 0}).Normalized() * -1.f;  // under the top face
-        if (down.y > 0) down = down * -1.f;
-        Vector3 topMiddle{0, top + rise / 2, z + p.length / 2};
-        float along = std::sqrt(p.length * p.length + rise * rise);
-        plan.boxes.push_back({name,
-                              material,
-                              topMiddle + down * (kDeckThickness / 2),
-                              {p.width, kDeckThickness, along},
-                              slope,
-                              true});
-        // Pillars under the piece, drawn only: a falling car drops clear of them.
-        float pillarWidth = std::min(p.width * 0.4f, 1.6f);
-        for (float at = kPillarSpacing / 2; at < p.length; at += kPillarSpacing) {
-            float height = top + rise * at / p.length - kDeckThickness;
-            plan.boxes.push_back({"Pillar",
-                                  "Parkour Pillar",
-                                  {0, height / 2, z + at},
-                                  {pillarWidth, height, pillarWidth},
-                                  {0, 0, 1},
-                                  false});
-        }
+        widest = std::max(widest, p.width);
+        plan.boxes.push_back(PieceBox(p, i, z, top, rise));
+        AddPillars(plan, p, z, top, rise);
         if (p.role == Set::Role::Start) plan.startPlaces = Places(z, p.length, top, places, kStartRowGap);
         if (p.role == Set::Role::Respawn)
             plan.respawnAreas.push_back(
                 {{{0, top + kAreaHeight / 2, z + p.length / 2}, {p.width, kAreaHeight, p.length}},
                  Places(z, p.length, top, places, kRespawnRowGap)});
-        if (p.role == Set::Role::Finish) {
-            plan.finish = {{0, top + kAreaHeight / 2, z + kFinishAt}, {p.width, kAreaHeight, 2}};
-            plan.boxes.push_back({"Finish Banner",
-                                  "Finish Banner",
-                                  {0, top + 5.2f, z + kFinishAt},
-                                  {p.width, 0.9f, 0.3f},
-                                  {0, 0, 1},
-                                  false});
-            for (float side : {-1.f, 1.f})
-                plan.boxes.push_back({"Finish Post",
-                                      "Finish Banner",
-                                      {side * p.width / 2, top + 2.6f, z + kFinishAt},
-                                      {0.4f, 5.2f, 0.4f},
-                                      {0, 0, 1},
-                                      false});
-            plan.boxes.push_back({"End Wall",
-                                  "Wall",
-                                  {0, top + kWallHeight / 2, z + p.length - 0.5f},
-                                  {p.width + 2, kWallHeight, 1},
-                                  {0, 0, 1},
-                                  true});
-        }
+        if (p.role == Set::Role::Finish) AddFinish(plan, p, z, top);
         z += p.length;
         top += rise;
+        plan.lowestTop = std::min(plan.lowestTop, top);
     }
-    plan.lowestTop = std::min(plan.lowestTop, top);
     plan.length = z;
+    // One volume under the whole course, from just over the ground to well under its lowest deck.
     float ceiling = plan.lowestTop - kDeckThickness - kDeadZoneClearance;
     plan.deadZone = {{0, (kDeadZoneFloor + ceiling) / 2, z / 2},
                      {widest + 2 * kDeadZoneMargin, ceiling - kDeadZoneFloor, z + 2 * kDeadZoneMargin}};
-    plan.boxes.push_back({"Dead Zone Floor",
-                          "Dead Zone",
-                          {0, 0.06f, z / 2},
-                          {plan.deadZone.size.x, 0.1f, plan.deadZone.size.z},
-                          {0, 0, 1},
-                          false});
+    plan.boxes.push_back(Fixed("Dead Zone Floor", "Dead Zone", {0, 0.06f, z / 2},
+                               {plan.deadZone.size.x, 0.1f, plan.deadZone.size.z}, false));
     return plan;
 }
 
