@@ -9,6 +9,7 @@
 #include "game/driving/GX_UICanvasManager.h"
 #include "game/driving/GX_UI_NetworkPlayerEndScore.h"
 #include "game/driving/GX_UI_NetworkPlayerScore.h"
+#include "game/missions/RespawnButton.h"
 #include "game/missions/UIFinishRacePlayerStats.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/HornAndSiren.h"
@@ -105,6 +106,15 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     MakeLabel(engine, "PursuitMark", &modeObject->transform(), Place::Fill(), "PURSUIT SET-UP", 30);
     mode->onClick.Subscribe(hud, &GX_UICanvasManager::ChangeCarModeButton);
     hud->changeCarMode = &mode->gameObject();
+
+    // Parkour rooms only: back to the last respawn place, with a rest between presses.
+    Button* respawn =
+        MakeButton(engine, "RespawnButton", p, {{0, 0}, {190, 140}, {320, 100}}, "RESPAWN (R)", kShade);
+    auto* respawnControl = respawn->gameObject().AddComponent<RespawnButton>();
+    respawnControl->button = respawn;
+    respawn->onClick.Subscribe(respawnControl, &RespawnButton::RespawnPlayer);
+    respawn->gameObject().SetActive(false);
+    hud->respawnButton = &respawn->gameObject();
 
     // Anchors double as pivots: each read-out is placed by its own corner or edge.
     GameObject* drift = MakePanel(engine, "DriftStats", p, {{0.5f, 1}, {0, -30}, {620, 170}}, kShade);
@@ -298,6 +308,32 @@ void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     hud->raceEndedPlayerStats = kRaceResultRowPrefab;
 }
 
+void BuildParkourPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
+    GameObject* modes = hud->multiplayerModesWindow.get();
+    GameObject* parkour =
+        MakePanel(engine, "ParkourModeWindow", &modes->transform(), {{0, 1}, {180, -90}, {320, 130}}, kShade);
+    MakeLabel(engine, "Caption", &parkour->transform(), {{0.5f, 1}, {0, -10}, {280, 50}}, "TIME", 28, kGold);
+    hud->parkourMode_timeTxt =
+        MakeLabel(engine, "TimeText", &parkour->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", 40);
+    hud->parkourModeWindow = parkour;
+
+    GameObject* finished =
+        MakePanel(engine, "ParkourFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 560}}, kWindow);
+    Transform* f = &finished->transform();
+    MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -40}, {800, 80}}, "COURSE FINISHED", 60);
+    MakeLabel(engine, "TimeCaption", f, {{0.5f, 1}, {-180, -150}, {300, 50}}, "TIME", 30, kGold);
+    hud->parkourMode_finishTimeTxt =
+        MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -210}, {300, 70}}, "", 48);
+    MakeLabel(engine, "RewardCaption", f, {{0.5f, 1}, {180, -150}, {300, 50}}, "COINS", 30, kGold);
+    hud->parkourMode_finishRewardTxt =
+        MakeLabel(engine, "Reward", f, {{0.5f, 1}, {180, -210}, {300, 70}}, "", 48, kGold);
+    MakeButton(engine, "RetryButton", f, {{0.5f, 0}, {-210, 80}, {360, 100}}, "RETRY", kGreen)
+        ->onClick.Subscribe(hud, &GX_UICanvasManager::OnRetryParkourMode);
+    MakeButton(engine, "ReturnMainMenuButton", f, {{0.5f, 0}, {210, 80}, {360, 100}}, "MAIN MENU", kRed)
+        ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
+    hud->parkourFinishedPanel = finished;
+}
+
 void BuildStartPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     GameObject* countdown = engine.CreateObject("StartingCountdownPanel", root);
     auto* rect = countdown->AddComponent<RectTransform>();
@@ -340,6 +376,7 @@ GX_UICanvasManager* BuildDrivingHud(Engine& engine) {
     hud->nameTagTemplate = kNameTagPrefab;
     BuildGameplayPanel(engine, root, hud);
     BuildRacePanels(engine, root, hud);
+    BuildParkourPanels(engine, root, hud);
     BuildGameOverPanel(engine, root, hud);
     BuildStartPanels(engine, root, hud);
     BuildPausePanel(engine, root, hud);

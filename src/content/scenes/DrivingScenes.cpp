@@ -8,6 +8,7 @@
 #include "content/ui/UiKit.h"
 #include "content/world/CityBuilder.h"
 #include "content/world/ParkingBuilder.h"
+#include "content/world/ParkourCourses.h"
 #include "game/driving/GX_Autopilot.h"
 #include "game/driving/GX_CheckOutOfBounds.h"
 #include "game/driving/GX_GameplayManager.h"
@@ -42,8 +43,8 @@ constexpr float kOutOfBoundsDepth = -30;  // a car below this has fallen out of 
 // What every driving scene has around its world: the gameplay manager (a scene network object, for
 // the spawn announcements), the single-player mission manager with its HUD, a trigger under the world and the
 // HUD.
-void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, GameObject* raceCourse,
-              bool night) {
+GX_GameplayManager* AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic,
+                             GameObject* raceCourse, bool night) {
     GameObject* o = engine.CreateObject("GameplayManager");
     auto* view = o->AddComponent<NetworkView>();
     view->viewId = kGameplayManagerViewId;
@@ -75,14 +76,19 @@ void AddMatch(Engine& engine, GameObject* spawnPoints, GameObject* traffic, Game
     manager->hud = BuildDrivingHud(engine);
     BuildChatUi(engine);
     BuildDashboardUi(engine);
+    return manager;
 }
 
 }  // namespace
 
 void BuildCityScene(Engine& engine) {
     CityObjects city = BuildCity(engine, LoadCityLayout());
-    AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr, city.raceCourse,
-             city.night);
+    GX_GameplayManager* match =
+        AddMatch(engine, city.spawnPoints, city.traffic ? &city.traffic->gameObject() : nullptr,
+                 city.raceCourse, city.night);
+    // The parkour courses stand hidden over the city's edge until a parkour room picks one.
+    if (auto courses = LoadParkourCourses())
+        for (GameObject* course : BuildParkourCourses(engine, *courses)) match->parkours.emplace_back(course);
     BuildMinimapUi(engine, {city.mapBaseOffset, city.mapRealScale, city.mapSprite});
 }
 

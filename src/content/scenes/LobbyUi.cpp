@@ -5,6 +5,7 @@
 
 #include "content/GameContent.h"
 #include "content/ui/UiKit.h"
+#include "content/world/ParkourCourses.h"
 #include "game/driving/net/GX_NetLobbyManager.h"
 #include "game/driving/net/GX_UI_PlayerListLine.h"
 #include "game/driving/net/GX_UI_RoomListLine.h"
@@ -196,14 +197,15 @@ void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lo
 }
 
 void BuildGameModePanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
-    GameObject* panel = Panel(engine, "GameModePanel", root, {900, 620});
+    GameObject* panel = Panel(engine, "GameModePanel", root, {900, 760});
     Transform* p = &panel->transform();
-    Title(engine, p, "GAME MODE", 220);
-    Bind(Action(engine, "FreeModeButton", p, {0, 80}, "FREE ROAM"), lobby,
+    Title(engine, p, "GAME MODE", 290);
+    Bind(Action(engine, "FreeModeButton", p, {0, 150}, "FREE ROAM"), lobby,
          &GX_NetLobbyManager::FreeModeButton);
-    Bind(Action(engine, "ChaseModeButton", p, {0, -50}, "CHASE"), lobby,
-         &GX_NetLobbyManager::ChaseModeButton);
-    Bind(Action(engine, "RaceModeButton", p, {0, -180}, "RACE"), lobby, &GX_NetLobbyManager::RaceModeButton);
+    Bind(Action(engine, "ChaseModeButton", p, {0, 20}, "CHASE"), lobby, &GX_NetLobbyManager::ChaseModeButton);
+    Bind(Action(engine, "RaceModeButton", p, {0, -110}, "RACE"), lobby, &GX_NetLobbyManager::RaceModeButton);
+    Bind(Action(engine, "ParkourModeButton", p, {0, -240}, "PARKOUR"), lobby,
+         &GX_NetLobbyManager::ParkourModeButton);
     lobby->gameModePanel = panel;
 }
 
@@ -212,15 +214,26 @@ void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     Transform* p = &panel->transform();
     Title(engine, p, "CREATE ROOM");
     lobby->roomNameInput =
-        Field(engine, "RoomNameInput", p, {{0.5f, 0.5f}, {0, 190}, {760, 100}}, kRoomNameLimit);
+        Field(engine, "RoomNameInput", p, {{0.5f, 0.5f}, {0, 220}, {760, 100}}, kRoomNameLimit);
 
-    Button* mode = Action(engine, "GameModeButton", p, {0, 60}, "MODE: FREE ROAM");
+    Button* mode = Action(engine, "GameModeButton", p, {0, 110}, "MODE: FREE ROAM");
     lobby->createRoomGameModeButton = mode;
     Bind(mode, lobby, &GX_NetLobbyManager::GameModeMenuButton);
 
-    MakeLabel(engine, "MaxPlayersLabel", p, {{0.5f, 0.5f}, {-200, -70}, {360, 100}}, "MAX PLAYERS", 36);
+    // A parkour room's course: each click shows the next one.
+    Button* courseButton = Action(engine, "CourseButton", p, {0, 0}, "", {0.35f, 0.2f, 0.55f, 1}, {760, 90});
+    auto* course = courseButton->gameObject().AddComponent<UIChangeTextOnClickButton>();
+    if (auto courses = LoadParkourCourses())
+        for (const ParkourCourseSet::Course& c : courses->courses) {
+            lobby->parkourCourses.push_back(c.name);
+            course->texts.push_back("COURSE: " + c.name);
+        }
+    lobby->createRoomCourseButton = course;
+    courseButton->gameObject().SetActive(false);  // shown for a parkour room
+
+    MakeLabel(engine, "MaxPlayersLabel", p, {{0.5f, 0.5f}, {-200, -100}, {360, 100}}, "MAX PLAYERS", 36);
     GameObject* drop =
-        MakePanel(engine, "PlayerCountDropdown", p, {{0.5f, 0.5f}, {160, -70}, {240, 100}}, kFieldColor);
+        MakePanel(engine, "PlayerCountDropdown", p, {{0.5f, 0.5f}, {160, -100}, {240, 100}}, kFieldColor);
     auto* dropdown = drop->AddComponent<Dropdown>();
     dropdown->targetGraphic = drop->GetComponent<Image>();
     Text* caption = MakeLabel(engine, "Caption", &drop->transform(), Place::Fill(), "", 40, kFieldText);

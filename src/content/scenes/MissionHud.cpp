@@ -165,8 +165,11 @@ SPMissionManager* BuildMissionHud(Engine& engine) {
     BuildModeWindows(engine, root, missions);
     BuildSuccessWindow(engine, root, missions);
     BuildLoseWindow(engine, root, missions);
-    missions->missionSuccessWindow->SetActive(false);
-    missions->missionLoseWindow->SetActive(false);
+    // Every window waits for a mission to show it; an online room's scene has no mission manager.
+    for (GameObject* w : {missions->missionSuccessWindow.get(), missions->missionLoseWindow.get(),
+                          missions->clockWindow.get(), missions->timeMissionWindow.get(),
+                          missions->chaseMissionWindow.get(), missions->screenIndicatorWindow.get()})
+        if (w) w->SetActive(false);
     return missions;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/vehicles/DriveRecorder.h"
+#include "content/world/ParkourCourses.h"
 #include "game/driving/GX_Autopilot.h"
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_PlayerManager.h"
@@ -15,6 +16,7 @@
 #include "game/flow/GX_SoundtrackManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/missions/MissionClock.h"
+#include "game/missions/ParkourManager.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
@@ -155,6 +157,7 @@ void ScriptRunner::Say(const std::string& line) {
 }
 
 bool ScriptRunner::Update() {
+    if (keepCourse_) SteerAlongCourse();
     while (!finished()) {
         const Step& step = steps_[next_];
         const PrefsStore& prefs = Platform::Current().prefs();
@@ -196,6 +199,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
         {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
         {"navigate", &ScriptRunner::Navigate},  {"traffic", &ScriptRunner::TrafficStep},
+        {"keep-course", &ScriptRunner::KeepCourse},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -852,6 +856,28 @@ ScriptRunner::Outcome ScriptRunner::Navigate(const Step& s, std::string& m) {
     if (!o) return m = error, Outcome::Fail;
     handler->SetNewDestination(&o->transform());
     return Outcome::Done;
+}
+
+// keep-course on|off: steering along the middle of the shown parkour course, or back to the keys.
+ScriptRunner::Outcome ScriptRunner::KeepCourse(const Step& s, std::string& m) {
+    if (s.args.size() != 2 || (s.args[1] != "on" && s.args[1] != "off"))
+        return m = "use: keep-course on|off", Outcome::Fail;
+    if (s.args[1] == "on" && !engine_.FindObjectOfType<ParkourManager>())
+        return m = "no parkour course is shown", Outcome::Fail;
+    keepCourse_ = s.args[1] == "on";
+    if (!keepCourse_) SteerAlongCourse();
+    return Outcome::Done;
+}
+
+void ScriptRunner::SteerAlongCourse() {
+    Input& input = Platform::Current().input();
+    GX_GameplayManager* match = GX_GameplayManager::Instance();
+    VehicleController* car = match ? match->currentPlayerCar.get() : nullptr;
+    ParkourManager* course = engine_.FindObjectOfType<ParkourManager>();
+    float steer =
+        keepCourse_ && car && course ? content::CourseMiddleSteer(course->transform(), car->transform()) : 0;
+    input.SetAnalog(Action::SteerRight, std::max(steer, 0.f));
+    input.SetAnalog(Action::SteerLeft, std::max(-steer, 0.f));
 }
 
 }  // namespace gx

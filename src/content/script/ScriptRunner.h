@@ -67,6 +67,11 @@ private:
     Outcome Navigate(const Step& s, std::string& m);
     Outcome TrafficStep(const Step& s, std::string& m);
     double trafficSlot_ = -1;  // "traffic every N": the shared-clock slot the step started in
+    Outcome KeepCourse(const Step& s, std::string& m);
+    // While on: steers the local car along the middle of the shown parkour course, as a player
+    // holding a stick would; the pedals stay with the script's keys.
+    void SteerAlongCourse();
+    bool keepCourse_ = false;
 
     // A condition named by the words after "expect" or "wait until"; empty message = holds.
     bool Check(const std::vector<std::string>& words, size_t from, std::string& message);

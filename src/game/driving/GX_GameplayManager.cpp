@@ -13,6 +13,8 @@
 #include "game/flow/PersistentCarrier.h"
 #include "game/flow/SceneIndex.h"
 #include "game/missions/MissionData.h"
+#include "game/missions/ParkourManager.h"
+#include "game/missions/ParkourRespawnManager.h"
 #include "game/missions/SPMissionManager.h"
 #include "game/missions/WrongWayCheck.h"
 #include "game/profile/GX_API.h"
@@ -212,10 +214,17 @@ void GX_GameplayManager::LoadMap() {
         if (!course) return;
         course->SetActive(static_cast<int>(i) == map);
     }
-    // The active course brings its own start positions.
-    if (map < 0 || map >= static_cast<int>(parkours.size())) return;
-    if (Transform* points = parkours[static_cast<size_t>(map)]->transform().Find("SpawnPoints"))
-        CopySpawnPoints(*points);
+    // The shown course brings its own start places.
+    if (map < 0 || map >= static_cast<int>(parkours.size())) {
+        Log::Warning("parkour room on map ", map, ", which is no course of this scene: every course hidden");
+        return;
+    }
+    auto* course = parkours[static_cast<size_t>(map)]->GetComponent<ParkourManager>();
+    if (!course) return;
+    for (size_t i = 0; i < spawnPoints.size() && i < course->spawnPoints.size(); ++i)
+        if (GameObject* target = spawnPoints[i].get(); target && course->spawnPoints[i])
+            target->transform().SetPositionAndRotation(course->spawnPoints[i]->transform().position(),
+                                                       course->spawnPoints[i]->transform().rotation());
 }
 
 void GX_GameplayManager::CopySpawnPoints(const Transform& points) {
@@ -363,6 +372,7 @@ void GX_GameplayManager::InitializeRoomMode(const std::string& mode) {
         OnGameStart.Subscribe(this, &GX_GameplayManager::BeginFree);
         OnCheckingGame.Subscribe(this, &GX_GameplayManager::RaceTimer);
         OnRaceFinished.Subscribe(this, &GX_GameplayManager::OnRaceFinished_ParkourMode);
+        if (GX_UICanvasManager* h = hud.get()) h->EnterParkourMode();
     } else {
         Toast("This room's mode cannot be played yet");
     }
@@ -619,22 +629,18 @@ void GX_GameplayManager::OnRaceFinished_ParkourMode(GX_PlayerManager*) {
     raceStarted = false;
     parkourModePlayerReward = kParkourPrize;
     GX_API::AddCurrency(kParkourPrize);
+    Log::Info("parkour finished in ", TimeText(currentTimer), " s: prize ", parkourModePlayerReward);
 }
 
 void GX_GameplayManager::Retry_ParkourMode() {
+    ParkourRespawnManager* respawn = ParkourRespawnManager::Find(engine());
+    if (respawn) respawn->selectedAreaIndex = -1;
+    if (auto* course = engine().FindObjectOfType<ParkourManager>()) course->completed = false;
     SetLocalCar(true, true);
     raceStarted = true;
     currentTimer = 0;
-    VehicleController* car = currentPlayerCar.get();
-    GameObject* point = spawnPoints.empty()
-                            ? nullptr
-                            : spawnPoints[static_cast<size_t>(std::clamp(
-                                              spawnPointIndex, 0, static_cast<int>(spawnPoints.size()) - 1))]
-                                  .get();
-    if (car && point) {
-        car->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());
-        car->ResetVehicle();
-    }
+    if (respawn) respawn->RespawnPlayer();
+    if (GX_UICanvasManager* h = hud.get()) h->ClearParkourResult();
 }
 
 void GX_GameplayManager::CheckGameIn_DriftMode() {

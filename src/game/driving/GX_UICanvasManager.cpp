@@ -88,9 +88,10 @@ void GX_UICanvasManager::OnCreate() {
     RegisterRemoteCalls();
     canvas = GetComponent<Canvas>();
     if (Canvas* c = canvas.get()) c->SetEnabled(false);
-    for (GameObject* o : {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(),
-                          startingCountdownPanel.get(), optionsPanel.get(), totalPointsPanel.get(),
-                          raceFinishedPanel.get(), multiplayerModesWindow.get(), wrongWayWarning.get()})
+    for (GameObject* o :
+         {startInfo.get(), gamePlayPanel.get(), gameOverPanel.get(), startingCountdownPanel.get(),
+          optionsPanel.get(), totalPointsPanel.get(), raceFinishedPanel.get(), parkourFinishedPanel.get(),
+          multiplayerModesWindow.get(), wrongWayWarning.get()})
         Show(o, false);
     if (Text* t = startingCountdownText.get()) t->text.clear();
 }
@@ -142,6 +143,14 @@ void GX_UICanvasManager::EnterRaceMode() {
         this, &GX_UICanvasManager::GameplayManager_OnRaceFinished_RaceMode);
 }
 
+void GX_UICanvasManager::EnterParkourMode() {
+    parkourMode_ = true;
+    OnSceneStarted_ParkourMode();
+    Show(respawnButton.get(), true);
+    GX_GameplayManager::OnRaceFinished.Subscribe(
+        this, &GX_UICanvasManager::GameplayManager_OnRaceFinished_ParkourMode);
+}
+
 void GX_UICanvasManager::RegisterRemoteCalls() {
     NetworkView* view = GetComponent<NetworkView>();
     if (!view) return;
@@ -190,6 +199,10 @@ void GX_UICanvasManager::OnFrame() {
     if (raceMode_)
         if (GX_GameplayManager* manager = GX_GameplayManager::Instance(); manager && manager->raceStarted)
             if (Text* t = raceMode_TimeTxt.get())
+                t->text = "   " + ConvertFloatTimeToStringFormat(manager->currentTimer);
+    if (parkourMode_)
+        if (GX_GameplayManager* manager = GX_GameplayManager::Instance(); manager && manager->raceStarted)
+            if (Text* t = parkourMode_timeTxt.get())
                 t->text = "   " + ConvertFloatTimeToStringFormat(manager->currentTimer);
     OnUpdate.Raise();
 }
@@ -314,6 +327,7 @@ void GX_UICanvasManager::OnSceneStarted_RaceMode() {
     Show(changeCarMode.get(), false);
     Show(multiplayerModesWindow.get(), true);
     Show(raceModeWindow.get(), true);
+    Show(parkourModeWindow.get(), false);
     if (Text* t = raceMode_LapTxt.get()) t->text = "   1/1";
     if (Text* t = raceMode_TimeTxt.get()) t->text = "   " + ConvertFloatTimeToStringFormat(0);
 }
@@ -342,6 +356,47 @@ Routine GX_UICanvasManager::ShowRaceRewardNextFrame() {
     GX_GameplayManager* manager = GX_GameplayManager::Instance();
     if (Text* t = finishpanel_playerReward.get(); t && manager)
         t->text = std::to_string(manager->raceModePlayerReward);
+}
+
+void GX_UICanvasManager::OnSceneStarted_ParkourMode() {
+    Show(driftStatsWindow.get(), false);
+    Show(changeCarMode.get(), false);
+    Show(multiplayerModesWindow.get(), true);
+    Show(raceModeWindow.get(), false);
+    Show(parkourModeWindow.get(), true);
+    if (Text* t = parkourMode_timeTxt.get()) t->text = "   " + ConvertFloatTimeToStringFormat(0);
+}
+
+void GX_UICanvasManager::GameplayManager_OnRaceFinished_ParkourMode(GX_PlayerManager*) {
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    if (!manager) return;
+    if (Canvas* c = canvas.get()) c->SetEnabled(true);
+    Show(gamePlayPanel.get(), false);
+    Show(parkourModeWindow.get(), false);
+    Show(parkourFinishedPanel.get(), true);
+    if (Text* t = parkourMode_finishTimeTxt.get())
+        t->text = ConvertFloatTimeToStringFormat(manager->currentTimer);
+    StartRoutine(ShowParkourRewardNextFrame());
+}
+
+// The gameplay manager pays the prize in its own handler of the same event.
+Routine GX_UICanvasManager::ShowParkourRewardNextFrame() {
+    co_await WaitFrames(1);
+    GX_GameplayManager* manager = GX_GameplayManager::Instance();
+    if (Text* t = parkourMode_finishRewardTxt.get(); t && manager)
+        t->text = std::to_string(manager->parkourModePlayerReward);
+}
+
+void GX_UICanvasManager::OnRetryParkourMode() {
+    if (GX_GameplayManager* manager = GX_GameplayManager::Instance()) manager->Retry_ParkourMode();
+}
+
+void GX_UICanvasManager::ClearParkourResult() {
+    Show(parkourFinishedPanel.get(), false);
+    if (Text* t = parkourMode_finishTimeTxt.get()) t->text.clear();
+    if (Text* t = parkourMode_finishRewardTxt.get()) t->text.clear();
+    Show(gamePlayPanel.get(), true);
+    Show(parkourModeWindow.get(), true);
 }
 
 void GX_UICanvasManager::AddPlayerStats(const std::string& playerName, float raceDuration, int rank,

@@ -68,6 +68,13 @@ public:
     Ref<GameObject> finishPanel_returnMainMenu;
     std::string raceEndedPlayerStats;  // prefab of one result row
 
+    // Parkour windows: the run's time while driving, the result panel with its retry at the finish.
+    Ref<GameObject> parkourModeWindow;
+    Ref<Text> parkourMode_timeTxt;
+    Ref<Text> parkourMode_finishTimeTxt;
+    Ref<Text> parkourMode_finishRewardTxt;
+    Ref<GameObject> parkourFinishedPanel;
+
     // The live score list of the room's players.
     std::string networkPlayerScoreTemplate;
     Ref<GameObject> networkPlayerScoreContent;
@@ -106,6 +113,15 @@ public:
     // "st", "nd", "rd" or "th" by the last digit of the place.
     static std::string SetPlayerPositionSuffix(int place);
 
+    // A parkour room's windows and the respawn button; the result panel at the finish.
+    void EnterParkourMode();
+    void OnSceneStarted_ParkourMode();
+    void GameplayManager_OnRaceFinished_ParkourMode(GX_PlayerManager* finished);
+    // The result panel's RETRY: the run again from the start.
+    void OnRetryParkourMode();
+    // Hides the result panel and empties it; the driving windows come back.
+    void ClearParkourResult();
+
     void OnUpdate_DriftMode();
     // A score line for every car of the match that has none yet.
     void CheckNetworkPlayers();
@@ -135,9 +151,11 @@ private:
 
     void RegisterRemoteCalls();
     Routine ShowRaceRewardNextFrame();
+    Routine ShowParkourRewardNextFrame();
 
     bool subscribed_ = false;
     bool raceMode_ = false;
+    bool parkourMode_ = false;
     bool driftReadouts_ = false;
     std::vector<Ref<GX_PlayerManager>> tagged_;
 };

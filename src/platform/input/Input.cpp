@@ -36,6 +36,8 @@ std::array<Key, 2> Bindings(Action a) {
             return {Key::Q, Key::Count};
         case Action::Pause:
             return {Key::Escape, Key::P};
+        case Action::Respawn:
+            return {Key::R, Key::Count};
         default:
             return {Key::Count, Key::Count};
     }

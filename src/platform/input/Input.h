@@ -55,6 +55,7 @@ enum class Action {
     Lights,
     PoliceLights,
     Pause,
+    Respawn,  // a parkour course's respawn
     Count
 };
 

@@ -45,6 +45,8 @@ const char* ModeCaption(wire::MPGameMode mode) {
             return "MODE: CHASE";
         case wire::MPGameMode::Race:
             return "MODE: RACE";
+        case wire::MPGameMode::Parkour:
+            return "MODE: PARKOUR";
     }
     return "";
 }
@@ -57,6 +59,8 @@ int MostPlayersOffered(int roomType) {
             return wire::kMaxPlayersHigh;
         case wire::MPGameMode::Chase:
             return kChaseRoomPlayers;
+        case wire::MPGameMode::Parkour:
+            return wire::kMaxParkourPlayers;
     }
     return 0;
 }
@@ -401,6 +405,7 @@ void GX_NetLobbyManager::SelectGameMode(int modeIndex) {
         case wire::MPGameMode::Free:
         case wire::MPGameMode::Chase:
         case wire::MPGameMode::Race:
+        case wire::MPGameMode::Parkour:
             selectedGameMode = static_cast<wire::MPGameMode>(modeIndex);
             break;
     }
@@ -412,12 +417,27 @@ void GX_NetLobbyManager::ChooseRoomMode(wire::MPGameMode mode) {
             createRoomGameModeButton ? createRoomGameModeButton->GetComponentInChildren<Text>(true) : nullptr)
         caption->text = ModeCaption(mode);
     CreateRoomPanelChangeGameMode(static_cast<int>(mode));
+    ShowCourseChoice();
+}
+
+void GX_NetLobbyManager::ShowCourseChoice() {
+    UIChangeTextOnClickButton* choice = createRoomCourseButton.get();
+    if (!choice) return;
+    bool parkour = selectedGameMode == wire::MPGameMode::Parkour && !parkourCourses.empty();
+    choice->gameObject().SetActive(parkour);
+}
+
+int GX_NetLobbyManager::SelectedCourse() const {
+    UIChangeTextOnClickButton* choice = createRoomCourseButton.get();
+    int index = choice ? choice->TypeIndex() : 0;
+    return index >= 0 && index < static_cast<int>(parkourCourses.size()) ? index : 0;
 }
 
 void GX_NetLobbyManager::GameModeMenuButton() { OpenMenu(gameModePanel.get()); }
 void GX_NetLobbyManager::FreeModeButton() { ChooseRoomMode(wire::MPGameMode::Free); }
 void GX_NetLobbyManager::ChaseModeButton() { ChooseRoomMode(wire::MPGameMode::Chase); }
 void GX_NetLobbyManager::RaceModeButton() { ChooseRoomMode(wire::MPGameMode::Race); }
+void GX_NetLobbyManager::ParkourModeButton() { ChooseRoomMode(wire::MPGameMode::Parkour); }
 
 void GX_NetLobbyManager::NullGameMode() { _selectedGameMode.reset(); }
 
@@ -429,7 +449,10 @@ void GX_NetLobbyManager::CreateRoomButton() {
     options.customProperties[wire::kScene] = NameFromIndex(wire::kSceneNamedIndex);
     if (mode) options.customProperties[wire::kRoomGameMode] = *mode;
     options.customProperties[wire::kIsStarted] = false;
-    options.customProperties[wire::kMapIndex] = int32_t{wire::kMapIndexAtCreation};
+    // A parkour room is played on the course picked for it; no other room has a map.
+    bool parkour = mode == std::optional<std::string>(wire::kModeParkour);
+    options.customProperties[wire::kMapIndex] =
+        int32_t{parkour ? SelectedCourse() : wire::kMapIndexAtCreation};
     uint8_t requested = ParseByte(maxPlayersInput ? maxPlayersInput->text : std::string());
     options.maxPlayers = wire::MaxPlayersForRoom(mode.value_or(""), requested);
     options.cleanupCacheOnLeave = wire::kCleanupOnLeave;

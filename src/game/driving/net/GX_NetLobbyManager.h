@@ -60,6 +60,10 @@ public:
     Ref<Button> startGameButton;
     Ref<Image> readyOnImage;
     Ref<Dropdown> createRoomPlayerNumberDropdown;
+    // The course of a new parkour room, by map index: a button stepping through the course names,
+    // shown while the chosen mode is parkour.
+    Ref<UIChangeTextOnClickButton> createRoomCourseButton;
+    std::vector<std::string> parkourCourses;  // names by map index
 
     Ref<GameObject> connectingPanel;
     Ref<GameObject> loginPanel;
@@ -159,6 +163,11 @@ public:
     void FreeModeButton();
     void ChaseModeButton();
     void RaceModeButton();
+    void ParkourModeButton();
+    // The course choice is shown only for a parkour room.
+    void ShowCourseChoice();
+    // The map index the course choice stands at.
+    int SelectedCourse() const;
     // Sets the mode of the next room, its caption and its player-count choices.
     void ChooseRoomMode(wire::MPGameMode mode);
     // Redraws the room list from the cached records.

@@ -13,6 +13,8 @@ std::optional<std::string> ModeText(int mpGameMode) {
             return std::string(kModeChase);
         case MPGameMode::Race:
             return std::string(kModeRace);
+        case MPGameMode::Parkour:
+            return std::string(kModeParkour);
     }
     return std::nullopt;
 }
@@ -20,6 +22,7 @@ std::optional<std::string> ModeText(int mpGameMode) {
 uint8_t MaxPlayersForRoom(const std::string& modeText, int requested) {
     int clamped = std::clamp(requested, 0, 255);
     if (modeText == kModeFree) clamped = std::clamp(requested, kMaxPlayersLow, kMaxPlayersHigh);
+    if (modeText == kModeParkour) clamped = std::clamp(requested, kMaxPlayersLow, kMaxParkourPlayers);
     return static_cast<uint8_t>(clamped);
 }
 

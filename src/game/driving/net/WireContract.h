@@ -38,13 +38,14 @@ inline constexpr const char* kModeDrift = "drift";
 inline constexpr const char* kModeAll = "All";  // the list filter's "every mode"; never a room's mode
 
 // The mode chosen for a new room.
-enum class MPGameMode : int { Free = 0, Chase = 1, Race = 2 };
+enum class MPGameMode : int { Free = 0, Chase = 1, Race = 2, Parkour = 3 };
 // The text written at creation; none for a value this game does not create.
 std::optional<std::string> ModeText(int mpGameMode);
 
 // --- Room options at creation ----------------------------------------------------------------
 inline constexpr int kMaxPlayersLow = 1;
-inline constexpr int kMaxPlayersHigh = 16;  // "free" rooms are clamped to 1..16
+inline constexpr int kMaxPlayersHigh = 16;    // "free" rooms are clamped to 1..16
+inline constexpr int kMaxParkourPlayers = 8;  // a course has a start place for each; "parkour" rooms 1..8
 inline constexpr bool kRoomVisible = true;
 inline constexpr bool kRoomOpen = true;
 inline constexpr bool kCleanupOnLeave = true;  // a leaver's buffered calls and objects go with them

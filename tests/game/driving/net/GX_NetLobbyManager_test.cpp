@@ -245,7 +245,8 @@ TEST_F(LobbyManagerTest, RoomTypeFillsThePlayerCountChoices) {
         size_t options;
         std::string caption;
     };
-    for (const Case& c : {Case{0, 15, "16"}, Case{1, 7, "8"}, Case{2, 15, "16"}, Case{3, 0, ""}}) {
+    for (const Case& c :
+         {Case{0, 15, "16"}, Case{1, 7, "8"}, Case{2, 15, "16"}, Case{3, 7, "8"}, Case{4, 0, ""}}) {
         lobby->CreateRoomPanelChangeGameMode(c.type);
         Dropdown* d = lobby->createRoomPlayerNumberDropdown.get();
         EXPECT_EQ(d->options.size(), c.options) << "type " << c.type;
@@ -282,6 +283,47 @@ TEST_F(LobbyManagerTest, MaxPlayersParseAsAByteAndFreeRoomsClamp) {
         EXPECT_EQ(GetProperty<std::string>(room->customProperties, wire::kScene, ""), "Dealer");
         EXPECT_EQ(GetProperty<int32_t>(room->customProperties, wire::kMapIndex, 0), -1);
         EXPECT_EQ(room->lobbyProperties, (std::vector<std::string>{"scene", "room_game_mode", "map_index"}));
+        lobby->LeaveRoom();
+        Frames(2);
+    }
+}
+
+TEST_F(LobbyManagerTest, AParkourRoomIsMadeOnTheChosenCourseForUpToEightPlayers) {
+    GameObject* choice = engine->CreateObject("Course", &root->transform());
+    choice->AddComponent<Button>();
+    Label(*engine, "CourseText", choice);
+    auto* cycle = choice->AddComponent<UIChangeTextOnClickButton>();
+    cycle->texts = {"COURSE: A", "COURSE: B", "COURSE: C"};
+    lobby->parkourCourses = {"A", "B", "C"};
+    lobby->createRoomCourseButton = cycle;
+    choice->SetActive(false);
+    struct Case {
+        wire::MPGameMode mode;
+        int clicks;  // on the course choice
+        std::string typed;
+        std::string modeText;
+        int mapIndex;
+        int maxPlayers;
+    };
+    using M = wire::MPGameMode;
+    // Shown again after another mode, the choice starts over from the first course.
+    for (const Case& c : {Case{M::Parkour, 0, "8", "parkour", 0, 8},
+                          Case{M::Parkour, 2, "16", "parkour", 2, 8}, Case{M::Free, 1, "8", "free", -1, 8},
+                          Case{M::Parkour, 3, "4", "parkour", 0, 4}, Case{M::Race, 1, "8", "race", -1, 8}}) {
+        SCOPED_TRACE(c.modeText + " after " + std::to_string(c.clicks) + " clicks");
+        Offline();
+        lobby->ChooseRoomMode(c.mode);
+        EXPECT_EQ(choice->activeSelf(), c.mode == M::Parkour)
+            << "the course is chosen for parkour rooms only";
+        for (int i = 0; i < c.clicks; ++i) cycle->OnClickButton();
+        lobby->maxPlayersInput->text = c.typed;
+        lobby->CreateRoomButton();
+        Frames(2);
+        ASSERT_TRUE(client().InRoom());
+        const CurrentRoom* room = client().Room();
+        EXPECT_EQ(GetProperty<std::string>(room->customProperties, wire::kRoomGameMode, ""), c.modeText);
+        EXPECT_EQ(GetProperty<int32_t>(room->customProperties, wire::kMapIndex, 99), c.mapIndex);
+        EXPECT_EQ(room->maxPlayers, c.maxPlayers);
         lobby->LeaveRoom();
         Frames(2);
     }

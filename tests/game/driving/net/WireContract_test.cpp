@@ -54,11 +54,14 @@ TEST(WireContractTest, RoomRulesAndSpawnPoints) {
     EXPECT_EQ(ModeText(0), "free");
     EXPECT_EQ(ModeText(1), "chase");
     EXPECT_EQ(ModeText(2), "race");
-    EXPECT_EQ(ModeText(3), std::nullopt);
+    EXPECT_EQ(ModeText(3), "parkour");
+    EXPECT_EQ(ModeText(4), std::nullopt);
     EXPECT_EQ(MaxPlayersForRoom("free", 40), 16);
     EXPECT_EQ(MaxPlayersForRoom("free", 0), 1);
     EXPECT_EQ(MaxPlayersForRoom("chase", 20), 20);
     EXPECT_EQ(MaxPlayersForRoom("race", 20), 20);
+    EXPECT_EQ(MaxPlayersForRoom("parkour", 16), 8);  // a course has eight start places
+    EXPECT_EQ(MaxPlayersForRoom("parkour", 0), 1);
 
     EXPECT_EQ(AssignSpawnPoints(3), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(PickFreeSpawnPoint({0, 2}, 4), 1);
