@@ -65,6 +65,7 @@ private:
     Outcome Autopilot(const Step& s, std::string& m);
     Outcome Target(const Step& s, std::string& m);
     Outcome Navigate(const Step& s, std::string& m);
+    Outcome Advert(const Step& s, std::string& m);
 
     // A condition named by the words after "expect" or "wait until"; empty message = holds.
     bool Check(const std::vector<std::string>& words, size_t from, std::string& message);
