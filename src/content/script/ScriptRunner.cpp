@@ -436,6 +436,12 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = key + " holds \"" + actual + "\"";
         return false;
     }
+    if (what == "objects-tagged") {  // objects-tagged TAG N: how many live objects carry the tag
+        if (!need(3)) return false;
+        std::string count = std::to_string(engine_.FindGameObjectsWithTag(w[i + 1]).size());
+        if (count == w[i + 2]) return true;
+        return m = count + " objects are tagged " + w[i + 1], false;
+    }
     if (what == "advert") {  // advert showing|banner true|false: a full-screen advert / the banner is up
         if (!need(3) || (w[i + 1] != "showing" && w[i + 1] != "banner") || !ParseBool(w[i + 2], flag))
             return m = "bad step: advert showing|banner true|false", false;
