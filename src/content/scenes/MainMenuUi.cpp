@@ -84,7 +84,7 @@ GameObject* BuildTopBar(Engine& engine, Transform* root, MainMenuManager* menu) 
           TextAnchor::MiddleRight);
     menu->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "", 48,
                                  kGold, TextAnchor::MiddleRight);
-    Bind(MakeButton(engine, "QuestsButton", t, {{1, 0}, {-230, -60}, {400, 90}}, "QUESTS", kGreen), menu,
+    Bind(MakeButton(engine, "QuestsButton", t, {{1, 0}, {-40, -110}, {400, 90}}, "QUESTS", kGreen), menu,
          &MainMenuManager::OpenPanel, kQuestsPanel);
     BuildRewardOffers(engine, t);
     return bar;

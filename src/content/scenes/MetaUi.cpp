@@ -83,32 +83,34 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
     const QuestWindowV2::Definition& q = QuestWindowV2::Row(index);
     float y = -kRowGap - (index - 1) * (kRowHeight + kRowGap);
     GameObject* row = MakePanel(engine, "Quest" + std::to_string(index), content,
-                                {{0.5f, 1}, {0, y - kRowHeight / 2}, {1340, kRowHeight}}, Color::White());
+                                {{0.5f, 1}, {0, y}, {1340, kRowHeight}}, Color::White());
     Transform* r = &row->transform();
     QuestV2& quest = window->quests[static_cast<size_t>(index)];
     quest.background = row->GetComponent<Image>();
     quest.background->sprite = kRowSprite;
     quest.reward = RewardOf(index);
-    quest.descriptionTMP = Label(engine, "Description", r, {{0, 0.5f}, {30 + 370, 16}, {740, 56}}, "", 36,
+    // Left to right: the link or goal badge, the text and progress, the reward, the claim.
+    quest.descriptionTMP = Label(engine, "Description", r, {{0, 0.5f}, {210, 18}, {690, 56}}, "", 30,
                                  Color::White(), TextAnchor::MiddleLeft);
-    quest.repeatTMP = Label(engine, "Progress", r, {{0, 0.5f}, {30 + 370, -30}, {740, 40}}, "", 30, kDim,
+    quest.repeatTMP = Label(engine, "Progress", r, {{0, 0.5f}, {210, -28}, {690, 40}}, "", 28, kDim,
                             TextAnchor::MiddleLeft);
-    quest.rewardTMP = Label(engine, "Reward", r, {{1, 0.5f}, {-420, 0}, {220, 60}}, "", 40, kGold,
-                            TextAnchor::MiddleRight);
-    Label(engine, "RewardCaption", r, {{1, 0.5f}, {-290, 0}, {80, 60}}, "C", 34, kGold, TextAnchor::MiddleLeft);
+    quest.rewardTMP = Label(engine, "Reward", r, {{1, 0.5f}, {-250, 12}, {170, 56}}, "", 40, kGold,
+                            TextAnchor::MiddleCenter);
+    Label(engine, "RewardCaption", r, {{1, 0.5f}, {-250, -30}, {170, 36}}, "COINS", 24, kGold,
+          TextAnchor::MiddleCenter);
 
-    GameObject* notClaimed = MakePanel(engine, "NotClaimed", r, {{1, 0.5f}, {-130, 0}, {220, 76}},
+    GameObject* notClaimed = MakePanel(engine, "NotClaimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}},
                                        {0.2f, 0.22f, 0.3f, 1});
     Label(engine, "Text", &notClaimed->transform(), Place::Fill(), "IN PROGRESS", 28, kDim,
           TextAnchor::MiddleCenter);
     quest.notClaimed = notClaimed;
-    Button* claim = MakeButton(engine, "ClaimButton", r, {{1, 0.5f}, {-130, 0}, {220, 76}}, "CLAIM", kGreen);
+    Button* claim = MakeButton(engine, "ClaimButton", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, "CLAIM", kGreen);
     Ref<QuestWindowV2> owner = window;
     claim->onClick.Subscribe([owner, index] {
         if (QuestWindowV2* w = owner.get()) w->ClaimQuest(index);
     });
     quest.claim = &claim->gameObject();
-    GameObject* claimed = MakePanel(engine, "Claimed", r, {{1, 0.5f}, {-130, 0}, {220, 76}}, {0, 0, 0, 0});
+    GameObject* claimed = MakePanel(engine, "Claimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, {0, 0, 0, 0});
     Label(engine, "Text", &claimed->transform(), Place::Fill(), "CLAIMED", 32, kGold, TextAnchor::MiddleCenter);
     quest.claimed = claimed;
 
@@ -121,11 +123,11 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
                                  {&QuestWindowV2::RateUs, &QuestWindowV2::RateUsButton_Additional},
                                  {&QuestWindowV2::MoreGames, &QuestWindowV2::MoreGamesButton_Additional}};
     if (index >= 1 && index <= 3) {
-        Button* open = MakeButton(engine, "LinkButton", r, {{0, 0.5f}, {110, 0}, {170, 76}}, "OPEN", kBlue);
+        Button* open = MakeButton(engine, "LinkButton", r, {{0, 0.5f}, {20, 0}, {170, 76}}, "OPEN", kBlue);
         open->onClick.Subscribe(window, links[index - 1].open);
         open->onClick.Subscribe(window, links[index - 1].additional);
     } else {
-        Label(engine, "Goal", r, {{0, 0.5f}, {110, 0}, {170, 76}}, q.showsCount ? "GOAL" : "TASK", 28, kDim,
+        Label(engine, "Goal", r, {{0, 0.5f}, {20, 0}, {170, 76}}, q.showsCount ? "GOAL" : "TASK", 28, kDim,
               TextAnchor::MiddleCenter);
     }
 }
@@ -145,7 +147,7 @@ GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* m
     Label(engine, "Quest0", p, {{0.5f, 1}, {0, -125}, {1300, 44}}, "Reach a goal, then claim its coins.", 30,
           kDim, TextAnchor::MiddleCenter);
 
-    GameObject* list = MakePanel(engine, "QuestList", p, {{0.5f, 0.5f}, {0, -10}, {1380, 680}}, {0, 0, 0, 0.3f});
+    GameObject* list = MakePanel(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, {0, 0, 0, 0.3f});
     auto* scroll = list->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
@@ -166,7 +168,7 @@ GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* m
     for (int i = QuestWindowV2::kFirstQuest; i <= QuestWindowV2::kLastQuest; ++i)
         BuildQuestRow(engine, &content->transform(), window, i);
 
-    Button* back = MakeButton(engine, "BackButton", p, {{0.5f, 0}, {0, 70}, {360, 90}}, "BACK", kRed);
+    Button* back = MakeButton(engine, "BackButton", p, {{0.5f, 0}, {0, 30}, {360, 90}}, "BACK", kRed);
     back->onClick.Subscribe([m = Ref<MainMenuManager>(menu)] {
         if (MainMenuManager* mm = m.get()) mm->OpenPanel(MainMenuManager::kHomePanel);
     });
@@ -176,29 +178,31 @@ GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* m
 void BuildRewardOffers(Engine& engine, Transform* parent) {
     GameObject* offers = engine.CreateObject("RewardOffers", parent);
     Transform* o = &offers->transform();
-    offers->AddComponent<RectTransform>()->SetAnchorPoint({1, 0});
+    auto* corner = offers->AddComponent<RectTransform>();  // a point: the parent's lower right corner
+    corner->SetAnchorPoint({1, 0});
+    corner->sizeDelta = {0, 0};
 
     engine.CreateObject("RewardedAdHandler", o)->AddComponent<RewardedAdHandler>();
 
-    Button* video = MakeButton(engine, "RewardVideoButton", o, {{1, 0}, {-230, -150}, {400, 90}},
+    Button* video = MakeButton(engine, "RewardVideoButton", o, {{1, 0}, {-40, -220}, {400, 90}},
                                "WATCH VIDEO  +10000", kBlue);
     auto* rewards = video->gameObject().AddComponent<Rewards>();
     video->onClick.Subscribe(rewards, &Rewards::PlayRewardAd);
-    GameObject* success = MakePanel(engine, "RewardSuccess", o, {{1, 0}, {-230, -240}, {400, 70}}, kGreen);
+    GameObject* success = MakePanel(engine, "RewardSuccess", o, {{1, 0}, {-40, -300}, {400, 70}}, kGreen);
     Label(engine, "Text", &success->transform(), Place::Fill(), "+10000 COINS", 32, Color::White(),
           TextAnchor::MiddleCenter);
     success->SetActive(false);
     rewards->SuccessReward = success;
 
-    Button* popUp = MakeButton(engine, "PopUpRewardButton", o, {{1, 0}, {-230, -340}, {400, 110}},
+    Button* popUp = MakeButton(engine, "PopUpRewardButton", o, {{1, 0}, {-40, -450}, {400, 110}},
                                "FREE  +20000", {0.85f, 0.55f, 0.1f, 1});
     popUp->GetComponentInChildren<Text>()->fontSize = 44;
     GameObject* popUpSuccess =
-        MakePanel(engine, "PopUpSuccess", o, {{1, 0}, {-230, -440}, {400, 70}}, kGreen);
+        MakePanel(engine, "PopUpSuccess", o, {{1, 0}, {-40, -530}, {400, 70}}, kGreen);
     Label(engine, "Text", &popUpSuccess->transform(), Place::Fill(), "+20000 COINS", 32, Color::White(),
           TextAnchor::MiddleCenter);
     popUpSuccess->SetActive(false);
-    GameObject* popUpFail = MakePanel(engine, "PopUpFail", o, {{1, 0}, {-230, -440}, {400, 70}}, kRed);
+    GameObject* popUpFail = MakePanel(engine, "PopUpFail", o, {{1, 0}, {-40, -530}, {400, 70}}, kRed);
     Label(engine, "Text", &popUpFail->transform(), Place::Fill(), "VIDEO NOT AVAILABLE", 30, Color::White(),
           TextAnchor::MiddleCenter);
     popUpFail->SetActive(false);

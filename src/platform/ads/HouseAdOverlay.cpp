@@ -80,7 +80,7 @@ void HouseAdOverlay::BuildFullScreen() {
     GameObject* card = Element(engine_, "Card", r, {0.5f, 0.5f}, {0, 30}, {1400, 640});
     card_ = card->AddComponent<Image>();
     Transform* c = &card->transform();
-    kindLabel_ = Label(Element(engine_, "Kind", c, {0, 1}, {30, -30}, {600, 50}), 30, kGold);
+    kindLabel_ = Label(Element(engine_, "Kind", c, {0, 1}, {30, -30}, {1300, 50}), 30, kGold);
     kindLabel_->alignment = TextAnchor::MiddleLeft;
     title_ = Label(Element(engine_, "Title", c, {0.5f, 0.5f}, {0, 80}, {1300, 140}), 88, Color::White());
     line_ = Label(Element(engine_, "Line", c, {0.5f, 0.5f}, {0, -60}, {1300, 120}), 44, Color::White());
@@ -151,6 +151,7 @@ void HouseAdOverlay::BuildBanner() {
     GameObject* text = Element(engine_, "Text", &strip->transform(), {0.5f, 0.5f}, {}, {});
     Stretch(text);
     bannerText_ = Label(text, 38, Color::White());
+    root->SetActive(false);  // SetBanner fills it in as it shows it
     banner_ = root;
 }
 
