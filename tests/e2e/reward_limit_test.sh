@@ -64,3 +64,20 @@ for run in sixth seventh after; do
     echo "== $run"
     "$game" --headless --seed 1 --profile "$profile" --script "$work/$run.gxs" | grep -v '^\[info\]'
 done
+
+# The same timings given as options rather than steps.
+cat >"$work/options.gxs" <<S
+set pref string Nickname "Officer Seven"
+wait until active Canvas/HomePanel true timeout 5
+wait seconds 0.5
+press Canvas/TopBar/RewardOffers/RewardVideoButton
+wait seconds 1.2
+advert close
+wait frames 3
+expect coins 60000
+expect text InformerCanvas/InfoText "NO REWARD: THE VIDEO WAS CLOSED BEFORE THE END"
+S
+echo "== options"
+"$game" --headless --seed 1 --profile "$profile" --script "$work/options.gxs" \
+    --ad-load-delay 0.2 --ad-rewarded-length 2 --ad-close-delay 1 | grep -v '^\[info\]'
+
