@@ -1,5 +1,7 @@
 #include "game/meta/MetaToast.h"
 
+#include <cstdint>
+
 #include "game/profile/GX_API.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "platform/engine/Log.h"
@@ -15,8 +17,15 @@ void Toast(const std::string& text) {
         Log::Warning("rewards: no toast for \"", text, "\"");
 }
 
+bool SaveTogether(const std::function<void()>& change) {
+    PrefsStore& prefs = Platform::Current().prefs();
+    // A store that cannot save (a profile in use elsewhere) takes the writes for the session only.
+    const std::uint64_t unsavedBefore = prefs.UnsavedWrites();
+    return prefs.Atomically(change) && prefs.UnsavedWrites() == unsavedBefore;
+}
+
 bool PayTogether(int coins, const std::function<void()>& also) {
-    return Platform::Current().prefs().Atomically([&] {
+    return SaveTogether([&] {
         if (also) also();
         GX_API::AddCurrency(coins);
     });

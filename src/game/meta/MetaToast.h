@@ -13,6 +13,9 @@ inline constexpr const char* kNotSaved = "REWARD NOT SAVED";
 // The two-second toast, or a log line when the scene has none.
 void Toast(const std::string& text);
 
+// Runs `change` as one store transaction; false when its writes were not saved.
+bool SaveTogether(const std::function<void()>& change);
+
 // Adds `coins` to the wallet together with `also` (more writes of the same reward) in one store
 // transaction; false when they were not saved.
 bool PayTogether(int coins, const std::function<void()>& also);

@@ -92,6 +92,9 @@ void PopUpRewardHandler::ShutOff() {
 }
 
 void PopUpRewardHandler::OnRewardedClicked() {
+    // A video that failed to show is not replaced; the tap says so rather than doing nothing.
+    const auto& ad = RewardedAdHandler::rewardedAd();
+    if (!ad || !ad->IsLoaded()) meta::Toast(meta::kNoVideo);
     if (RewardedAdHandler* handler = RewardedAdHandler::Instance.get()) handler->ShowRewarded();
 }
 

@@ -138,7 +138,7 @@ bool QuestWindowV2::ClaimQuest(int index) {
     bool paid = false;
     // Checked, paid and marked in one transaction: a second press finds "Done", and a crash
     // leaves either both writes or neither.
-    bool saved = prefs.Atomically([&] {
+    bool saved = meta::SaveTogether([&] {
         if (prefs.GetString(q.key, q.notYet) != q.reached) return;
         GX_API::AddCurrency(reward);
         prefs.SetString(q.key, keys::kQuestDone);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/profile/GX_Keys.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -159,6 +161,14 @@ TEST_F(QuestWindowTest, AMissingPageSaysSoAndReachesNothing) {
     EXPECT_EQ(Toast(), "The page is not available");
     EXPECT_FALSE(prefs().HasKey(keys::kFollowUs));
     EXPECT_FALSE(Claimable(1));
+}
+
+TEST_F(QuestWindowTest, AClaimThatCannotBeSavedSaysSo) {
+    platform->SetPrefs(std::make_unique<MemoryPrefsStore>("the profile is in use by another game"));
+    prefs().SetString(keys::kChangeName, keys::kChangeNameReached);
+    Open();
+    EXPECT_FALSE(window->ClaimQuest(8));
+    EXPECT_EQ(Toast(), "REWARD NOT SAVED");
 }
 
 }  // namespace
