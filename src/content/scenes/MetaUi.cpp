@@ -99,8 +99,8 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
     Label(engine, "RewardCaption", r, {{1, 0.5f}, {-250, -30}, {170, 36}}, "COINS", 24, kGold,
           TextAnchor::MiddleCenter);
 
-    GameObject* notClaimed = MakePanel(engine, "NotClaimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}},
-                                       {0.2f, 0.22f, 0.3f, 1});
+    GameObject* notClaimed =
+        MakePanel(engine, "NotClaimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, {0.2f, 0.22f, 0.3f, 1});
     Label(engine, "Text", &notClaimed->transform(), Place::Fill(), "IN PROGRESS", 28, kDim,
           TextAnchor::MiddleCenter);
     quest.notClaimed = notClaimed;
@@ -111,7 +111,8 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
     });
     quest.claim = &claim->gameObject();
     GameObject* claimed = MakePanel(engine, "Claimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, {0, 0, 0, 0});
-    Label(engine, "Text", &claimed->transform(), Place::Fill(), "CLAIMED", 32, kGold, TextAnchor::MiddleCenter);
+    Label(engine, "Text", &claimed->transform(), Place::Fill(), "CLAIMED", 32, kGold,
+          TextAnchor::MiddleCenter);
     quest.claimed = claimed;
 
     // Rows 1-3 are reached by opening their page.
@@ -135,7 +136,8 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
 }  // namespace
 
 GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* menu) {
-    GameObject* panel = MakePanel(engine, "QuestsPanel", root, {{0.5f, 0.5f}, {0, -20}, {1460, 960}}, kPanelColor);
+    GameObject* panel =
+        MakePanel(engine, "QuestsPanel", root, {{0.5f, 0.5f}, {0, -20}, {1460, 960}}, kPanelColor);
     Transform* p = &panel->transform();
     auto* window = panel->AddComponent<QuestWindowV2>();
     RegisterRowSprite(engine.platform().sprites(), kRowSprite, kRowColor, {0.07f, 0.1f, 0.2f, 1});
@@ -147,7 +149,8 @@ GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* m
     Label(engine, "Quest0", p, {{0.5f, 1}, {0, -125}, {1300, 44}}, "Reach a goal, then claim its coins.", 30,
           kDim, TextAnchor::MiddleCenter);
 
-    GameObject* list = MakePanel(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, {0, 0, 0, 0.3f});
+    GameObject* list =
+        MakePanel(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, {0, 0, 0, 0.3f});
     auto* scroll = list->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
@@ -197,8 +200,7 @@ void BuildRewardOffers(Engine& engine, Transform* parent) {
     Button* popUp = MakeButton(engine, "PopUpRewardButton", o, {{1, 0}, {-40, -450}, {400, 110}},
                                "FREE  +20000", {0.85f, 0.55f, 0.1f, 1});
     popUp->GetComponentInChildren<Text>()->fontSize = 44;
-    GameObject* popUpSuccess =
-        MakePanel(engine, "PopUpSuccess", o, {{1, 0}, {-40, -530}, {400, 70}}, kGreen);
+    GameObject* popUpSuccess = MakePanel(engine, "PopUpSuccess", o, {{1, 0}, {-40, -530}, {400, 70}}, kGreen);
     Label(engine, "Text", &popUpSuccess->transform(), Place::Fill(), "+20000 COINS", 32, Color::White(),
           TextAnchor::MiddleCenter);
     popUpSuccess->SetActive(false);

@@ -15,7 +15,8 @@ namespace gx {
 void PopUpRewardHandler::OnCreate() {
     RectTransform* b = button.get();
     if (!b) return;
-    int count = engine().platform().prefs().GetInt(keys::kRewardedWatchCount, keys::kRewardedWatchCountDefault);
+    int count =
+        engine().platform().prefs().GetInt(keys::kRewardedWatchCount, keys::kRewardedWatchCountDefault);
     if (count >= RewardedAdHandler::kRewardLimit)
         b->gameObject().SetActive(false);
     else

@@ -31,8 +31,8 @@ const QuestWindowV2::Definition kRows[QuestWindowV2::kRowCount] = {
     {"See more games", Q::MoreGames, keys::kMoreGamesNotYet, keys::kMoreGamesReached},
     {"Complete 10 missions in single player mode   ", Q::Passed10Mission, keys::kPassedMissionNotYet,
      keys::kPassedMissionReached, Counter::PassedMissions, 10, true},
-    {"Buy 5 vehicle", Q::Bought5Car, keys::kBought5CarNotYet, keys::kBought5CarReached, Counter::BoughtCars, 5,
-     true},
+    {"Buy 5 vehicle", Q::Bought5Car, keys::kBought5CarNotYet, keys::kBought5CarReached, Counter::BoughtCars,
+     5, true},
     {"Play a game in multiplayer free mode   ", Q::LoginMPFreeMode, keys::kLoginMPFreeModeNotYet,
      keys::kLoginMPFreeModeReached},
     {"Spend 300.000 coins", Q::Spent300000Coin, keys::kSpentCoinNotYet, keys::kSpentCoinReached,
@@ -73,7 +73,9 @@ void SetShown(const Ref<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->SetActive(shown);
 }
 
-bool IsQuestRow(int index) { return index >= QuestWindowV2::kFirstQuest && index <= QuestWindowV2::kLastQuest; }
+bool IsQuestRow(int index) {
+    return index >= QuestWindowV2::kFirstQuest && index <= QuestWindowV2::kLastQuest;
+}
 
 }  // namespace
 
@@ -83,9 +85,10 @@ const QuestWindowV2::Definition& QuestWindowV2::Row(int index) {
 
 int QuestWindowV2::TotalPassedMissions() {
     // Saturating: three corrupt counters must not wrap round to a small number.
-    long long total = static_cast<long long>(Prefs().GetInt(Q::PassedTCMissionNumber, keys::kCounterDefault)) +
-                      Prefs().GetInt(Q::PassedParkingMissionNumber, keys::kCounterDefault) +
-                      Prefs().GetInt(Q::PassedChaseMissionNumber, keys::kCounterDefault);
+    long long total =
+        static_cast<long long>(Prefs().GetInt(Q::PassedTCMissionNumber, keys::kCounterDefault)) +
+        Prefs().GetInt(Q::PassedParkingMissionNumber, keys::kCounterDefault) +
+        Prefs().GetInt(Q::PassedChaseMissionNumber, keys::kCounterDefault);
     return static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX));
 }
 
@@ -99,7 +102,8 @@ void QuestWindowV2::ReachCountedQuests() {
 }
 
 void QuestWindowV2::OnEnable() {
-    if (RectTransform* panel = scrollPanel.get()) panel->anchoredPosition.y = 0;  // the list opens at its start
+    if (RectTransform* panel = scrollPanel.get())
+        panel->anchoredPosition.y = 0;  // the list opens at its start
     ReachCountedQuests();
     DrawRows();
 }
@@ -145,7 +149,8 @@ bool QuestWindowV2::ClaimQuest(int index) {
         paid = true;
     });
     if (paid && !saved) meta::Toast(meta::kNotSaved);
-    if (!paid) Log::Info("quests: row ", index, " is not ready to claim (", prefs.GetString(q.key, q.notYet), ")");
+    if (!paid)
+        Log::Info("quests: row ", index, " is not ready to claim (", prefs.GetString(q.key, q.notYet), ")");
     DrawRow(index);
     return paid && saved;
 }

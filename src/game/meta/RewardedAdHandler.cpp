@@ -106,7 +106,8 @@ void RewardedAdHandler::HandleUserEarnedReward(Reward) {
         return;
     }
     earned_ = true;
-    bool saved = meta::PayTogether(kRewardCoins, [&] { prefs.SetInt(keys::kRewardedWatchCount, stored + 1); });
+    bool saved =
+        meta::PayTogether(kRewardCoins, [&] { prefs.SetInt(keys::kRewardedWatchCount, stored + 1); });
     currentCount = prefs.GetInt(keys::kRewardedWatchCount, keys::kRewardedWatchCountDefault);
     if (!saved) meta::Toast(meta::kNotSaved);
 }

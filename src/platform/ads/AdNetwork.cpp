@@ -17,7 +17,9 @@
 namespace gx {
 
 AdNetwork::AdNetwork(Engine& engine)
-    : engine_(engine), self_(std::make_shared<AdNetwork*>(this)), overlay_(std::make_unique<HouseAdOverlay>(engine)) {
+    : engine_(engine),
+      self_(std::make_shared<AdNetwork*>(this)),
+      overlay_(std::make_unique<HouseAdOverlay>(engine)) {
     if (auto asset = Resources::Load<AdNetworkSettings>(AdNetworkSettings::kResourceName)) settings = *asset;
     overlay_->onClose = [weak = std::weak_ptr<AdNetwork*>(self_)] {
         if (auto self = weak.lock()) (*self)->Close();
@@ -38,7 +40,8 @@ FullScreenAd* AdNetwork::showing() const { return static_cast<FullScreenAd*>(sho
 
 float AdNetwork::showingLength() const {
     if (!showing_) return 0;
-    return showing_->kind() == AdObject::Kind::Rewarded ? settings.rewardedLength : settings.interstitialLength;
+    return showing_->kind() == AdObject::Kind::Rewarded ? settings.rewardedLength
+                                                        : settings.interstitialLength;
 }
 
 bool AdNetwork::closeAllowed() const {
@@ -58,7 +61,8 @@ bool AdNetwork::Close() {
 bool AdNetwork::bannerDrawn() const { return overlay_->bannerShown(); }
 
 void AdNetwork::Register(AdObject& ad) {
-    ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [](const auto& w) { return w.expired(); }), ads_.end());
+    ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [](const auto& w) { return w.expired(); }),
+               ads_.end());
     ads_.push_back(ad.weak_from_this());
 }
 
@@ -74,7 +78,7 @@ void AdNetwork::AnswerLoads() {
     for (const auto& weak : ads_) {
         auto ad = weak.lock();
         if (!ad || ad->state_ != AdObject::State::Loading || now + 1e-9 < ad->loadDue_) continue;
-        const char* failure = !reachable()      ? "no network connection"
+        const char* failure = !reachable()             ? "no network connection"
                               : !Chance(settings.fill) ? "no fill: no advert is available"
                                                        : nullptr;
         if (failure) {
@@ -120,8 +124,8 @@ void AdNetwork::RunShowing() {
     }
     if (showing_->kind() == AdObject::Kind::Interstitial && shownFor_ + 1e-9 >= length) watched_ = true;
     float progress = length > 0 ? static_cast<float>(std::min<double>(1, shownFor_ / length)) : 1.f;
-    overlay_->UpdateFullScreen(std::max(0.f, length - static_cast<float>(shownFor_)), progress, closeAllowed(),
-                               watched_);
+    overlay_->UpdateFullScreen(std::max(0.f, length - static_cast<float>(shownFor_)), progress,
+                               closeAllowed(), watched_);
 }
 
 void AdNetwork::EndShow(bool raiseClosed) {

@@ -22,13 +22,13 @@ struct AdNetworkSettings {
         Color color{0.1f, 0.25f, 0.6f, 1};
     };
 
-    float fill = 1;         // chance 0..1 that a load finds an advert
-    float loadDelay = 1;    // real seconds from a load to its answer
-    bool offline = false;   // no network: every load fails and the device reports no reachability
-    float showFailure = 0;  // chance 0..1 that showing a loaded advert fails
-    float rewardedLength = 15;      // seconds of video before the reward is earned
-    float rewardedCloseDelay = 5;   // seconds before the close button may end the video early
-    float interstitialLength = 5;   // seconds of the interstitial's countdown
+    float fill = 1;                // chance 0..1 that a load finds an advert
+    float loadDelay = 1;           // real seconds from a load to its answer
+    bool offline = false;          // no network: every load fails and the device reports no reachability
+    float showFailure = 0;         // chance 0..1 that showing a loaded advert fails
+    float rewardedLength = 15;     // seconds of video before the reward is earned
+    float rewardedCloseDelay = 5;  // seconds before the close button may end the video early
+    float interstitialLength = 5;  // seconds of the interstitial's countdown
     float interstitialCloseDelay = 3;
     std::vector<HouseAdvert> houseAdverts;
 

@@ -20,7 +20,8 @@ public:
     Event<Reward> OnUserEarnedReward;
 
 private:
-    RewardedAd(AdNetwork& network, const std::string& unitId) : FullScreenAd(network, Kind::Rewarded, unitId) {}
+    RewardedAd(AdNetwork& network, const std::string& unitId)
+        : FullScreenAd(network, Kind::Rewarded, unitId) {}
 };
 
 }  // namespace gx

@@ -86,15 +86,13 @@ TEST_F(QuestWindowTest, CountersReachOnlyTheQuestsTheyPassed) {
         std::vector<int> claimable;
     };
     const Case cases[] = {
-        {99999, 4, {}},
-        {100000, 5, {5, 11}},
-        {199999, 0, {11}},
-        {250000, 0, {11, 12}},
-        {300000, 0, {7, 11, 12}},
+        {99999, 4, {}},        {100000, 5, {5, 11}},     {199999, 0, {11}},
+        {250000, 0, {11, 12}}, {300000, 0, {7, 11, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spent);
-        for (int i = 1; i <= 12; ++i) prefs().SetString(QuestWindowV2::Row(i).key, QuestWindowV2::Row(i).notYet);
+        for (int i = 1; i <= 12; ++i)
+            prefs().SetString(QuestWindowV2::Row(i).key, QuestWindowV2::Row(i).notYet);
         prefs().SetInt(keys::kSpentCoin, c.spent);
         prefs().SetInt(keys::kBoughtCarNumber, c.bought);
         Open();

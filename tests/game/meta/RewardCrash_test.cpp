@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <functional>
-#include <tuple>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/scenes/MetaUi.h"
 #include "game/meta/QuestWindowV2.h"
@@ -36,7 +36,8 @@ constexpr int kStartCount = 3;
 // Dies, as a game would in a power cut, right after the store took the write of one key.
 class DyingStore final : public PrefsStore {
 public:
-    DyingStore(std::unique_ptr<PrefsStore> inner, std::string key) : inner_(std::move(inner)), key_(std::move(key)) {}
+    DyingStore(std::unique_ptr<PrefsStore> inner, std::string key)
+        : inner_(std::move(inner)), key_(std::move(key)) {}
     int GetInt(const std::string& k, int d) const override { return inner_->GetInt(k, d); }
     float GetFloat(const std::string& k, float d) const override { return inner_->GetFloat(k, d); }
     std::string GetString(const std::string& k, const std::string& d) const override {
@@ -79,7 +80,8 @@ struct Game {
         engine = std::make_unique<Engine>(*platform);
         GameObject* canvas = engine->CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
-        window = content::BuildQuestWindow(*engine, &canvas->transform(), nullptr)->GetComponent<QuestWindowV2>();
+        window =
+            content::BuildQuestWindow(*engine, &canvas->transform(), nullptr)->GetComponent<QuestWindowV2>();
     }
     ~Game() {
         engine.reset();

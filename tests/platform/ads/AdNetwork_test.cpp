@@ -85,8 +85,9 @@ TEST_F(AdNetworkTest, LoadsAnswerAfterTheDelayAndTheirEventsComeAFrameLater) {
         bool offline;
         std::string event;
     };
-    for (const Case& c : {Case{1, false, "loaded"}, Case{0, false, "failed to load: no fill: no advert is available"},
-                          Case{1, true, "failed to load: no network connection"}}) {
+    for (const Case& c :
+         {Case{1, false, "loaded"}, Case{0, false, "failed to load: no fill: no advert is available"},
+          Case{1, true, "failed to load: no network connection"}}) {
         SCOPED_TRACE(c.event);
         ads->settings.fill = c.fill;
         ads->settings.offline = c.offline;
@@ -186,7 +187,7 @@ TEST_F(AdNetworkTest, TheGameIsHeldWhileAnAdvertIsUpAndAlwaysGivenBack) {
             platform->input().SetBlocked(false);
             engine->time.timeScale = 1;
         });
-        ad->OnAdClosed.Subscribe([](){ throw std::runtime_error("closed listener failure"); });
+        ad->OnAdClosed.Subscribe([]() { throw std::runtime_error("closed listener failure"); });
         ad->Show();
         for (int i = 0; i < 240; ++i) {
             Frame();
@@ -255,7 +256,8 @@ TEST_F(AdNetworkTest, TheBannerIsDrawnOnlyWhileLoadedAndShown) {
 
 TEST_F(AdNetworkTest, SettingsOutOfRangeAreRefused) {
     std::string error;
-    EXPECT_TRUE(AdNetworkSettings::FromJson(nlohmann::json::parse(R"({"fill": 0.5, "loadDelay": 0})"), error));
+    EXPECT_TRUE(
+        AdNetworkSettings::FromJson(nlohmann::json::parse(R"({"fill": 0.5, "loadDelay": 0})"), error));
     for (const char* text : {R"({"fill": 2})", R"({"loadDelay": -1})", R"({"showFailure": "often"})",
                              R"({"houseAdverts": [{"title": "A", "color": [1]}]})"}) {
         SCOPED_TRACE(text);
