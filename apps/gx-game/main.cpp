@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "content/script/Playtest.h"
 #include "content/script/ScriptRunner.h"
 #include "game/driving/GX_Autopilot.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/camera/QualitySettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -41,7 +43,26 @@ struct Options {
     int quality = -1;
     bool autopilot = false;
     std::string playtest;
+    // The local ad network; unset keeps the "AdNetwork" asset's value.
+    float adFill = NAN, adLoadDelay = NAN, adShowFailure = NAN, adRewardedLength = NAN, adCloseDelay = NAN;
+    bool adOffline = false;
 };
+
+void ConfigureAdverts(gx::Engine& engine, const Options& o) {
+    gx::AdNetworkSettings& ads = engine.System<gx::AdNetwork>().settings;
+    auto set = [](float given, float& field) {
+        if (!std::isnan(given)) field = given;
+    };
+    set(o.adFill, ads.fill);
+    set(o.adLoadDelay, ads.loadDelay);
+    set(o.adShowFailure, ads.showFailure);
+    set(o.adRewardedLength, ads.rewardedLength);
+    set(o.adCloseDelay, ads.rewardedCloseDelay);
+    set(o.adCloseDelay, ads.interstitialCloseDelay);
+    if (o.adOffline) ads.offline = true;
+    if (std::string problem = ads.Sanitize(); !problem.empty())
+        std::fprintf(stderr, "gx-game: advert setting clamped: %s\n", problem.c_str());
+}
 
 std::unique_ptr<gx::PrefsStore> OpenProfile(const std::string& requested) {
     std::string path = requested.empty() ? gx::SqlitePrefsStore::DefaultProfilePath() : requested;
@@ -195,6 +216,12 @@ int main(int argc, char** argv) {
     app.add_option("--playtest", o.playtest,
                    "With --headless: play every mission of a mode (checkpoint, parking, chase) with the "
                    "autopilot and print the results");
+    app.add_option("--ad-fill", o.adFill, "Adverts: chance 0-1 that a load finds an advert");
+    app.add_option("--ad-load-delay", o.adLoadDelay, "Adverts: seconds from a load to its answer");
+    app.add_flag("--ad-offline", o.adOffline, "Adverts: no network, every load fails");
+    app.add_option("--ad-show-failure", o.adShowFailure, "Adverts: chance 0-1 that showing fails");
+    app.add_option("--ad-rewarded-length", o.adRewardedLength, "Adverts: seconds of a rewarded video");
+    app.add_option("--ad-close-delay", o.adCloseDelay, "Adverts: seconds before an advert may be closed");
     CLI11_PARSE(app, argc, argv);
 
     auto platform = std::make_unique<gx::Platform>();
@@ -208,6 +235,7 @@ int main(int argc, char** argv) {
     content.serverOverride = o.server;
     content.chatServerOverride = o.chatServer;
     if (!gx::content::RegisterGameContent(engine, content)) return 2;
+    ConfigureAdverts(engine, o);
     if (!engine.LoadScene(o.scene)) {
         std::fprintf(stderr, "gx-game: no scene named \"%s\" (Start, Dealer, City, Parking)\n",
                      o.scene.c_str());

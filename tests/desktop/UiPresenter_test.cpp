@@ -324,5 +324,37 @@ TEST_F(UiPresenterTest, KeyboardAndGamepadReachEveryControl) {
     EXPECT_EQ(clicks.size(), 2u);
 }
 
+// A modal canvas (an advert on screen) takes the mouse and the keyboard: only its own controls work.
+TEST_F(UiPresenterTest, AModalCanvasKeepsEveryOtherControlOutOfReach) {
+    AddButton("Top", 110, 170, 100, 40, {0.9f, 0.1f, 0.1f, 1});
+    AddButton("Bottom", 110, 30, 100, 40, {0.1f, 0.9f, 0.1f, 1});
+    GameObject* modal = engine->CreateObject("Advert");
+    auto* modalCanvas = modal->AddComponent<Canvas>();
+    modalCanvas->referenceResolution = {320, 240};
+    modalCanvas->sortOrder = 10;
+    modalCanvas->modal = true;
+    GameObject* close = engine->CreateObject("Close", &modal->transform());
+    auto* rect = close->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+    rect->anchoredPosition = {250, 200};
+    rect->sizeDelta = {60, 30};
+    close->AddComponent<Image>();
+    close->AddComponent<Button>()->onClick.Subscribe([this] { clicks.push_back("Close"); });
+    RunFrames(1);
+
+    for (int i = 0; i < 3; ++i) {
+        Key(SDL_SCANCODE_TAB);
+        Key(SDL_SCANCODE_RETURN);
+        RunFrames(1);
+    }
+    Click(160, 50);  // on "Top", which shows through: no backdrop here
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Close", "Close", "Close"}));
+
+    modal->SetActive(false);
+    RunFrames(1);
+    Click(160, 50);
+    EXPECT_EQ(clicks.back(), "Top");
+}
+
 }  // namespace
 }  // namespace gx::test

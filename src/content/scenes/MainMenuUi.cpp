@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/scenes/MetaUi.h"
 #include "content/ui/UiKit.h"
 #include "game/flow/GX_OptionsManager.h"
 #include "game/flow/MainMenuAction.h"
@@ -37,6 +38,7 @@ const Color kDim{0.72f, 0.78f, 0.9f, 1};
 const Color kBlack{0, 0, 0, 1};
 constexpr int kNicknameLimit = 32;  // the room service's default
 constexpr int kControlsPanel = 2;   // between the nickname and the car panels
+constexpr int kQuestsPanel = 6;     // after the lobby
 
 using Operation = void (MainMenuManager::*)();
 using NumberedOperation = void (MainMenuManager::*)(int);
@@ -84,6 +86,9 @@ GameObject* BuildTopBar(Engine& engine, Transform* root, MainMenuManager* menu) 
           TextAnchor::MiddleRight);
     menu->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "", 48,
                                  kGold, TextAnchor::MiddleRight);
+    Bind(MakeButton(engine, "QuestsButton", t, {{1, 0}, {-40, -110}, {400, 90}}, "QUESTS", kGreen), menu,
+         &MainMenuManager::OpenPanel, kQuestsPanel);
+    BuildRewardOffers(engine, t);
     return bar;
 }
 
@@ -287,7 +292,8 @@ MainMenuManager* BuildMainMenu(Engine& engine, GameObject* spawnPoint, GameObjec
     menu->menusAndPanels = {
         BuildHomePanel(engine, root, menu),         BuildNicknamePanel(engine, root, menu),
         BuildControlsPanel(engine, root, menu),     BuildCarsPanel(engine, root, menu),
-        BuildSinglePlayerPanel(engine, root, menu), lobbyCanvas};
+        BuildSinglePlayerPanel(engine, root, menu), lobbyCanvas,
+        BuildQuestWindow(engine, root, menu)};
     // The menu opens the right panel on its first frame: the home panel, or the name for a new player.
     for (const Ref<GameObject>& panel : menu->menusAndPanels)
         if (GameObject* o = panel.get()) o->SetActive(false);

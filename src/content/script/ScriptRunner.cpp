@@ -14,6 +14,7 @@
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/flow/GX_SoundtrackManager.h"
+#include "game/meta/Reklam.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/missions/MissionClock.h"
 #include "game/missions/ParkourManager.h"
@@ -23,6 +24,7 @@
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/QualitySettings.h"
 #include "platform/engine/Camera.h"
@@ -200,6 +202,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
         {"navigate", &ScriptRunner::Navigate},  {"traffic", &ScriptRunner::TrafficStep},
         {"keep-course", &ScriptRunner::KeepCourse},
+        {"advert", &ScriptRunner::Advert},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -448,6 +451,21 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         }
         if (actual == w[i + 3]) return true;
         m = key + " holds \"" + actual + "\"";
+        return false;
+    }
+    if (what == "objects-tagged") {  // objects-tagged TAG N: how many live objects carry the tag
+        if (!need(3)) return false;
+        std::string count = std::to_string(engine_.FindGameObjectsWithTag(w[i + 1]).size());
+        if (count == w[i + 2]) return true;
+        return m = count + " objects are tagged " + w[i + 1], false;
+    }
+    if (what == "advert") {  // advert showing|banner true|false: a full-screen advert / the banner is up
+        if (!need(3) || (w[i + 1] != "showing" && w[i + 1] != "banner") || !ParseBool(w[i + 2], flag))
+            return m = "bad step: advert showing|banner true|false", false;
+        AdNetwork& ads = engine_.System<AdNetwork>();
+        bool up = w[i + 1] == "showing" ? ads.showing() != nullptr : ads.bannerDrawn();
+        if (up == flag) return true;
+        m = std::string(w[i + 1] == "showing" ? "a full-screen advert" : "the banner") + (up ? " is up" : " is not up");
         return false;
     }
     if (what == "arrived") {  // arrived METRES: the local car is that close to the navigation target
@@ -878,6 +896,53 @@ void ScriptRunner::SteerAlongCourse() {
         keepCourse_ && car && course ? content::CourseMiddleSteer(course->transform(), car->transform()) : 0;
     input.SetAnalog(Action::SteerRight, std::max(steer, 0.f));
     input.SetAnalog(Action::SteerLeft, std::max(-steer, 0.f));
+}
+
+}  // namespace gx
+
+namespace gx {
+
+// advert SETTING VALUE (fill, load-delay, show-failure, rewarded-length, rewarded-close-delay,
+// interstitial-length, interstitial-close-delay; offline true|false) | advert close |
+// advert interstitial: the local ad network, as a player or the network would change it.
+ScriptRunner::Outcome ScriptRunner::Advert(const Step& s, std::string& m) {
+    AdNetwork& ads = engine_.System<AdNetwork>();
+    AdNetworkSettings& settings = ads.settings;
+    if (s.args.size() == 2 && s.args[1] == "close") {
+        if (!ads.showing()) return m = "no advert is on screen", Outcome::Fail;
+        if (!ads.Close()) return m = "the advert cannot be closed yet", Outcome::Fail;
+        return Outcome::Done;
+    }
+    if (s.args.size() == 2 && s.args[1] == "interstitial") {
+        Reklam::ShowInterstitial(engine_);
+        return Outcome::Done;
+    }
+    if (s.args.size() != 3) return m = "use: advert SETTING VALUE | advert close | advert interstitial", Outcome::Fail;
+    const std::string& name = s.args[1];
+    if (name == "offline") {
+        bool offline;
+        if (!ParseBool(s.args[2], offline)) return m = "expected true or false", Outcome::Fail;
+        settings.offline = offline;
+        return Outcome::Done;
+    }
+    static const std::map<std::string, float AdNetworkSettings::*> numbers = {
+        {"fill", &AdNetworkSettings::fill},
+        {"load-delay", &AdNetworkSettings::loadDelay},
+        {"show-failure", &AdNetworkSettings::showFailure},
+        {"rewarded-length", &AdNetworkSettings::rewardedLength},
+        {"rewarded-close-delay", &AdNetworkSettings::rewardedCloseDelay},
+        {"interstitial-length", &AdNetworkSettings::interstitialLength},
+        {"interstitial-close-delay", &AdNetworkSettings::interstitialCloseDelay},
+    };
+    auto it = numbers.find(name);
+    double value;
+    if (it == numbers.end()) return m = "unknown advert setting \"" + name + "\"", Outcome::Fail;
+    if (!ParseNumber(s.args[2], value)) return m = "expected a number", Outcome::Fail;
+    AdNetworkSettings changed = settings;
+    changed.*(it->second) = static_cast<float>(value);
+    if (std::string problem = changed.Sanitize(); !problem.empty()) return m = problem, Outcome::Fail;
+    settings = changed;
+    return Outcome::Done;
 }
 
 }  // namespace gx

@@ -72,6 +72,7 @@ private:
     // holding a stick would; the pedals stay with the script's keys.
     void SteerAlongCourse();
     bool keepCourse_ = false;
+    Outcome Advert(const Step& s, std::string& m);
 
     // A condition named by the words after "expect" or "wait until"; empty message = holds.
     bool Check(const std::vector<std::string>& words, size_t from, std::string& message);

@@ -1,5 +1,6 @@
 #include "game/missions/ParkourDeadZone.h"
 
+#include "game/meta/Reklam.h"
 #include "game/missions/ParkourManager.h"
 #include "game/missions/ParkourRespawnManager.h"
 #include "platform/engine/GameObject.h"
@@ -12,6 +13,7 @@ void ParkourDeadZone::OnTrigger(Collider& other) {
     if (!respawn) respawn = ParkourRespawnManager::Find(engine());
     if (respawn) respawn->RespawnPlayer();
     OnPlayerFell.Raise();
+    Reklam::ShowInterstitial(engine());
 }
 
 }  // namespace gx

@@ -74,6 +74,14 @@ public:
 
     void Raise(Args... args) {
         ++raising_;
+        // Ends the raise even when a listener throws, so the event does not stay "raising" for good.
+        struct EndRaise {
+            Event* event;
+            ~EndRaise() {
+                --event->raising_;
+                event->Compact();
+            }
+        } end{this};
         // Iterate by index over the count at raise start; entries are only flagged dead while raising.
         auto keep = listeners_;
         size_t count = keep->size();
@@ -82,8 +90,6 @@ public:
             Handler h = (*keep)[i].handler;
             h(args...);
         }
-        --raising_;
-        Compact();
     }
     void operator()(Args... args) { Raise(args...); }
 

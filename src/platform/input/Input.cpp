@@ -56,11 +56,12 @@ bool Input::Bound(Action action, bool previous) const {
 }
 
 float Input::GetAction(Action action) const {
+    if (blocked_) return 0.f;
     float v = Bound(action, false) ? 1.f : 0.f;
     return Clamp(v + analog_[static_cast<int>(action)], 0.f, 1.f);
 }
 
-bool Input::GetActionDown(Action action) const { return Bound(action, false) && !Bound(action, true); }
+bool Input::GetActionDown(Action action) const { return !blocked_ && Bound(action, false) && !Bound(action, true); }
 
 bool Input::KeyFromName(const std::string& name, Key& key) {
     for (int i = 0; i < static_cast<int>(Key::Count); ++i) {

@@ -66,9 +66,14 @@ public:
     void BeginFrame();
 
     void SetKey(Key key, bool down);
-    bool GetKey(Key key) const { return keys_[Index(key)]; }
-    bool GetKeyDown(Key key) const { return keys_[Index(key)] && !previous_[Index(key)]; }
-    bool GetKeyUp(Key key) const { return !keys_[Index(key)] && previous_[Index(key)]; }
+    bool GetKey(Key key) const { return !blocked_ && keys_[Index(key)]; }
+    bool GetKeyDown(Key key) const { return !blocked_ && keys_[Index(key)] && !previous_[Index(key)]; }
+    bool GetKeyUp(Key key) const { return !blocked_ && !keys_[Index(key)] && previous_[Index(key)]; }
+
+    // While blocked (a full-screen advert is up) the game reads no key and no action; the devices
+    // keep writing, so a key still held when the block ends reads as held, not as a new press.
+    void SetBlocked(bool blocked) { blocked_ = blocked; }
+    bool blocked() const { return blocked_; }
 
     // Analog values from a gamepad or on-screen control, -1..1 (steer) or 0..1 (pedals); they add to
     // the keyboard's digital value.
@@ -94,6 +99,7 @@ private:
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
     std::array<bool, static_cast<int>(Key::Count)> previous_{};
     std::array<float, static_cast<int>(Action::Count)> analog_{};
+    bool blocked_ = false;
 };
 
 }  // namespace gx

@@ -14,6 +14,9 @@ public:
     static constexpr Vector2 kDefaultResolution{1920, 1080};
 
     int sortOrder = 0;  // higher draws on top
+    // A modal canvas takes every control for itself while it is up: controls of other canvases at or
+    // below its sort order cannot be pressed, typed into or reached by the keyboard.
+    bool modal = false;
     Vector2 referenceResolution = kDefaultResolution;
     float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 matches height
     // The screen in pixels; the desktop presenter keeps it equal to the window. Headless runs keep the
@@ -29,6 +32,12 @@ public:
 
     // The outermost canvas above or on `object`, or null when it is not part of a UI tree.
     static Canvas* RootOf(GameObject& object);
+    // The open modal canvas that keeps `object`'s controls from being operated, or null.
+    static const Canvas* ModalOver(const GameObject& object);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace gx

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
@@ -76,6 +77,8 @@ std::string UiQuery::CheckOperable(const GameObject& o, const std::string& path,
     if (interactable) return {};
     if (!CanvasGroup::AllowsInteraction(o))
         return Quote(path) + " is in a CanvasGroup that is not interactable";
+    if (const Canvas* modal = Canvas::ModalOver(o))
+        return Quote(path) + " is under the modal canvas \"" + modal->name() + "\"";
     return Quote(path) + " is not interactable";
 }
 

@@ -131,7 +131,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         content::RegisterSynthesizedClips();
-        content::SynthesizedClips::InstallVehicleClips();
+        content::SynthesizedClips::InstallVehicleClips(*engine);
         content::RegisterCarTemplates();
         courses = ShippedCourses();
         ASSERT_TRUE(courses);
