@@ -3,7 +3,8 @@
 #   - Alice makes a parkour room on the second course; both cars start on its start deck;
 #   - Alice drives it through, reaches the finish and is paid the course prize;
 #   - Bravo drives off the side of the first respawn deck into the dead zone, is put back at that
-#     deck's place of his slot, drives on from there and is paid too.
+#     deck's place of his slot, closes the advert that follows the fall, drives on from there and
+#     is paid too.
 set -uo pipefail
 game=$1
 source "$(dirname "$0")/lib/server.sh"
@@ -70,6 +71,12 @@ wait until flag CityCompact(Clone) controllable false timeout 20
 key up D
 expect distance CityCompact(Clone) "$course/Respawn Areas/SpawnPoints 0/SpawnPoint 1" below 1.5
 log bravo-put-back
+wait until advert showing true timeout 10
+wait seconds 3.5
+advert close
+expect advert showing false
+key up W
+key down W
 keep-course on
 wait until coins $prize_paid timeout 90
 key up W
