@@ -16,7 +16,7 @@ namespace gx::content {
 using namespace colors;
 
 void BuildChatUi(Engine& engine) {
-    GameObject* canvas = MakeCanvas(engine, "ChatCanvas", 15);
+    GameObject* canvas = MakeCanvas(engine, "ChatCanvas", 9);
     auto* chat = canvas->AddComponent<NetChatManager>();
     ServerAddress address = ChatServerAddress();
     chat->chatHost = address.host;

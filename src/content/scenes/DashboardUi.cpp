@@ -31,7 +31,7 @@ Image* Lamp(Engine& engine, const std::string& name, Transform* parent, float x,
 }  // namespace
 
 void BuildDashboardUi(Engine& engine) {
-    GameObject* canvas = MakeCanvas(engine, "DashboardCanvas", 12);
+    GameObject* canvas = MakeCanvas(engine, "DashboardCanvas", 8);
     canvas->AddComponent<VehicleDashboardInputs>();
     auto* dash = canvas->AddComponent<DashboardDisplay>();
     Transform* root = &canvas->transform();

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/network/NetworkView.h"
+#include "platform/sky/SkyController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -161,20 +162,29 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
 void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     GameObject* panel = MakePanel(engine, "OptionsPanel", root, Place::Fill(), {0, 0, 0, 0.55f});
     GameObject* window =
-        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -30}, {700, 700}}, kWindow);
+        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {700, 760}}, kWindow);
     Transform* w = &window->transform();
-    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -80}, {600, 90}}, "PAUSED", 64);
-    MakeButton(engine, "ResumeButton", w, {{0.5f, 0.5f}, {0, 90}, {480, 100}}, "RESUME", kGreen)
+    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -60}, {600, 90}}, "PAUSED", 64);
+    MakeButton(engine, "ResumeButton", w, {{0.5f, 0.5f}, {0, 40}, {480, 100}}, "RESUME", kGreen)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::PauseButton);
-    Button* retry = MakeButton(engine, "RestartButton", w, {{0.5f, 0.5f}, {0, -40}, {480, 100}}, "RESTART");
+    Button* retry = MakeButton(engine, "RestartButton", w, {{0.5f, 0.5f}, {0, -70}, {480, 100}}, "RESTART");
     retry->onClick.Subscribe(hud, &GX_UICanvasManager::SettingsPanelRetryButton);
     hud->settingsPanelRetryButton = &retry->gameObject();
-    MakeButton(engine, "QuitButton", w, {{0.5f, 0.5f}, {0, -170}, {480, 100}}, "QUIT TO MENU", kRed)
+    MakeButton(engine, "QuitButton", w, {{0.5f, 0.5f}, {0, -180}, {480, 100}}, "QUIT TO MENU", kRed)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
     GX_OptionsManager* options = BuildOptionsUi(engine, root, true);
     options->RetryButton->onClick.Subscribe(hud, &GX_UICanvasManager::SettingsPanelRetryButton);
-    MakeButton(engine, "OptionsButton", w, {{0.5f, 0.5f}, {0, -270}, {480, 80}}, "OPTIONS")
+    MakeButton(engine, "OptionsButton", w, {{0.5f, 0.5f}, {0, -285}, {480, 80}}, "OPTIONS")
         ->onClick.Subscribe(options, &GX_OptionsManager::Open);
+    // The hour of the day, where the scene has a sky: the street lamps follow it.
+    if (SkyController* sky = engine.FindObjectOfType<SkyController>()) {
+        MakeLabel(engine, "TimeOfDayCaption", w, {{0.5f, 1}, {0, -130}, {480, 40}}, "TIME OF DAY", 26);
+        GameObject* o = MakePanel(engine, "TimeOfDay", w, {{0.5f, 1}, {0, -172}, {480, 36}}, {0.16f, 0.2f, 0.3f, 1});
+        auto* slider = o->AddComponent<Slider>();
+        slider->targetGraphic = o->GetComponent<Image>();
+        slider->SetValueWithoutNotify(sky->timeline());
+        slider->onValueChanged.Subscribe(sky, &SkyController::SetSkyTimeline);
+    }
     hud->optionsPanel = panel;
 }
 
