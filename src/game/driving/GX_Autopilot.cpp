@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "game/driving/GX_GameplayManager.h"
+#include "game/missions/ChaseManager.h"
+#include "game/missions/ParkingManager.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/nav/RoadRouteNavigator.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficRegistry.h"
 #include "platform/vehicle/VehicleAIDriver.h"
@@ -53,6 +57,18 @@ void GX_Autopilot::OnFrame() {
     VehicleAIDriver* ai = TakeOver(*target);
     // The gameplay manager hands the player's controls back after a count-in or a pause.
     ai->Reclaim();
+    if (ParkArea* bay = ShownBay()) {
+        Park(*ai, *target, *bay);
+        return;
+    }
+    if (ai->manoeuvring()) ai->ClearRoute();
+    plannedBay_.reset();
+    if (ChaseAIManager* quarry = Quarry(); quarry && quarry->car()) {
+        Chase(*ai, *target, *quarry);
+        return;
+    }
+    ai->maximumSpeed = cruiseSpeed;
+    ai->endSpeed = arrivalSpeed;
     std::vector<Vector3> route = RouteToTarget();
     if (!ai->followsSetRoute() || route != ai->setRoute()) ai->SetRoute(std::move(route));
     ai->speedLimit = TrafficSpeedLimit(*target);
@@ -69,12 +85,71 @@ VehicleAIDriver* GX_Autopilot::TakeOver(VehicleController& target) {
     if (!ai) ai = target.GetComponent<VehicleAIDriver>();
     if (!ai) ai = target.gameObject().AddComponent<VehicleAIDriver>();
     driver_ = ai;
-    ai->maximumSpeed = cruiseSpeed;
-    ai->endSpeed = arrivalSpeed;
     ai->cornerGrip = cornerGrip;
     ai->loop = false;
     if (!ai->enabled()) ai->SetEnabled(true);
     return ai;
+}
+
+ParkArea* GX_Autopilot::ShownBay() {
+    auto* parking = engine().FindObjectOfType<ParkingManager>();
+    ParkArea* bay = parking ? parking->ActiveBay() : nullptr;
+    return bay && bay->isActiveAndEnabled() ? bay : nullptr;
+}
+
+ChaseAIManager* GX_Autopilot::Quarry() { return engine().FindObjectOfType<ChaseAIManager>(); }
+
+// Plans the manoeuvre once per bay. The bay's +z points from its mouth to its back.
+void GX_Autopilot::Park(VehicleAIDriver& ai, const VehicleController& me, ParkArea& bay) {
+    if (plannedBay_.get() == &bay && ai.manoeuvring()) return;
+    plannedBay_ = &bay;
+    Transform& t = bay.transform();
+    Vector3 middle = Flat(t.position());
+    Vector3 in = Flat(t.forward()).Normalized(), side = Flat(t.right()).Normalized();
+    float mouth = bay.insideSize.y / 2;
+    Vector3 from = Flat(me.transform().position());
+    auto out = [&](float metres) { return middle - in * (mouth + metres); };
+    std::vector<VehicleAIDriver::ManoeuvreLeg> legs;
+    if (!bay.reverseIn) {
+        legs.push_back({{from, out(16), out(5), middle}, false, parkingSpeed});
+    } else {
+        // Cross the mouth on the side it comes from, pull away along the axis, then back in.
+        float offset = Vector3::Dot(from - middle, side);
+        float across = offset < 0 ? -1.f : 1.f;
+        Vector3 cross = out(6) + side * (9 * across);
+        legs.push_back({{from, cross, out(10), out(24)}, false, parkingSpeed});
+        legs.push_back({{out(24), middle}, true, reversingSpeed});
+    }
+    ai.SetManoeuvre(std::move(legs));
+}
+
+// Along the road to it while far or out of sight; straight at it when close ahead; held back while
+// its last hit still protects it.
+void GX_Autopilot::Chase(VehicleAIDriver& ai, const VehicleController& me, ChaseAIManager& quarry) {
+    VehicleController* prey = quarry.car();
+    Vector3 at = prey->transform().position();
+    Vector3 velocity;
+    if (auto* body = prey->GetComponent<Rigidbody>()) velocity = Flat(body->velocity());
+    float preySpeed = velocity.Magnitude() * 3.6f;
+    Vector3 local = me.transform().InverseTransformPoint(at);
+    float distance = Vector3::Distance(Flat(at), Flat(me.transform().position()));
+    bool ahead = local.z > 0 && std::fabs(std::atan2(local.x, local.z)) * kRad2Deg < ramCone;
+    ai.maximumSpeed = chaseSpeed;
+    std::vector<Vector3> route;
+    if (distance < ramDistance && ahead) {
+        float lead = Clamp(distance / 20, 0.f, 1.f);  // seconds: aim where it will be
+        route = {at + velocity * lead};
+    } else {
+        route = RouteToTarget();
+    }
+    if (quarry.damageable) {
+        ai.endSpeed = preySpeed + ramCloseSpeed;
+        ai.speedLimit = VehicleAIDriver::kNoLimit;
+    } else {
+        ai.endSpeed = std::max(0.f, preySpeed - 10);
+        ai.speedLimit = distance < 25 ? std::max(10.f, preySpeed - 10) : VehicleAIDriver::kNoLimit;
+    }
+    if (!ai.followsSetRoute() || route != ai.setRoute()) ai.SetRoute(std::move(route));
 }
 
 void GX_Autopilot::Release() {
