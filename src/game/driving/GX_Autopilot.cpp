@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/driving/GX_GameplayManager.h"
 #include "game/missions/ChaseManager.h"
@@ -22,6 +24,9 @@ namespace {
 constexpr float kTrafficBraking = 4;       // m/s² it plans to slow down with behind a car
 constexpr float kTrafficHalfWidth = 2.4f;  // metres either side of its heading that count as its lane
 constexpr float kCrawl = 10;               // km/h: held below this behind a car, it is waiting
+constexpr float kTrailSpacing = 3;         // metres between the points kept of a fleeing car's trail
+constexpr size_t kTrailPoints = 60;
+constexpr float kTrailReach = 8;           // metres from its trail that count as on it
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -131,23 +136,40 @@ void GX_Autopilot::Chase(VehicleAIDriver& ai, const VehicleController& me, Chase
     Vector3 velocity;
     if (auto* body = prey->GetComponent<Rigidbody>()) velocity = Flat(body->velocity());
     float preySpeed = velocity.Magnitude() * 3.6f;
-    Vector3 local = me.transform().InverseTransformPoint(at);
-    float distance = Vector3::Distance(Flat(at), Flat(me.transform().position()));
-    bool ahead = local.z > 0 && std::fabs(std::atan2(local.x, local.z)) * kRad2Deg < ramCone;
+    Vector3 here = me.transform().position();
+    float distance = Vector3::Distance(Flat(at), Flat(here));
+    // Its trail: where it has driven, on the road, so that close behind it the car turns where it did.
+    if (trailOf_.get() != &quarry) {
+        trailOf_ = &quarry;
+        trail_.clear();
+    }
+    if (trail_.empty() || Vector3::Distance(trail_.back(), at) > kTrailSpacing) trail_.push_back(at);
+    if (trail_.size() > kTrailPoints) trail_.erase(trail_.begin());
+    size_t nearest = trail_.size();
+    float nearestDistance = kTrailReach;
+    for (size_t i = 0; i < trail_.size(); ++i)
+        if (float d = Vector3::Distance(Flat(trail_[i]), Flat(here)); d < nearestDistance)
+            nearestDistance = d, nearest = i;
     ai.maximumSpeed = chaseSpeed;
+    ai.speedLimit = VehicleAIDriver::kNoLimit;
     std::vector<Vector3> route;
-    if (distance < ramDistance && ahead) {
+    if (distance < ramDistance && nearest < trail_.size()) {
+        route.assign(trail_.begin() + static_cast<std::ptrdiff_t>(nearest), trail_.end());
         float lead = Clamp(distance / 20, 0.f, 1.f);  // seconds: aim where it will be
-        route = {at + velocity * lead};
+        route.push_back(at + velocity * lead);
     } else {
         route = RouteToTarget();
     }
     if (quarry.damageable) {
         ai.endSpeed = preySpeed + ramCloseSpeed;
-        ai.speedLimit = VehicleAIDriver::kNoLimit;
     } else {
         ai.endSpeed = std::max(0.f, preySpeed - 10);
-        ai.speedLimit = distance < 25 ? std::max(10.f, preySpeed - 10) : VehicleAIDriver::kNoLimit;
+        if (distance < 25) ai.speedLimit = std::max(10.f, preySpeed - 10);
+    }
+    static double lastPrint = 0;
+    if (getenv("GX_DBG") && engine().time.time - lastPrint > 2) {
+        lastPrint = engine().time.time;
+        fprintf(stderr, "DBG t=%.1f d=%.1f ahead=%d prey=%.0f me=%.0f dmg=%d hp=%.0f route=%zu pos=(%.0f,%.0f) prey=(%.0f,%.0f) rec=%d\n", engine().time.time, distance, nearest < trail_.size(), preySpeed, me.speed, quarry.damageable, quarry.health, route.size(), me.transform().position().x, me.transform().position().z, at.x, at.z, ai.recoveries());
     }
     if (!ai.followsSetRoute() || route != ai.setRoute()) ai.SetRoute(std::move(route));
 }

@@ -22,7 +22,8 @@ class VehicleController;
 //
 // In a parking mission it parks in the shown bay: along the bay's axis and in nose first, or, for a bay
 // to be backed into, across the bay's mouth, away from it along its axis and back in. In a chase it
-// follows the route to the fleeing car, rams it once it sees it close ahead, drops back while a hit
+// follows the route to the fleeing car, rams it once close behind it (along its trail, so it turns where
+// the fleeing car turned), drops back while a hit
 // would not count, and does not wait behind traffic.
 //
 // It sits on the scene's navigation object, next to the map target handler, and follows whichever car
@@ -40,7 +41,6 @@ public:
     float trafficPatience = 8;            // seconds it waits behind a car before pushing on
     float chaseSpeed = 115;               // km/h on a clear straight while chasing
     float ramDistance = 45;               // metres: a fleeing car this close ahead is rammed
-    float ramCone = 35;                   // degrees either side of its heading that count as ahead
     float ramCloseSpeed = 25;             // km/h faster than the fleeing car it hits it with
     float parkingSpeed = 18;              // km/h on the way to a bay
     float reversingSpeed = 7;             // km/h backing into a bay
@@ -73,6 +73,8 @@ private:
     Ref<VehicleAIDriver> driver_;
     float waitedBehindTraffic_ = 0;
     Ref<ParkArea> plannedBay_;  // the bay the manoeuvre in hand was planned for
+    Ref<ChaseAIManager> trailOf_;
+    std::vector<Vector3> trail_;  // the fleeing car's recent positions, oldest first
 };
 
 }  // namespace gx
