@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "game/driving/GX_GameplayManager.h"
 #include "game/missions/ChaseManager.h"
@@ -27,6 +25,9 @@ constexpr float kCrawl = 10;               // km/h: held below this behind a car
 constexpr float kTrailSpacing = 3;         // metres between the points kept of a fleeing car's trail
 constexpr size_t kTrailPoints = 60;
 constexpr float kTrailReach = 8;           // metres from its trail that count as on it
+constexpr float kLaneWidth = 5;
+constexpr float kOvertakeHold = 2;         // seconds it stays over after the last car in its lane
+constexpr float kOvertakeReach = 50;       // metres of route ahead moved over
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -96,6 +97,26 @@ VehicleAIDriver* GX_Autopilot::TakeOver(VehicleController& target) {
     return ai;
 }
 
+// Traffic in its lane ahead is passed in the lane beside it: the route's next stretch moves over one
+// lane to the left until the car has gone by.
+void GX_Autopilot::Overtake(const VehicleController& me, std::vector<Vector3>& route) {
+    auto* registry = engine().FindSystem<TrafficRegistry>();
+    if (!registry) return;
+    Transform& t = me.transform();
+    bool blocked = false;
+    for (TrafficCar* other : registry->cars()) {
+        Vector3 local = t.InverseTransformPoint(other->transform().position());
+        if (local.z > 0 && local.z < trafficLookAhead && std::fabs(local.x) < kTrafficHalfWidth) blocked = true;
+    }
+    overtakeLeft_ = blocked ? kOvertakeHold : std::max(0.f, overtakeLeft_ - static_cast<float>(engine().time.deltaTime));
+    if (overtakeLeft_ <= 0) return;
+    Vector3 left = Flat(t.right()).Normalized() * -kLaneWidth;
+    for (Vector3& p : route) {
+        float ahead = t.InverseTransformPoint(p).z;
+        if (ahead > -5 && ahead < kOvertakeReach) p = p + left;
+    }
+}
+
 ParkArea* GX_Autopilot::ShownBay() {
     auto* parking = engine().FindObjectOfType<ParkingManager>();
     ParkArea* bay = parking ? parking->ActiveBay() : nullptr;
@@ -160,16 +181,12 @@ void GX_Autopilot::Chase(VehicleAIDriver& ai, const VehicleController& me, Chase
     } else {
         route = RouteToTarget();
     }
+    Overtake(me, route);
     if (quarry.damageable) {
         ai.endSpeed = preySpeed + ramCloseSpeed;
     } else {
         ai.endSpeed = std::max(0.f, preySpeed - 10);
         if (distance < 25) ai.speedLimit = std::max(10.f, preySpeed - 10);
-    }
-    static double lastPrint = 0;
-    if (getenv("GX_DBG") && engine().time.time - lastPrint > 2) {
-        lastPrint = engine().time.time;
-        fprintf(stderr, "DBG t=%.1f d=%.1f ahead=%d prey=%.0f me=%.0f dmg=%d hp=%.0f route=%zu pos=(%.0f,%.0f) prey=(%.0f,%.0f) rec=%d\n", engine().time.time, distance, nearest < trail_.size(), preySpeed, me.speed, quarry.damageable, quarry.health, route.size(), me.transform().position().x, me.transform().position().z, at.x, at.z, ai.recoveries());
     }
     if (!ai.followsSetRoute() || route != ai.setRoute()) ai.SetRoute(std::move(route));
 }

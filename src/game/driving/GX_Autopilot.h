@@ -64,6 +64,7 @@ private:
     void Release();
     std::vector<Vector3> RouteToTarget();
     float TrafficSpeedLimit(const VehicleController& car);
+    void Overtake(const VehicleController& car, std::vector<Vector3>& route);
     ParkArea* ShownBay();
     ChaseAIManager* Quarry();
     void Park(VehicleAIDriver& ai, const VehicleController& car, ParkArea& bay);
@@ -75,6 +76,7 @@ private:
     Ref<ParkArea> plannedBay_;  // the bay the manoeuvre in hand was planned for
     Ref<ChaseAIManager> trailOf_;
     std::vector<Vector3> trail_;  // the fleeing car's recent positions, oldest first
+    float overtakeLeft_ = 0;      // seconds it goes on overtaking
 };
 
 }  // namespace gx
