@@ -180,8 +180,8 @@ void GX_Autopilot::Chase(VehicleAIDriver& ai, const VehicleController& me, Chase
         route.push_back(at + velocity * lead);
     } else {
         route = RouteToTarget();
+        Overtake(me, route);  // close behind it, it goes where the fleeing car goes
     }
-    Overtake(me, route);
     if (quarry.damageable) {
         ai.endSpeed = preySpeed + ramCloseSpeed;
     } else {

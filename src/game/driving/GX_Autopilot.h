@@ -42,8 +42,8 @@ public:
     float chaseSpeed = 115;               // km/h on a clear straight while chasing
     float ramDistance = 45;               // metres: a fleeing car this close ahead is rammed
     float ramCloseSpeed = 25;             // km/h faster than the fleeing car it hits it with
-    float parkingSpeed = 18;              // km/h on the way to a bay
-    float reversingSpeed = 7;             // km/h backing into a bay
+    float parkingSpeed = 12;              // km/h on the way to a bay
+    float reversingSpeed = 6;             // km/h backing into a bay
 
     // The scene's autopilot (inactive ones included); null when the scene has none.
     static GX_Autopilot* Find(Engine& engine);
