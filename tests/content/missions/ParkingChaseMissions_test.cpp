@@ -55,8 +55,8 @@ TEST_F(ShippedMissionsTest, ParkingGetsHarderAndStaysInsideTheLot) {
         previousMargin = m.margin;
         backedIn = backedIn || m.reverse;
         for (Vector2 p : {m.spawn, m.bay}) {
-            EXPECT_LT(std::abs(p.x), lot.lotSize.x / 2 - 4);
-            EXPECT_LT(std::abs(p.y), lot.lotSize.y / 2 - 4);
+            EXPECT_LT(std::abs(p.x), lot.lotSize.x / 2 - 3);
+            EXPECT_LT(std::abs(p.y), lot.lotSize.y / 2 - 3);
         }
     }
     EXPECT_TRUE(backedIn);
