@@ -5,6 +5,7 @@
 
 #include "content/missions/MissionJson.h"
 #include "content/scenes/MissionHud.h"
+#include "game/missions/ChaseAIManager.h"
 #include "game/missions/ChaseManager.h"
 #include "game/missions/SPMissionManager.h"
 #include "platform/engine/Engine.h"
@@ -22,7 +23,7 @@ namespace gx::content {
 namespace {
 
 constexpr float kSpawnHeight = 0.25f;
-constexpr float kHalfRoad = 5;     // a lane starts this far from its crossing's middle
+constexpr float kHalfRoad = 5;       // a lane starts this far from its crossing's middle
 constexpr float kLaneOffset = 2.5f;  // and this far right of the road's middle
 constexpr float kSnap = 1.5f;
 constexpr float kTurnDegrees = 20;  // a bend sharper than this at a point is a corner
@@ -165,8 +166,9 @@ GameObject* BuildChaseMission(Engine& engine, const ChaseMissionSet& set, size_t
     for (size_t i = 0; i < plan.points.size(); ++i) {
         GameObject* wp = engine.CreateObject("Waypoint " + std::to_string(i), &routeObject->transform());
         wp->transform().SetPosition(plan.points[i]);
-        wp->AddComponent<VehicleWaypoint>(m.straightSpeed, plan.turns[i] ? VehicleWaypoint::WaypointType::Deceleration
-                                                                         : VehicleWaypoint::WaypointType::Acceleration);
+        wp->AddComponent<VehicleWaypoint>(m.straightSpeed, plan.turns[i]
+                                                               ? VehicleWaypoint::WaypointType::Deceleration
+                                                               : VehicleWaypoint::WaypointType::Acceleration);
     }
 
     auto* manager = root->AddComponent<ChaseManager>();
@@ -176,7 +178,8 @@ GameObject* BuildChaseMission(Engine& engine, const ChaseMissionSet& set, size_t
     manager->route = container;
 
     // The fleeing car starts on the route's first point, facing along it.
-    Vector3 from = plan.points.front(), towards = plan.points.size() > 1 ? plan.points[1] : from + Vector3{0, 0, 1};
+    Vector3 from = plan.points.front(),
+            towards = plan.points.size() > 1 ? plan.points[1] : from + Vector3{0, 0, 1};
     GameObject* car = VehicleFactory::BuildPatrolCar(engine, QuarryDesign(), &root->transform());
     car->SetName("Fleeing Car");
     float yaw = std::atan2(towards.x - from.x, towards.z - from.z) * kRad2Deg;

@@ -25,12 +25,12 @@ struct ChaseMissionSet {
     struct Mission {
         std::string name;
         Vector2 spawn;
-        float spawnHeading = 0;       // degrees about the vertical; 0 faces +z, 90 faces +x
-        std::vector<Vector2> route;   // road crossings, driven in order and round again
-        float straightSpeed = 60;     // km/h
-        float cornerSpeed = 30;       // km/h through the crossings where the route turns
-        float health = 100;           // at most 100, the bar's full
-        float damage = 60;            // per accepted hit
+        float spawnHeading = 0;      // degrees about the vertical; 0 faces +z, 90 faces +x
+        std::vector<Vector2> route;  // road crossings, driven in order and round again
+        float straightSpeed = 60;    // km/h
+        float cornerSpeed = 30;      // km/h through the crossings where the route turns
+        float health = 100;          // at most 100, the bar's full
+        float damage = 60;           // per accepted hit
     };
 
     std::vector<Mission> missions;

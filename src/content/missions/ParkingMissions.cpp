@@ -110,8 +110,8 @@ void AddObstacle(Engine& engine, const ParkingMissionSet::Obstacle& o, MaterialL
     switch (o.kind) {
         case Kind::Barrier: {
             Vector3 size{2.4f, 1.0f, 0.4f};
-            GameObject* b = AddPiece(engine, "Barrier", Shape::Kind::Box, at + Vector3{0, size.y / 2, 0}, size,
-                                     materials.Get("Cone"), parent, o.heading);
+            GameObject* b = AddPiece(engine, "Barrier", Shape::Kind::Box, at + Vector3{0, size.y / 2, 0},
+                                     size, materials.Get("Cone"), parent, o.heading);
             AddStaticCollider(*b, size);
             b->SetTag(kBuildingTag);
             break;
@@ -180,7 +180,8 @@ GameObject* BuildParkingMission(Engine& engine, const ParkingMissionSet& set, si
     for (size_t i = 0; i < cars.size(); ++i) {
         Vector3 body = BodyOf(cars[i]);
         BayShape shape{body.x + m.margin, body.z + m.margin + kDepthSlack, set.lineWidth, m.cones};
-        GameObject* bay = BuildParkingBay(engine, "Bay " + std::to_string(i), shape, materials, &bays->transform());
+        GameObject* bay =
+            BuildParkingBay(engine, "Bay " + std::to_string(i), shape, materials, &bays->transform());
         bay->transform().SetLocalPosition({m.bay.x, 0, m.bay.y});
         bay->transform().SetLocalRotation(Quaternion::Euler(0, m.bayHeading, 0));
         MakeParkArea(*bay, {shape.width - set.lineWidth, shape.depth - set.lineWidth}, m.reverse);

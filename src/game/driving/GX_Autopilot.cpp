@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/driving/GX_GameplayManager.h"
-#include "game/missions/ChaseManager.h"
+#include "game/missions/ChaseAIManager.h"
 #include "game/missions/ParkingManager.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/engine/Engine.h"
@@ -24,10 +24,10 @@ constexpr float kTrafficHalfWidth = 2.4f;  // metres either side of its heading 
 constexpr float kCrawl = 10;               // km/h: held below this behind a car, it is waiting
 constexpr float kTrailSpacing = 3;         // metres between the points kept of a fleeing car's trail
 constexpr size_t kTrailPoints = 60;
-constexpr float kTrailReach = 8;           // metres from its trail that count as on it
+constexpr float kTrailReach = 8;  // metres from its trail that count as on it
 constexpr float kLaneWidth = 5;
-constexpr float kOvertakeHold = 2;         // seconds it stays over after the last car in its lane
-constexpr float kOvertakeReach = 50;       // metres of route ahead moved over
+constexpr float kOvertakeHold = 2;    // seconds it stays over after the last car in its lane
+constexpr float kOvertakeReach = 50;  // metres of route ahead moved over
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -106,9 +106,11 @@ void GX_Autopilot::Overtake(const VehicleController& me, std::vector<Vector3>& r
     bool blocked = false;
     for (TrafficCar* other : registry->cars()) {
         Vector3 local = t.InverseTransformPoint(other->transform().position());
-        if (local.z > 0 && local.z < trafficLookAhead && std::fabs(local.x) < kTrafficHalfWidth) blocked = true;
+        if (local.z > 0 && local.z < trafficLookAhead && std::fabs(local.x) < kTrafficHalfWidth)
+            blocked = true;
     }
-    overtakeLeft_ = blocked ? kOvertakeHold : std::max(0.f, overtakeLeft_ - static_cast<float>(engine().time.deltaTime));
+    overtakeLeft_ =
+        blocked ? kOvertakeHold : std::max(0.f, overtakeLeft_ - static_cast<float>(engine().time.deltaTime));
     if (overtakeLeft_ <= 0) return;
     Vector3 left = Flat(t.right()).Normalized() * -kLaneWidth;
     for (Vector3& p : route) {

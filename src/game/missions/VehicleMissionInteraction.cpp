@@ -1,6 +1,6 @@
 #include "game/missions/VehicleMissionInteraction.h"
 
-#include "game/missions/ChaseManager.h"
+#include "game/missions/ChaseAIManager.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
 #include "platform/engine/Collision.h"

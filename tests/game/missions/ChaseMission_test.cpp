@@ -9,6 +9,7 @@
 #include "content/vehicles/CarTemplates.h"
 #include "game/driving/GX_GameplayManager.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/missions/ChaseAIManager.h"
 #include "game/missions/ChaseManager.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"

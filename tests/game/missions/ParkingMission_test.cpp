@@ -102,7 +102,8 @@ protected:
     // heading at `speed` m/s, and lets the physics see it.
     void PlaceCar(float x, float z, float heading, float speed = 0) {
         VehicleController* car = Car();
-        car->transform().SetPositionAndRotation({kBay.x + x, 0.3f, kBay.y + z}, Quaternion::Euler(0, heading, 0));
+        car->transform().SetPositionAndRotation({kBay.x + x, 0.3f, kBay.y + z},
+                                                Quaternion::Euler(0, heading, 0));
         auto* body = car->GetComponent<Rigidbody>();
         body->SetVelocity(car->transform().forward() * speed);
         body->SetAngularVelocity({});
