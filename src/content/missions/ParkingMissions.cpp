@@ -19,6 +19,7 @@ namespace {
 constexpr float kSpawnHeight = 0.25f;
 constexpr float kDepthSlack = 0.5f;  // a bay is this much deeper than wide beyond the body
 constexpr const char* kBuildingTag = "Building";
+constexpr Color kTargetBay{1, 0.78f, 0.1f, 0.55f};
 
 bool ReadObstacle(const nlohmann::json& j, ParkingMissionSet::Obstacle& o, std::string& error) {
     using Kind = ParkingMissionSet::Obstacle::Kind;
@@ -162,6 +163,7 @@ std::optional<ParkingMissionSet> ParkingMissionSet::FromJson(const nlohmann::jso
 GameObject* BuildParkingMission(Engine& engine, const ParkingMissionSet& set, size_t index) {
     const ParkingMissionSet::Mission& m = set.missions.at(index);
     MaterialLibrary materials;
+    materials.Set("Bay Highlight", kTargetBay);  // the mission's bay stands out from the lot's own
     GameObject* root = engine.CreateObject("ParkingMission " + std::to_string(index));
     GameObject* spawn = engine.CreateObject("SpawnPoint", &root->transform());
     spawn->transform().SetPositionAndRotation({m.spawn.x, kSpawnHeight, m.spawn.y},
