@@ -17,13 +17,13 @@ constexpr int kArrivedSound = 20;
 
 }  // namespace
 
-void ParkingManager::OnCreate() {
+void ParkingManager::HideBays() {
     if (GameObject* o = targetDestination.get()) o->SetActive(false);
     if (GameObject* o = carParkAreaParent.get()) o->SetActive(false);
 }
 
 void ParkingManager::OnFirstFrame() {
-    OnCreate();  // a template wired after its creation hides its parts here
+    HideBays();  // again: a template wired after the manager's creation shows them until now
     carParkingAreas.clear();
     if (GameObject* parent = carParkAreaParent.get())
         for (Transform* child : parent->transform().children()) {

@@ -29,11 +29,12 @@ public:
     int CurrentCarIndex() const;
 
 protected:
-    void OnCreate() override;
+    void OnCreate() override { HideBays(); }
     void OnFirstFrame() override;
     void OnDestroy() override;
 
 private:
+    void HideBays();
     void MissionStarted() { StartRoutine(ArriveNextFrame()); }
     Routine ArriveNextFrame();
 
