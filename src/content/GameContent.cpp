@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "content/audio/SynthesizedClips.h"
+#include "content/missions/ChaseMissions.h"
 #include "content/missions/CheckpointRuns.h"
+#include "content/missions/ParkingMissions.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/IconSprites.h"
 #include "content/vehicles/CarTemplates.h"
@@ -73,6 +75,8 @@ bool RegisterGameContent(Engine& engine, const GameOptions& options) {
     RegisterCarTemplates();
     RegisterIconSprites(engine.platform().sprites());
     RegisterCheckpointRuns();
+    RegisterParkingMissions();
+    RegisterChaseMissions();
     NetworkSystem& network = engine.System<NetworkSystem>();
     PersistentCarrier::networkLevelLoader = [&network](int sceneIndex) { network.LoadLevel(sceneIndex); };
     return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/missions/MissionJson.h"
 #include "content/scenes/SceneKit.h"
 #include "content/world/WorldKit.h"
 #include "game/missions/CheckpointManager.h"
@@ -13,28 +14,6 @@
 
 namespace gx::content {
 namespace {
-
-bool ReadPoint(const nlohmann::json& j, const char* key, Vector2& out, std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
-        !(*it)[1].is_number()) {
-        error = std::string("\"") + key + "\" must be [x, z]";
-        return false;
-    }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    return true;
-}
-
-bool ReadNumber(const nlohmann::json& j, const char* key, float& out, std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_number()) {
-        error = std::string("\"") + key + "\" must be a number";
-        return false;
-    }
-    out = it->get<float>();
-    return true;
-}
 
 bool ReadRun(const nlohmann::json& j, CheckpointRunSet::Run& run, std::string& error) {
     if (!j.is_object()) {

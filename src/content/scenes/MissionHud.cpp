@@ -83,7 +83,15 @@ void BuildModeWindows(Engine& engine, Transform* root, SPMissionManager* mission
     missions->chaseMissionWindow = chase;
     missions->health = health;
 
-    missions->screenIndicatorWindow = Group(engine, "ScreenIndicatorWindow", root);
+    GameObject* indicators = Group(engine, "ScreenIndicatorWindow", root);
+    missions->screenIndicatorWindow = indicators;
+    // The fleeing car's marker; its off-screen indicator moves it and shows it.
+    GameObject* marker =
+        MakePanel(engine, kQuarryMarkerName, &indicators->transform(), {{0, 0}, {0, 0}, {72, 72}}, kGold);
+    Image* arrow = marker->GetComponent<Image>();
+    arrow->sprite = icons::kCheckpointArrow;
+    arrow->raycastTarget = false;
+    marker->SetActive(false);
 }
 
 Button* ResultButton(Engine& engine, Transform* w, const std::string& name, float x, const std::string& label,

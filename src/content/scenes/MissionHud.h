@@ -11,4 +11,7 @@ namespace gx::content {
 // window, the checkpoint counter, the chase health bar and the success and failure windows.
 SPMissionManager* BuildMissionHud(Engine& engine);
 
+// The marker of a chase's fleeing car, a child of the manager's screenIndicatorWindow.
+inline constexpr const char* kQuarryMarkerName = "QuarryMarker";
+
 }  // namespace gx::content

@@ -39,6 +39,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
@@ -626,6 +627,19 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         float left = clock->RemainingTime();
         if (above ? left > limit : left < limit) return true;
         m = "the mission clock shows " + std::to_string(left) + " s";
+        return false;
+    }
+    if (what == "fill") {  // fill PATH above|below X: a filled image, such as the chase's health bar
+        if (!need(4)) return false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        Image* image = o ? o->GetComponent<Image>() : nullptr;
+        if (!image) return m = "no image at " + w[i + 1], false;
+        float limit = std::strtof(w[i + 3].c_str(), nullptr);
+        bool above = w[i + 2] == "above";
+        if (!above && w[i + 2] != "below") return m = "bad step: fill PATH above|below AMOUNT", false;
+        float fill = image->fillAmount();
+        if (above ? fill > limit : fill < limit) return true;
+        m = w[i + 1] + " is filled to " + std::to_string(fill);
         return false;
     }
     m = "bad step: unknown condition \"" + what + "\"";

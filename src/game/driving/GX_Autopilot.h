@@ -8,7 +8,9 @@
 
 namespace gx {
 
+class ChaseAIManager;
 class MapTargetHandler;
+class ParkArea;
 class VehicleAIDriver;
 class VehicleController;
 
@@ -17,6 +19,12 @@ class VehicleController;
 // the map target handler's destination, slows for corners and for the end of the route, eases off
 // behind a traffic car ahead, and backs out or rights the car when it is stuck. Without a destination
 // it holds the car still. Disengaging hands the car back the controls it had.
+//
+// In a parking mission it parks in the shown bay: along the bay's axis and in nose first, or, for a bay
+// to be backed into, across the bay's mouth, away from it along its axis and back in. In a chase it
+// follows the route to the fleeing car, rams it once close behind it (along its trail, so it turns where
+// the fleeing car turned), drops back while a hit
+// would not count, and does not wait behind traffic.
 //
 // It sits on the scene's navigation object, next to the map target handler, and follows whichever car
 // the gameplay manager holds as the local one.
@@ -31,6 +39,11 @@ public:
     float trafficLookAhead = 32;          // metres checked ahead for traffic
     float trafficGap = 8;                 // metres kept to the car ahead
     float trafficPatience = 8;            // seconds it waits behind a car before pushing on
+    float chaseSpeed = 115;               // km/h on a clear straight while chasing
+    float ramDistance = 45;               // metres: a fleeing car this close ahead is rammed
+    float ramCloseSpeed = 25;             // km/h faster than the fleeing car it hits it with
+    float parkingSpeed = 12;              // km/h on the way to a bay
+    float reversingSpeed = 6;             // km/h backing into a bay
 
     // The scene's autopilot (inactive ones included); null when the scene has none.
     static GX_Autopilot* Find(Engine& engine);
@@ -51,10 +64,19 @@ private:
     void Release();
     std::vector<Vector3> RouteToTarget();
     float TrafficSpeedLimit(const VehicleController& car);
+    void Overtake(const VehicleController& car, std::vector<Vector3>& route);
+    ParkArea* ShownBay();
+    ChaseAIManager* Quarry();
+    void Park(VehicleAIDriver& ai, const VehicleController& car, ParkArea& bay);
+    void Chase(VehicleAIDriver& ai, const VehicleController& car, ChaseAIManager& quarry);
 
     bool engaged_ = false;
     Ref<VehicleAIDriver> driver_;
     float waitedBehindTraffic_ = 0;
+    Ref<ParkArea> plannedBay_;  // the bay the manoeuvre in hand was planned for
+    Ref<ChaseAIManager> trailOf_;
+    std::vector<Vector3> trail_;  // the fleeing car's recent positions, oldest first
+    float overtakeLeft_ = 0;      // seconds it goes on overtaking
 };
 
 }  // namespace gx

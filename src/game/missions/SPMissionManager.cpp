@@ -3,9 +3,11 @@
 #include "game/driving/GX_GameplayManager.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/flow/SceneIndex.h"
+#include "game/missions/ChaseManager.h"
 #include "game/missions/CheckpointManager.h"
 #include "game/missions/MissionClock.h"
 #include "game/missions/MissionData.h"
+#include "game/missions/ParkingManager.h"
 #include "game/missions/VehicleMissionInteraction.h"
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
@@ -186,8 +188,14 @@ void SPMissionManager::PlaceCar(GameObject* missionObject) {
     if (missionGameMode == static_cast<int>(MissionData::GameMode::Free)) return;
     Transform* spawn = nullptr;
     if (missionObject) {
+        GameObject* point = nullptr;
         if (auto* run = missionObject->GetComponentInChildren<CheckpointManager>(true))
-            if (GameObject* point = run->carSpawnPoint.get()) spawn = &point->transform();
+            point = run->carSpawnPoint.get();
+        else if (auto* parking = missionObject->GetComponentInChildren<ParkingManager>(true))
+            point = parking->carSpawnPoint.get();
+        else if (auto* chase = missionObject->GetComponentInChildren<ChaseManager>(true))
+            point = chase->carSpawnPoint.get();
+        if (point) spawn = &point->transform();
     }
     if (!spawn) return;
     Transform& root = car->transform();

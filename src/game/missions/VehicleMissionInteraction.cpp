@@ -1,5 +1,6 @@
 #include "game/missions/VehicleMissionInteraction.h"
 
+#include "game/missions/ChaseAIManager.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/SPMissionManager.h"
 #include "platform/engine/Collision.h"
@@ -13,6 +14,7 @@ namespace gx {
 namespace {
 
 constexpr const char* kBuildingTag = "Building";
+constexpr const char* kChaseTag = "ChaseAI";
 
 VehicleController::MissionInteraction BuildingFails(VehicleController& car) {
     Ref<VehicleController> self(&car);
@@ -26,6 +28,19 @@ VehicleController::MissionInteraction BuildingFails(VehicleController& car) {
     };
 }
 
+// Every touch of the fleeing car is a hit; its own rule decides which hits count.
+VehicleController::MissionInteraction RammingHits(VehicleController& car) {
+    Ref<VehicleController> self(&car);
+    return [self](const Collision& collision) {
+        VehicleController* c = self.get();
+        GameObject* other = collision.gameObject.get();
+        if (!c || !other || !other->CompareTag(kChaseTag)) return;
+        c->PlayCrashSound(VehiclePackage::Settings().maxCrashSoundVolume);
+        ChaseAIManager* quarry = other->GetComponentInParent<ChaseAIManager>();
+        if (quarry) quarry->Crashed();
+    };
+}
+
 }  // namespace
 
 void InstallVehicleMissionInteractions() {
@@ -36,8 +51,9 @@ void InstallVehicleMissionInteractions() {
                 case MissionData::GameMode::TimeCheckpoint:
                 case MissionData::GameMode::Parking:
                     return BuildingFails(car);
+                case MissionData::GameMode::Chase:
+                    return RammingHits(car);
                 default:
-                    // The chase counts hits on the fleeing car, which comes with the chase missions.
                     return nullptr;
             }
         });

@@ -81,7 +81,14 @@ void VehicleAIDriver::SetRoute(std::vector<Vector3> points) {
     currentWaypointIndex = FirstPointAhead(transform().position());
 }
 
+void VehicleAIDriver::SetManoeuvre(std::vector<ManoeuvreLeg> legs) {
+    legs_ = std::move(legs);
+    leg_ = 0;
+    stoppingBetweenLegs_ = false;
+}
+
 void VehicleAIDriver::ClearRoute() {
+    legs_.clear();
     setRoute_.clear();
     useSetRoute_ = false;
     finished_ = false;
@@ -222,8 +229,112 @@ bool VehicleAIDriver::TrackProgress(Vector3 position, bool drivable, float dt) {
     return true;
 }
 
+// Brakes with the pedal that brakes in the gear it is in while quick, then holds with the handbrake,
+// so stopping never selects the other direction.
+static void HoldStill(float forwardSpeed, VehicleInput& input) {
+    if (forwardSpeed > 4)
+        input.brake = 1;
+    else if (forwardSpeed < -4)
+        input.throttle = 1;
+    else
+        input.handbrake = 1;
+}
+
+// Where along the path the point's ground projection falls: the segment and how far along the path
+// the projection lies from its start.
+static float PathProgress(const std::vector<Vector3>& path, Vector3 p, int& segment) {
+    float best = VehicleAIDriver::kNoLimit, along = 0, walked = 0;
+    segment = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        float d;
+        float t = Project(p, path[i], path[i + 1], d);
+        float length = Vector3::Distance(Flat(path[i]), Flat(path[i + 1]));
+        bool last = i + 2 == path.size();
+        float tc = last ? std::max(0.f, t) : Clamp01(t);  // past the end counts on the last segment
+        if (d < best) {
+            best = d;
+            segment = static_cast<int>(i);
+            along = walked + tc * length;
+        }
+        walked += length;
+    }
+    return along;
+}
+
+void VehicleAIDriver::DriveManoeuvre(const VehicleController& car, VehicleInput& input) {
+    const float fwd = car.ForwardSpeed();
+    if (leg_ >= static_cast<int>(legs_.size())) {
+        HoldStill(fwd, input);
+        targetSpeed_ = 0;
+        return;
+    }
+    const ManoeuvreLeg& leg = legs_[static_cast<size_t>(leg_)];
+    if (stoppingBetweenLegs_) {
+        targetSpeed_ = 0;
+        HoldStill(fwd, input);
+        if (std::fabs(fwd) > 0.5f) return;
+        stoppingBetweenLegs_ = false;
+        ++leg_;
+        return;
+    }
+    Transform& t = car.transform();
+    Vector3 position = t.position();
+    float total = 0;
+    for (size_t i = 0; i + 1 < leg.path.size(); ++i)
+        total += Vector3::Distance(Flat(leg.path[i]), Flat(leg.path[i + 1]));
+    int segment = 0;
+    float along = leg.path.size() > 1 ? PathProgress(leg.path, position, segment) : total;
+    float remaining = total - along;
+    if (leg.path.size() < 2 || remaining <= manoeuvreEndTolerance) {
+        stoppingBetweenLegs_ = true;
+        HoldStill(fwd, input);
+        return;
+    }
+    // The aim: lookAhead further along the path, past its end along the last segment.
+    float aimAt = along + manoeuvreLookAhead;
+    Vector3 aim = leg.path.back();
+    float walked = 0;
+    for (size_t i = 0; i + 1 < leg.path.size(); ++i) {
+        Vector3 a = leg.path[i], b = leg.path[i + 1];
+        float length = Vector3::Distance(Flat(a), Flat(b));
+        bool last = i + 2 == leg.path.size();
+        if (aimAt <= walked + length || last) {
+            float u = length > 0 ? (aimAt - walked) / length : 0;
+            aim = a + (b - a) * u;
+            break;
+        }
+        walked += length;
+    }
+    Vector3 local = t.InverseTransformDirection(Flat(aim - position));
+    // Backing up, the tail leads: the wheels turn towards where the tail should go.
+    float angle = std::atan2(local.x, leg.reverse ? -local.z : local.z) * kRad2Deg;
+    float maxSteer = std::max(5.f, car.steerAngle);
+    input.steer = Clamp(angle / maxSteer * steerGain, -1.f, 1.f);
+
+    float speed = std::min(leg.speed, std::sqrt(2 * manoeuvreBraking * remaining) * 3.6f);
+    if (std::fabs(angle) > 30) speed = std::min(speed, 8.f);
+    speed = std::max(speed, 2.5f);
+    targetSpeed_ = speed;
+    float moving = leg.reverse ? -fwd : fwd;  // along the leg's way
+    float error = speed - moving;
+    float& go = leg.reverse ? input.brake : input.throttle;
+    float& stop = leg.reverse ? input.throttle : input.brake;
+    if (moving < -0.5f) {
+        input.handbrake = 1;  // rolling the wrong way: stop first
+    } else if (error > 0) {
+        go = Clamp01(error / 6);
+    } else if (error < -1) {
+        stop = Clamp01(-error / 8);
+    }
+}
+
 void VehicleAIDriver::ReadInput(const VehicleController& car, VehicleInput& input) {
     const float dt = static_cast<float>(engine().time.fixedDeltaTime);
+    if (manoeuvring()) {
+        if (KeepUpright(dt)) return;
+        DriveManoeuvre(car, input);
+        return;
+    }
     Transform& t = car.transform();
     Vector3 position = t.position();
     Gather();

@@ -58,6 +58,23 @@ public:
     bool followsSetRoute() const { return useSetRoute_; }
     const std::vector<Vector3>& setRoute() const { return setRoute_; }
 
+    // A slow manoeuvre in legs, driven one after the other with a stop between them: each leg
+    // follows its path forwards or backwards (the first point is where the car starts it), steering
+    // for a point a little ahead on the path and slowing to a stop with the car's middle on the last
+    // point. Replaces any route; once done the car holds still. An empty list ends a manoeuvre.
+    struct ManoeuvreLeg {
+        std::vector<Vector3> path;
+        bool reverse = false;
+        float speed = 12;  // km/h at most
+    };
+    void SetManoeuvre(std::vector<ManoeuvreLeg> legs);
+    bool manoeuvring() const { return !legs_.empty(); }
+    bool manoeuvreDone() const { return manoeuvring() && leg_ >= static_cast<int>(legs_.size()); }
+    int manoeuvreLeg() const { return leg_; }
+    float manoeuvreBraking = 0.8f;  // m/s² it plans to stop with at a leg's end
+    float manoeuvreLookAhead = 3.5f;
+    float manoeuvreEndTolerance = 0.12f;  // metres short of a leg's end that count as there
+
     // Becomes the car's input source again if something else took it, keeping what took it to hand
     // back on disable.
     void Reclaim();
@@ -82,6 +99,11 @@ private:
     bool KeepUpright(float dt);
     bool TrackProgress(Vector3 position, bool drivable, float dt);
     int FirstPointAhead(Vector3 position) const;
+    void DriveManoeuvre(const VehicleController& car, VehicleInput& input);
+
+    std::vector<ManoeuvreLeg> legs_;
+    int leg_ = 0;
+    bool stoppingBetweenLegs_ = false;
 
     Ref<VehicleController> car_;
     VehicleController::InputSourceSlot previousSource_;
