@@ -88,7 +88,7 @@ bool ReadMission(const nlohmann::json& j, ParkingMissionSet::Mission& m, std::st
 // The body the bay of a catalogue car is sized to: the fleet car's, or a patrol sedan's for a car
 // the fleet does not know.
 Vector3 BodyOf(const std::string& car) {
-    if (const FleetCar* fleet = FindFleetCar(car)) return fleet->design.bodySize;
+    if (auto fleet = FindFleetCar(car)) return fleet->design.bodySize;
     return VehicleDesign{}.bodySize;
 }
 

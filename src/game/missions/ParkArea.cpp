@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/missions/SPMissionManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/VehicleController.h"
@@ -28,7 +29,7 @@ void ParkArea::OnDestroy() {
 
 Routine ParkArea::FetchCar() {
     while (!car_) {
-        if (VehicleController* c = VehiclePackage::ActivePlayerVehicle()) {
+        if (VehicleController* c = engine().System<VehiclePackage>().ActivePlayerVehicle()) {
             car_ = c;
             break;
         }

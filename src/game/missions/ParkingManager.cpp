@@ -50,7 +50,7 @@ int ParkingManager::CurrentCarIndex() const {
     GX_GameplayManager* manager = GX_GameplayManager::Instance();
     int fallback = manager ? manager->SelectedPlayerCarIndex() : 0;
     VehicleController* car = manager ? manager->currentPlayerCar.get() : nullptr;
-    if (!car) car = VehiclePackage::ActivePlayerVehicle();
+    if (!car) car = engine().System<VehiclePackage>().ActivePlayerVehicle();
     auto catalogue = GX_PlayerCars::Instance();
     if (!car || !catalogue) return fallback;
     const std::string& name = car->gameObject().name();

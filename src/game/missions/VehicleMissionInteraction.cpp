@@ -9,6 +9,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehiclePackage.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace gx {
 namespace {
@@ -35,7 +36,7 @@ VehicleController::MissionInteraction RammingHits(VehicleController& car) {
         VehicleController* c = self.get();
         GameObject* other = collision.gameObject.get();
         if (!c || !other || !other->CompareTag(kChaseTag)) return;
-        c->PlayCrashSound(VehiclePackage::Settings().maxCrashSoundVolume);
+        c->PlayCrashSound(c->engine().System<VehicleSettings>().maxCrashSoundVolume);
         ChaseAIManager* quarry = other->GetComponentInParent<ChaseAIManager>();
         if (quarry) quarry->Crashed();
     };

@@ -176,8 +176,8 @@ TEST_F(ParkingMissionTest, EveryCarGetsABayOfItsOwnSizeAndOnlyThatBayShows) {
     for (size_t i = 0; i < manager->carParkingAreas.size(); ++i) {
         GameObject* bay = manager->carParkingAreas[i].get();
         EXPECT_EQ(bay->activeSelf(), i == 3) << i;
-        const content::FleetCar* fleet = content::FindFleetCar(catalogue->playerCars[i].car.name);
-        ASSERT_NE(fleet, nullptr);
+        auto fleet = content::FindFleetCar(catalogue->playerCars[i].car.name);
+        ASSERT_TRUE(fleet);
         Vector2 inside = bay->GetComponent<ParkArea>()->insideSize;
         EXPECT_NEAR(inside.x, fleet->design.bodySize.x + 1.2f - 0.15f, 1e-3f) << i;
     }
