@@ -28,19 +28,19 @@ VehicleController::MissionInteraction BuildingFails(VehicleController& car) {
 
 }  // namespace
 
-void InstallVehicleMissionInteractions() {
-    VehicleController::SetMissionInteractionFactory(
+void InstallVehicleMissionInteractions(Engine& engine) {
+    engine.System<VehicleSettings>().missionInteractionFactory =
         [](VehicleController& car, int mode) -> VehicleController::MissionInteraction {
-            switch (static_cast<MissionData::GameMode>(mode)) {
-                case MissionData::GameMode::Free:
-                case MissionData::GameMode::TimeCheckpoint:
-                case MissionData::GameMode::Parking:
-                    return BuildingFails(car);
-                default:
-                    // The chase counts hits on the fleeing car, which comes with the chase missions.
-                    return nullptr;
-            }
-        });
+        switch (static_cast<MissionData::GameMode>(mode)) {
+            case MissionData::GameMode::Free:
+            case MissionData::GameMode::TimeCheckpoint:
+            case MissionData::GameMode::Parking:
+                return BuildingFails(car);
+            default:
+                // The chase counts hits on the fleeing car, which comes with the chase missions.
+                return nullptr;
+        }
+    };
 }
 
 }  // namespace gx

@@ -175,15 +175,14 @@ TEST_F(VehicleControllerTest, SetMissionInteractionInstallsWhatTheFactoryMakes) 
     EXPECT_FALSE(car->missionInteractionAction);  // no factory: no rule
 
     std::vector<int> modes;
-    VehicleController::SetMissionInteractionFactory([&](VehicleController& c, int mode) {
+    engine->System<VehicleSettings>().missionInteractionFactory = [&](VehicleController& c, int mode) {
         EXPECT_EQ(&c, car);
         return [&modes, mode](const Collision&) { modes.push_back(mode); };
-    });
+    };
     car->SetMissionInteraction(3);
     ASSERT_TRUE(car->missionInteractionAction);
     car->missionInteractionAction(Collision{});
     EXPECT_EQ(modes, std::vector<int>{3});
-    VehicleController::SetMissionInteractionFactory(nullptr);
 }
 
 TEST_F(VehicleControllerTest, LightsFollowTheirFlagsAndPoliceLightsEventReachesListeners) {
