@@ -106,7 +106,7 @@ void SPMissionManager::OnCreate() {
     OnMissionStarted.Clear();
     OnSuccessMission.Clear();
     OnFailMission.Clear();
-    InstallVehicleMissionInteractions();
+    InstallVehicleMissionInteractions(engine());
 
     if (!missionData) missionData = MissionData::Instance();
     missionGameMode = missionData ? missionData->selectedGameMode : 0;

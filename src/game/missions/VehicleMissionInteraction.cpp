@@ -44,20 +44,20 @@ VehicleController::MissionInteraction RammingHits(VehicleController& car) {
 
 }  // namespace
 
-void InstallVehicleMissionInteractions() {
-    VehicleController::SetMissionInteractionFactory(
+void InstallVehicleMissionInteractions(Engine& engine) {
+    engine.System<VehicleSettings>().missionInteractionFactory =
         [](VehicleController& car, int mode) -> VehicleController::MissionInteraction {
-            switch (static_cast<MissionData::GameMode>(mode)) {
-                case MissionData::GameMode::Free:
-                case MissionData::GameMode::TimeCheckpoint:
-                case MissionData::GameMode::Parking:
-                    return BuildingFails(car);
-                case MissionData::GameMode::Chase:
-                    return RammingHits(car);
-                default:
-                    return nullptr;
-            }
-        });
+        switch (static_cast<MissionData::GameMode>(mode)) {
+            case MissionData::GameMode::Free:
+            case MissionData::GameMode::TimeCheckpoint:
+            case MissionData::GameMode::Parking:
+                return BuildingFails(car);
+            case MissionData::GameMode::Chase:
+                return RammingHits(car);
+            default:
+                return nullptr;
+        }
+    };
 }
 
 }  // namespace gx

@@ -33,9 +33,6 @@ constexpr float kDrivetrainEfficiency = 0.9f;
 constexpr float kHoldSpeed = 0.5f;      // m/s below which a braked wheel holds the car still
 constexpr float kMaxHelperAccel = 3.f;  // m/s², the most sideways push the steering helper adds
 
-// Installed once by the game at start-up, like a prefab registry; not part of the statics reset.
-VehicleController::MissionInteractionFactory missionFactory;
-
 float Sign(float v) { return v < 0 ? -1.f : 1.f; }
 
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
@@ -838,16 +835,13 @@ AudioSource* VehicleController::PlayCrashSound(float volume) {
 }
 
 void VehicleController::SetMissionInteraction(int mode) {
+    const auto& missionFactory = engine().System<VehicleSettings>().missionInteractionFactory;
     if (!missionFactory) {
         Log::Warning("SetMissionInteraction(", mode, ") on \"", name(), "\": no handler factory installed");
         missionInteractionAction = nullptr;
         return;
     }
     missionInteractionAction = missionFactory(*this, mode);
-}
-
-void VehicleController::SetMissionInteractionFactory(MissionInteractionFactory factory) {
-    missionFactory = std::move(factory);
 }
 
 // ---------------------------------------------------------------- input and actions

@@ -35,8 +35,6 @@ class VehicleController : public Component {
 public:
     enum class Indicator { Off = 0, Right = 1, Left = 2, All = 3 };
     using MissionInteraction = std::function<void(const Collision&)>;
-    // Builds the mission collision handler for a mode (the game's MissionData.GameMode numbers).
-    using MissionInteractionFactory = std::function<MissionInteraction(VehicleController&, int mode)>;
 
     VehicleController();
     ~VehicleController() override;
@@ -139,9 +137,9 @@ public:
     // ---- mission collision rule
     // Called first on every collision entry of this car while set; a handler may clear it.
     MissionInteraction missionInteractionAction;
-    // Installs the handler the game's factory makes for `mode`; without a factory it clears it.
+    // Installs the handler the game's factory (VehicleSettings::missionInteractionFactory) makes for
+    // `mode`; without a factory it clears it.
     void SetMissionInteraction(int mode);
-    static void SetMissionInteractionFactory(MissionInteractionFactory factory);
 
     // ---- input
     void SetInputSource(std::unique_ptr<IVehicleInputSource> source);  // owned by the car

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -10,6 +11,8 @@
 namespace gx {
 
 class Engine;
+class VehicleController;
+struct Collision;
 
 // The on-screen steering modes; the numbers are what "ControllerType" stores.
 enum class MobileControllerMode { TouchButtons = 0, Tilt = 1, SteeringWheel = 2, Joystick = 3 };
@@ -35,6 +38,11 @@ struct VehicleSettings : EngineSystem {
     std::vector<AudioClipPtr> crashClips;
     AudioClipPtr hornClip;
     AudioClipPtr sirenClip;
+
+    // Builds a car's mission collision handler for a mode (the game's MissionData.GameMode numbers);
+    // installed by the game (VehicleController::SetMissionInteraction).
+    using MissionInteraction = std::function<void(const Collision&)>;
+    std::function<MissionInteraction(VehicleController&, int mode)> missionInteractionFactory;
 
     // The behaviour preset every car drives with.
     const VehicleBehavior& Behavior() const {

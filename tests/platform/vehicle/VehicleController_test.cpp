@@ -175,15 +175,14 @@ TEST_F(VehicleControllerTest, SetMissionInteractionInstallsWhatTheFactoryMakes) 
     EXPECT_FALSE(car->missionInteractionAction);  // no factory: no rule
 
     std::vector<int> modes;
-    VehicleController::SetMissionInteractionFactory([&](VehicleController& c, int mode) {
+    engine->System<VehicleSettings>().missionInteractionFactory = [&](VehicleController& c, int mode) {
         EXPECT_EQ(&c, car);
         return [&modes, mode](const Collision&) { modes.push_back(mode); };
-    });
+    };
     car->SetMissionInteraction(3);
     ASSERT_TRUE(car->missionInteractionAction);
     car->missionInteractionAction(Collision{});
     EXPECT_EQ(modes, std::vector<int>{3});
-    VehicleController::SetMissionInteractionFactory(nullptr);
 }
 
 TEST_F(VehicleControllerTest, LightsFollowTheirFlagsAndPoliceLightsEventReachesListeners) {
@@ -215,6 +214,42 @@ TEST_F(VehicleControllerTest, LightsFollowTheirFlagsAndPoliceLightsEventReachesL
     car->InvokePoliceLightsActivated(1);
     car->InvokePoliceLightsActivated(0);
     EXPECT_EQ(seen, (std::vector<int>{1, 0}));
+}
+
+// A stronger steering helper corners with more grip, but only under a preset that has the helper on.
+TEST_F(VehicleControllerTest, TheSteeringHelperAddsSideGripOnlyWhereThePresetUsesIt) {
+    Ground(3000, 3000);
+    // Lateral acceleration on a circle at a steer held at 60 km/h, past what the tyres carry.
+    auto skidpad = [&](float helper, float x) {
+        VehicleController* car = Car({x, 0.2f, 0});
+        car->steerHelperAngularVelStrength = car->steerHelperLinearVelStrength = helper;
+        VehicleInput& in = Drive(car);
+        Seconds(1);
+        car->rigidbody()->SetVelocity(car->transform().forward() * (60 / 3.6f));
+        in.steer = 0.6f;
+        float sum = 0;
+        for (int i = 0; i < 360; ++i) {
+            in.throttle = Clamp01((60 - car->speed) * 0.25f);
+            engine->Advance(1.0 / 60);
+            Vector3 v = car->rigidbody()->velocity();
+            if (i >= 240)
+                sum += Vector3{v.x, 0, v.z}.Magnitude() * std::fabs(car->rigidbody()->angularVelocity().y);
+        }
+        engine->Destroy(&car->gameObject());
+        return sum / 120;
+    };
+    struct Case {
+        int preset;
+        bool helperOn;
+    };
+    for (Case c : {Case{0, true}, Case{6, true}, Case{5, false}}) {
+        engine->System<VehiclePackage>().SetBehaviorPreset(c.preset);
+        float stock = skidpad(0.15f, -300), tuned = skidpad(0.4f, 300);
+        if (c.helperOn)
+            EXPECT_GT(tuned, stock * 1.05f) << "preset " << c.preset;
+        else
+            EXPECT_NEAR(tuned, stock, stock * 0.02f) << "preset " << c.preset;
+    }
 }
 
 TEST_F(VehicleControllerTest, DriftPresetLetsTheTailSlideFurtherThanThePursuitPreset) {
