@@ -107,19 +107,7 @@ VehicleDesign QuarryDesign() {
 
 std::optional<ChaseMissionSet> ChaseMissionSet::FromJson(const nlohmann::json& j, std::string& error) {
     ChaseMissionSet set;
-    auto list = j.find("missions");
-    if (list == j.end() || !list->is_array()) {
-        error = "needs a \"missions\" list";
-        return std::nullopt;
-    }
-    for (size_t i = 0; i < list->size(); ++i) {
-        Mission m;
-        if (!ReadMission((*list)[i], m, error)) {
-            error = "mission " + std::to_string(i) + " " + error;
-            return std::nullopt;
-        }
-        set.missions.push_back(std::move(m));
-    }
+    if (!ReadList(j, "missions", "mission", set.missions, ReadMission, error)) return std::nullopt;
     return set;
 }
 

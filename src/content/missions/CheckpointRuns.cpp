@@ -78,19 +78,7 @@ std::optional<CheckpointRunSet> CheckpointRunSet::FromJson(const nlohmann::json&
         error = "\"arrivalRadius\" must be above 0";
         return std::nullopt;
     }
-    auto runs = j.find("runs");
-    if (runs == j.end() || !runs->is_array()) {
-        error = "needs a \"runs\" list";
-        return std::nullopt;
-    }
-    for (size_t i = 0; i < runs->size(); ++i) {
-        Run run;
-        if (!ReadRun((*runs)[i], run, error)) {
-            error = "run " + std::to_string(i) + " " + error;
-            return std::nullopt;
-        }
-        set.runs.push_back(std::move(run));
-    }
+    if (!ReadList(j, "runs", "run", set.runs, ReadRun, error)) return std::nullopt;
     return set;
 }
 
