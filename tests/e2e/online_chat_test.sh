@@ -10,16 +10,8 @@ start_server
 chat="ChatCanvas/ChatPanel"
 {
     online_player Alice InterceptorSUV
+    host_free_room "Chat-Room"
     cat <<S
-press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
-type LobbyCanvas/CreateRoomPanel/RoomNameInput "Chat-Room"
-press LobbyCanvas/CreateRoomPanel/CreateRoomButton
-wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
-press LobbyCanvas/PlayerListPanel/StartGameButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 expect text ChatCanvas/LastMessage "Type to Chat..."
 expect shown $chat false
 press ChatCanvas/ChatToggle
@@ -34,14 +26,8 @@ S
 
 {
     online_player Bravo PatrolSedan
+    join_free_room "Chat-Room"
     cat <<S
-press LobbyCanvas/SelectionPanel/ShowRoomsButton
-wait until text $rooms/RoomListLine_0/RoomNameText "Chat-Room" timeout $forever
-press $rooms/RoomListLine_0
-wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 wait until contains ChatCanvas/LastMessage "Alice: hello from alice" timeout 30
 press ChatCanvas/ChatToggle
 wait until shown $chat true timeout 5

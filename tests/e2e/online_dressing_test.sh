@@ -31,17 +31,7 @@ S
 {
     online_player Alice PatrolSedan
     choices 2 4 1 3 0 0.5 1
-    cat <<S
-press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
-type LobbyCanvas/CreateRoomPanel/RoomNameInput "Dressing"
-press LobbyCanvas/CreateRoomPanel/CreateRoomButton
-wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
-press LobbyCanvas/PlayerListPanel/StartGameButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
-S
+    host_free_room "Dressing"
     alices_car
     echo "log alice-dressed"
     echo "wait until scene Start timeout 60"
@@ -49,14 +39,8 @@ S
 {
     online_player Bravo CityCompact
     choices 0 1 2 1 1 0 0
+    join_free_room "Dressing"
     cat <<S
-press LobbyCanvas/SelectionPanel/ShowRoomsButton
-wait until text $rooms/RoomListLine_0/RoomNameText "Dressing" timeout $forever
-press $rooms/RoomListLine_0
-wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 wait until exists $car timeout 20
 S
     alices_car

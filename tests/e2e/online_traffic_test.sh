@@ -11,16 +11,8 @@ export GX_GAME_FLAGS=--realtime  # both at a player's frame rate, so the stream 
 
 {
     online_player Alice InterceptorSUV
+    host_free_room "Traffic-Room"
     cat <<S
-press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
-type LobbyCanvas/CreateRoomPanel/RoomNameInput "Traffic-Room"
-press LobbyCanvas/CreateRoomPanel/CreateRoomButton
-wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
-press LobbyCanvas/PlayerListPanel/StartGameButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 wait seconds 3
 traffic every 2
 traffic every 2
@@ -32,14 +24,8 @@ S
 
 {
     online_player Bravo PatrolSedan
+    join_free_room "Traffic-Room"
     cat <<S
-press LobbyCanvas/SelectionPanel/ShowRoomsButton
-wait until text $rooms/RoomListLine_0/RoomNameText "Traffic-Room" timeout $forever
-press $rooms/RoomListLine_0
-wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 wait seconds 3
 traffic every 2
 traffic every 2

@@ -79,6 +79,35 @@ online_player() {
     printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
 }
 
+# The host of a two-player free-roam match: creates room NAME, waits for the other player, readies
+# and starts; the match is on when it returns: host_free_room NAME
+host_free_room() {
+    cat <<S
+press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
+type LobbyCanvas/CreateRoomPanel/RoomNameInput "$1"
+press LobbyCanvas/CreateRoomPanel/CreateRoomButton
+wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
+press LobbyCanvas/PlayerListPanel/ReadyButton
+wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
+press LobbyCanvas/PlayerListPanel/StartGameButton
+wait until scene City timeout $forever
+wait until players 2 timeout 30
+S
+}
+
+# The other player: joins room NAME from the list and readies, into the match: join_free_room NAME
+join_free_room() {
+    cat <<S
+press LobbyCanvas/SelectionPanel/ShowRoomsButton
+wait until text $rooms/RoomListLine_0/RoomNameText "$1" timeout $forever
+press $rooms/RoomListLine_0
+wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
+press LobbyCanvas/PlayerListPanel/ReadyButton
+wait until scene City timeout $forever
+wait until players 2 timeout 30
+S
+}
+
 show_outputs() {
     for f in "$@"; do echo "--- $f"; grep -v 'spawn point' "$work/$f.out" | tail -n 30; done
     echo "--- server"; tail -n 40 "$work/server.log"
