@@ -1,0 +1,281 @@
+#include "content/scenes/DealerUi.h"
+
+#include <string>
+#include <vector>
+
+#include "content/ui/UiKit.h"
+#include "game/vehicles/DealerAndGarageUIHandler.h"
+#include "game/vehicles/DealerMenuManager.h"
+#include "game/vehicles/GX_UIModificationColor.h"
+#include "game/vehicles/GX_UIModificationUpgrade.h"
+#include "game/vehicles/GX_UIShowInfoOnMouseEnter.h"
+#include "game/vehicles/GarageMenuAction.h"
+#include "game/vehicles/GarageMenuManager.h"
+#include "game/vehicles/UpgradePurchase.h"
+#include "game/widgets/GX_UIMobileDrag.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+namespace gx::content {
+namespace {
+
+using namespace colors;
+using Garage = GarageMenuManager;
+
+const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.92f};
+const Color kBarColor{0.02f, 0.04f, 0.1f, 0.88f};
+const Color kBlue{0.1f, 0.25f, 0.6f, 1};
+const Color kGold{1, 0.8f, 0.25f, 1};
+const Color kDim{0.72f, 0.78f, 0.9f, 1};
+const Color kClear{0, 0, 0, 0};
+
+Text* Label(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& text,
+            int size, Color color = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter) {
+    Text* label = MakeLabel(engine, name, parent, place, text, size, color);
+    label->alignment = alignment;
+    return label;
+}
+
+void OpensPanel(Button* button, GarageMenuManager* garage, int panel) {
+    auto* action = button->gameObject().AddComponent<GarageMenuAction>();
+    action->garage = garage;
+    action->operation = &GarageMenuManager::OpenPanel;
+    action->argument = panel;
+}
+
+// The coins and the way home, over both screens.
+void BuildTopBar(Engine& engine, Transform* root, DealerAndGarageUIHandler* handler) {
+    GameObject* bar = MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 120}}, kBarColor);
+    Transform* t = &bar->transform();
+    Button* home = MakeButton(engine, "HomeButton", t, {{0, 0.5f}, {40, 0}, {240, 84}}, "HOME", kRed);
+    home->onClick.Subscribe(handler, &DealerAndGarageUIHandler::ReturnHome);
+    MakePanel(engine, "CoinBadge", t, {{1, 0.5f}, {-60, 0}, {56, 56}}, kGold);
+    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-136, 30}, {400, 36}}, "COINS", 24, kDim, TextAnchor::MiddleRight);
+    handler->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "", 48,
+                                    kGold, TextAnchor::MiddleRight);
+}
+
+Slider* StatisticBar(Engine& engine, const std::string& name, const std::string& caption, Transform* panel,
+                     float y) {
+    Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-150, y}, {200, 50}}, caption, 32, kDim,
+          TextAnchor::MiddleLeft);
+    GameObject* o = MakePanel(engine, name, panel, {{0.5f, 0.5f}, {100, y}, {280, 36}}, kClear);
+    auto* slider = o->AddComponent<Slider>();
+    slider->interactable = false;  // a read-out of the car on show
+    return slider;
+}
+
+void BuildStatistics(Engine& engine, Transform* root, DealerAndGarageUIHandler* handler) {
+    GameObject* panel = MakePanel(engine, "CarInfoPanel", root, {{1, 0}, {-50, 50}, {520, 260}}, kPanelColor);
+    Transform* p = &panel->transform();
+    handler->carInfoPanel = panel;
+    handler->speed = StatisticBar(engine, "SpeedSlider", "SPEED", p, 70);
+    handler->handling = StatisticBar(engine, "HandlingSlider", "HANDLING", p, 0);
+    handler->brake = StatisticBar(engine, "BrakeSlider", "BRAKES", p, -70);
+}
+
+// ---------------------------------------------------------------- dealer
+
+GameObject* BuildDealerScreen(Engine& engine, Transform* root) {
+    GameObject* screen = engine.CreateObject("DealerCanvas", root);
+    screen->SetActive(false);
+    Transform* s = &screen->transform();
+    auto* dealer = screen->AddComponent<DealerMenuManager>();
+    Label(engine, "Title", s, {{0.5f, 1}, {0, -180}, {900, 90}}, "DEALER", 64);
+    dealer->carName = Label(engine, "CarName", s, {{0.5f, 1}, {0, -260}, {900, 70}}, "", 44, kGold);
+    dealer->diamondPrice =
+        Label(engine, "DiamondPrice", s, {{0.5f, 0}, {0, 240}, {700, 50}}, "", 32, {0.6f, 0.85f, 1, 1});
+    GameObject* owned = MakePanel(engine, "OwnedMark", s, {{0.5f, 0}, {0, 120}, {420, 100}}, kGreen);
+    Label(engine, "Text", &owned->transform(), Place::Fill(), "OWNED", 44);
+    dealer->ownedMark = owned;
+    Button* buy = MakeButton(engine, "BuyButton", s, {{0.5f, 0}, {0, 120}, {420, 100}}, "", kGreen);
+    buy->GetComponentInChildren<Text>(true)->fontSize = 48;
+    buy->onClick.Subscribe(dealer, &DealerMenuManager::BuyCar);
+    dealer->buyButton = buy;
+    Button* previous = MakeButton(engine, "PreviousButton", s, {{0, 0.5f}, {60, 0}, {130, 130}}, "<", kBlue);
+    Button* next = MakeButton(engine, "NextButton", s, {{1, 0.5f}, {-60, 0}, {130, 130}}, ">", kBlue);
+    for (Button* b : {previous, next}) b->GetComponentInChildren<Text>(true)->fontSize = 80;
+    previous->onClick.Subscribe(dealer, &DealerMenuManager::SelectPrevious);
+    next->onClick.Subscribe(dealer, &DealerMenuManager::SelectNext);
+    return screen;
+}
+
+// ---------------------------------------------------------------- garage
+
+GameObject* PanelWindow(Engine& engine, const std::string& name, Transform* panels, const std::string& title,
+                        Place place = {{0, 0.5f}, {50, -40}, {620, 820}}) {
+    GameObject* panel = MakePanel(engine, name, panels, place, kPanelColor);
+    Label(engine, "Title", &panel->transform(), {{0.5f, 1}, {0, -50}, {580, 80}}, title, 48);
+    return panel;
+}
+
+// The garage's menu: a scroll list of its shops, with the hint that it goes on below.
+GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager* garage) {
+    GameObject* panel = PanelWindow(engine, "HomePanel", panels, "GARAGE");
+    Transform* p = &panel->transform();
+    GameObject* list = MakePanel(engine, "List", p, {{0.5f, 0.5f}, {0, -40}, {560, 620}}, kClear);
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
+    auto* viewRect = viewport->AddComponent<RectTransform>();
+    viewRect->anchorMin = {0, 0};
+    viewRect->anchorMax = {1, 1};
+    viewRect->sizeDelta = {0, 0};
+    viewport->AddComponent<RectMask>();
+    GameObject* content = engine.CreateObject("Content", &viewport->transform());
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->anchorMin = {0, 1};
+    contentRect->anchorMax = {1, 1};
+    contentRect->pivot = {0.5f, 1};
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 12;
+    scroll->content = contentRect;
+    scroll->viewport = viewRect;
+    struct Shop {
+        const char* name;
+        const char* caption;
+        int panel;
+    };
+    const std::vector<Shop> shops = {{"UpgradesButton", "UPGRADES", Garage::kUpgradePanel},
+                                     {"WheelsButton", "WHEELS", Garage::kWheelPanel},
+                                     {"PaintButton", "PAINT", Garage::kPaintPanel},
+                                     {"SpoilersButton", "SPOILERS", Garage::kSpoilerPanel},
+                                     {"NeonButton", "NEON", Garage::kNeonPanel},
+                                     {"ExhaustsButton", "EXHAUSTS", Garage::kExhaustPanel},
+                                     {"DecalsButton", "DECALS", Garage::kDecalPanel},
+                                     {"SirensButton", "SIRENS", Garage::kSirenPanel},
+                                     {"LightsButton", "LIGHTS", Garage::kExternalLightsPanel},
+                                     {"BullbarsButton", "BULL BARS", Garage::kBullbarPanel}};
+    for (const Shop& shop : shops)
+        OpensPanel(MakeButton(engine, shop.name, &content->transform(), {{0.5f, 1}, {}, {540, 84}}, shop.caption,
+                              kBlue),
+                   garage, shop.panel);
+    garage->scrollbar = scroll;
+    scroll->onValueChanged.Subscribe(garage, &GarageMenuManager::OnListScrolled);
+    GameObject* more = MakePanel(engine, "MoreImage", p, {{0.5f, 0}, {0, 30}, {300, 44}}, {0, 0, 0, 0.6f});
+    Label(engine, "Text", &more->transform(), Place::Fill(), "MORE BELOW", 26, kDim);
+    garage->moreImage = more;
+    return panel;
+}
+
+// One performance area: its upgrade button with the buy look (the price) and the maximum look, and a
+// tooltip saying what the level changes.
+GameObject* BuildUpgradePanel(Engine& engine, Transform* panels, Transform* root, const std::string& name,
+                              const std::string& title, UpgradeClass area, float y, const std::string& about) {
+    GameObject* panel = MakePanel(engine, name, panels, {{0, 0.5f}, {50, y}, {620, 250}}, kPanelColor);
+    Transform* p = &panel->transform();
+    Label(engine, "Title", p, {{0.5f, 1}, {0, -40}, {580, 60}}, title, 40);
+    Button* button = MakeButton(engine, "UpgradeButton", p, {{0.5f, 0}, {0, 30}, {520, 120}}, "", kClear);
+    auto* upgrade = button->gameObject().AddComponent<GX_UIModificationUpgrade>();
+    upgrade->upgradeClass = area;
+    upgrade->basePrice = UpgradePurchase::BasePrices().For(area);
+    Transform* b = &button->transform();
+    GameObject* buyLook = MakePanel(engine, "BuyLook", b, Place::Fill(), kGreen);
+    Label(engine, "Caption", &buyLook->transform(), {{0, 0.5f}, {30, 0}, {200, 80}}, "BUY", 40, Color::White(),
+          TextAnchor::MiddleLeft);
+    upgrade->priceLabel = Label(engine, "Price", &buyLook->transform(), {{1, 0.5f}, {-30, 0}, {280, 80}}, "",
+                                44, kGold, TextAnchor::MiddleRight);
+    upgrade->upgradeMockButton = buyLook;
+    GameObject* maxLook = MakePanel(engine, "MaxLook", b, Place::Fill(), {0.3f, 0.3f, 0.35f, 1});
+    Label(engine, "Caption", &maxLook->transform(), Place::Fill(), "MAX", 48, kGold);
+    maxLook->SetActive(false);
+    upgrade->maxMockButton = maxLook;
+
+    GameObject* info = MakePanel(engine, name + "Info", root, {{0, 0}, {}, {420, 110}}, {0, 0, 0, 0.85f});
+    Label(engine, "Text", &info->transform(), Place::Fill(), about, 26);
+    info->SetActive(false);
+    button->gameObject().AddComponent<GX_UIShowInfoOnMouseEnter>()->info = info;
+    return panel;
+}
+
+GameObject* BuildPaintPanel(Engine& engine, Transform* panels) {
+    GameObject* panel = PanelWindow(engine, "PaintPanel", panels, "PAINT");
+    Transform* p = &panel->transform();
+    GameObject* slots = engine.CreateObject("Slots", p);
+    slots->AddComponent<RectTransform>()->sizeDelta = {560, 330};
+    slots->GetComponent<RectTransform>()->anchoredPosition = {0, 200};
+    for (int i = 0; i < 9; ++i) {
+        const auto preset = static_cast<pickedColor>(i);
+        const float x = -180.f + 180.f * static_cast<float>(i % 3), y = 110.f - 110.f * static_cast<float>(i / 3);
+        Button* swatch = MakeButton(engine, "PaintSlot" + std::to_string(i), &slots->transform(),
+                                    {{0.5f, 0.5f}, {x, y}, {160, 96}}, "", GX_UIModificationColor::ColorOf(preset));
+        Text* label = swatch->GetComponentInChildren<Text>(true);
+        label->fontSize = 22;
+        auto* slot = swatch->gameObject().AddComponent<GX_UIModificationColor>();
+        slot->_pickedColor = preset;
+        slot->colorIndex = i;
+        slot->priceLabel = label;
+    }
+    return panel;
+}
+
+// A shop panel whose part buttons go into "Parts".
+GameObject* PartPanel(Engine& engine, Transform* panels, const std::string& name, const std::string& title) {
+    GameObject* panel = PanelWindow(engine, name, panels, title);
+    GameObject* parts = engine.CreateObject("Parts", &panel->transform());
+    auto* rect = parts->AddComponent<RectTransform>();
+    rect->sizeDelta = {560, 600};
+    rect->anchoredPosition = {0, -40};
+    return panel;
+}
+
+GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
+    GameObject* screen = engine.CreateObject("GarageCanvas", root);
+    screen->SetActive(false);
+    Transform* s = &screen->transform();
+    auto* garage = screen->AddComponent<GarageMenuManager>();
+    GameObject* panelsObject = engine.CreateObject("Panels", s);
+    Transform* panels = &panelsObject->transform();
+    // In the order of their numbers.
+    garage->panels = {
+        BuildHomePanel(engine, panels, garage),
+        PartPanel(engine, panels, "BullbarPanel", "BULL BARS"),
+        PartPanel(engine, panels, "WheelPanel", "WHEELS"),
+        BuildUpgradePanel(engine, panels, root, "EnginePanel", "ENGINE", UpgradeClass::Speed, 270,
+                          "More engine torque:\na faster car"),
+        BuildUpgradePanel(engine, panels, root, "HandlingPanel", "HANDLING", UpgradeClass::Handling, 0,
+                          "Stronger steering help:\na steadier car in bends"),
+        BuildUpgradePanel(engine, panels, root, "BrakePanel", "BRAKES", UpgradeClass::Brake, -270,
+                          "More brake torque:\nshorter stops"),
+        BuildPaintPanel(engine, panels),
+        PartPanel(engine, panels, "SirenPanel", "SIRENS"),
+        PartPanel(engine, panels, "ExternalLightsPanel", "LIGHTS"),
+        PartPanel(engine, panels, "ExhaustPanel", "EXHAUSTS"),
+        PartPanel(engine, panels, "SpoilerPanel", "SPOILERS"),
+        PartPanel(engine, panels, "DecalPanel", "DECALS"),
+        PartPanel(engine, panels, "NeonPanel", "NEON"),
+    };
+    for (const Ref<GameObject>& panel : garage->panels) panel->SetActive(false);
+    Button* back = MakeButton(engine, "BackButton", s, {{0.5f, 0}, {0, 60}, {360, 90}}, "BACK", kRed);
+    OpensPanel(back, garage, Garage::kHomePanel);
+    garage->backButton = &back->gameObject();
+    return screen;
+}
+
+}  // namespace
+
+DealerAndGarageUIHandler* BuildDealerUi(Engine& engine, GameObject* dealerSpawnPoint, GameObject* garageSpawnPoint) {
+    GameObject* canvas = MakeCanvas(engine, "Canvas", 0);
+    Transform* root = &canvas->transform();
+    auto* handler = canvas->AddComponent<DealerAndGarageUIHandler>();
+    handler->dealerSpawnPoint = dealerSpawnPoint;
+    handler->garageSpawnPoint = garageSpawnPoint;
+
+    // Drags anywhere off the controls turn the camera round the car.
+    GameObject* drag = MakePanel(engine, "DragSurface", root, Place::Fill(), kClear);
+    drag->AddComponent<GX_UIMobileDrag>();
+    BuildTopBar(engine, root, handler);
+    BuildStatistics(engine, root, handler);
+    handler->dealerCanvas = BuildDealerScreen(engine, root);
+    handler->garageCanvas = BuildGarageScreen(engine, root);
+    return handler;
+}
+
+}  // namespace gx::content
