@@ -6,12 +6,16 @@
 #include "game/vehicles/GX_VehicleUpgrade_Brake.h"
 #include "game/vehicles/GX_VehicleUpgrade_Engine.h"
 #include "game/vehicles/GX_VehicleUpgrade_Handling.h"
+#include "game/vehicles/GX_VehicleUpgrade_Paint.h"
+#include "game/vehicles/GX_VehicleUpgrade_PaintManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
+#include "game/vehicles/GX_VehicleUpgrade_WheelManager.h"
 #include "game/widgets/HornAndSiren.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Light.h"
+#include "platform/engine/Transform.h"
 #include "platform/vehicle/VehiclePackage.h"
 
 namespace gx::content {
@@ -64,8 +68,11 @@ void Upgrades(Engine& engine, GameObject& car) {
 // wheel colliders.
 void PaintAndWheels(Engine& engine, GameObject& car) {
     GameObject* paints = CarNode(engine, "Paints", car);
-    CarNode(engine, "Paint_1", *paints);
-    CarNode(engine, "Wheels", car);
+    auto* bodyPaint = CarNode(engine, "Paint_1", *paints)->AddComponent<GX_VehicleUpgrade_Paint>();
+    if (Transform* body = car.transform().Find("Body"))
+        bodyPaint->bodyRenderer = body->gameObject().GetComponent<Shape>();
+    paints->AddComponent<GX_VehicleUpgrade_PaintManager>();
+    CarNode(engine, "Wheels", car)->AddComponent<GX_VehicleUpgrade_WheelManager>();
 }
 
 void Spoilers(Engine& engine, GameObject& car, const CarFrame& f, Color paint) {

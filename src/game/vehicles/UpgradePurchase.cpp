@@ -3,12 +3,10 @@
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
+#include "game/vehicles/ShopPurchase.h"
 #include "game/widgets/ButtonAudio.h"
-#include "game/widgets/GX_UIInformer.h"
 #include "platform/engine/JsonFields.h"
-#include "platform/engine/Platform.h"
 #include "platform/engine/Resources.h"
-#include "platform/prefs/PrefsStore.h"
 
 namespace gx {
 namespace {
@@ -93,17 +91,9 @@ UpgradePurchase::Result UpgradePurchase::Buy(GX_VehicleUpgrade_UpgradeManager& m
                                              int basePrice) {
     const int level = LevelOf(manager, area);
     if (level >= keys::kMaxUpgradeLevel) return Result::FullyUpgraded;
-    const int price = Price(basePrice, level);
-    if (GX_API::GetCurrency() < price) {
-        PlaySound(kRefusedSound);
-        if (GX_UIInformer* informer = GX_UIInformer::Instance.get()) informer->Info(kNotEnoughCoins);
-        return Result::NotEnoughCoins;
-    }
     // Level, coins and spent total are saved together: a crash never keeps one without the others.
-    Platform::Current().prefs().Atomically([&] {
-        Raise(manager, area);
-        GX_API::ConsumeCurrency(price);
-    });
+    if (!ShopPurchase(Price(basePrice, level), {}, [&] { Raise(manager, area); }).Buy())
+        return Result::NotEnoughCoins;
     PlaySound(SoundOf(area));
     return Result::Bought;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "game/vehicles/ShopPurchase.h"
+
 namespace gx {
 
 class GX_VehicleUpgrade_UpgradeManager;
@@ -14,8 +16,8 @@ enum class UpgradeClass { Speed = 0, Handling = 1, Brake = 2 };
 // Buying one performance level with coins, for the garage's upgrade buttons.
 class UpgradePurchase {
 public:
-    static constexpr int kRefusedSound = 24;
-    static constexpr const char* kNotEnoughCoins = "NOT ENOUGH COINS";
+    static constexpr int kRefusedSound = ShopPurchase::kRefusedSound;
+    static constexpr const char* kNotEnoughCoins = ShopPurchase::kNotEnoughCoins;
 
     // Base prices in coins, from the "UpgradePrices" asset; these when it is missing.
     struct Prices {

@@ -45,7 +45,7 @@ ShapeItem MakeItem(const Shape& shape) {
     item.center = center;
     item.radius = 0.5f * Vector3{full.x, full.y, full.z}.Magnitude();
     item.castShadows = shape.castShadows;
-    item.transparent = material.color.a < 0.999f;
+    item.transparent = !material.opaque && material.color.a < 0.999f;
     return item;
 }
 

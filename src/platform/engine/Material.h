@@ -18,6 +18,8 @@ public:
     Color color;
     Color emissionColor = Color::Black();
     float smoothness = 0.3f;
+    // Drawn solid whatever the colour's alpha: car paint scales alpha with its shade.
+    bool opaque = false;
 
     void EnableKeyword(const std::string& k) { keywords_.insert(k); }
     void DisableKeyword(const std::string& k) { keywords_.erase(k); }
