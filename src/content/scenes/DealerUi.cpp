@@ -6,8 +6,10 @@
 #include "content/ui/UiKit.h"
 #include "game/vehicles/DealerAndGarageUIHandler.h"
 #include "game/vehicles/DealerMenuManager.h"
+#include "game/vehicles/GX_SelectableWheels.h"
 #include "game/vehicles/GX_UIModificationColor.h"
 #include "game/vehicles/GX_UIModificationUpgrade.h"
+#include "game/vehicles/GX_UIModificationWheel.h"
 #include "game/vehicles/GX_UIShowInfoOnMouseEnter.h"
 #include "game/vehicles/GarageMenuAction.h"
 #include "game/vehicles/GarageMenuManager.h"
@@ -206,12 +208,37 @@ GameObject* BuildPaintPanel(Engine& engine, Transform* panels) {
         const float x = -180.f + 180.f * static_cast<float>(i % 3), y = 110.f - 110.f * static_cast<float>(i / 3);
         Button* swatch = MakeButton(engine, "PaintSlot" + std::to_string(i), &slots->transform(),
                                     {{0.5f, 0.5f}, {x, y}, {160, 96}}, "", GX_UIModificationColor::ColorOf(preset));
-        Text* label = swatch->GetComponentInChildren<Text>(true);
-        label->fontSize = 22;
+        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(), {{0.5f, 0}, {0, 4}, {150, 34}},
+                                    {0, 0, 0, 0.7f});
+        Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 22);
         auto* slot = swatch->gameObject().AddComponent<GX_UIModificationColor>();
         slot->_pickedColor = preset;
         slot->colorIndex = i;
         slot->priceLabel = label;
+        slot->priceImage = tag->GetComponent<Image>();
+    }
+    return panel;
+}
+
+// A button per wheel set of the asset, each with its price tag.
+GameObject* BuildWheelPanel(Engine& engine, Transform* panels) {
+    GameObject* panel = PanelWindow(engine, "WheelPanel", panels, "WHEELS");
+    auto wheels = GX_SelectableWheels::Instance();
+    const int count = wheels ? static_cast<int>(wheels->wheels.size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        const float x = i % 2 == 0 ? -140.f : 140.f, y = 230.f - 150.f * static_cast<float>(i / 2);
+        Button* button = MakeButton(engine, "Wheel" + std::to_string(i), &panel->transform(),
+                                    {{0.5f, 0.5f}, {x, y}, {260, 130}}, "", kBlue);
+        GameObject* tag = MakePanel(engine, "PriceTag", &button->transform(), {{0.5f, 0}, {0, 8}, {230, 40}},
+                                    {0, 0, 0, 0.7f});
+        Text* price = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 26, kGold);
+        Label(engine, "Name", &button->transform(), {{0.5f, 1}, {0, -12}, {240, 60}}, "RIMS " + std::to_string(i + 1),
+              34);
+        auto* wheel = button->gameObject().AddComponent<GX_UIModificationWheel>();
+        wheel->wheelIndex = i;
+        wheel->button = button;
+        wheel->priceLabel = price;
+        wheel->priceImage = tag->GetComponent<Image>();
     }
     return panel;
 }
@@ -237,7 +264,7 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
     garage->panels = {
         BuildHomePanel(engine, panels, garage),
         PartPanel(engine, panels, "BullbarPanel", "BULL BARS"),
-        PartPanel(engine, panels, "WheelPanel", "WHEELS"),
+        BuildWheelPanel(engine, panels),
         BuildUpgradePanel(engine, panels, root, "EnginePanel", "ENGINE", UpgradeClass::Speed, 270,
                           "More engine torque:\na faster car"),
         BuildUpgradePanel(engine, panels, root, "HandlingPanel", "HANDLING", UpgradeClass::Handling, 0,

@@ -7,6 +7,7 @@
 #include "game/vehicles/CarStatistics.h"
 #include "game/vehicles/DealerAndGarageUIHandler.h"
 #include "game/vehicles/ShopFeedback.h"
+#include "game/vehicles/ShopPurchase.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -121,18 +122,15 @@ void DealerMenuManager::BuyCar() {
     GameObject* shown = handler ? handler->CarAt(selectedIndex_) : nullptr;
     if (!entry || !shown || Owned(*entry)) return;  // the hidden button already keeps owned cars unsold
     const int price = entry->price;
-    if (GX_API::GetCurrency() < price) {
-        ShopFeedback::Refuse();
-    } else {
-        PrefsStore& prefs = engine().platform().prefs();
-        const std::string name = shown->name();
-        // A crash never leaves the coins taken without the car, or the car without its counter.
-        prefs.Atomically([&] {
-            prefs.SetInt(keys::Owned(entry->car.name), keys::kFlagSet);
-            GX_API::ConsumeCurrency(price);
-            prefs.SetInt(keys::kBoughtCarNumber, prefs.GetInt(keys::kBoughtCarNumber, keys::kCounterDefault) + 1);
-            prefs.SetString(keys::kSelectedVehicle, name);
-        });
+    PrefsStore& prefs = engine().platform().prefs();
+    const std::string name = shown->name();
+    // The bought car is counted and becomes the driven car in the same save as the coins.
+    const bool bought = ShopPurchase(price, {{keys::Owned(entry->car.name), keys::kFlagSet}}, [&] {
+                            prefs.SetInt(keys::kBoughtCarNumber,
+                                         prefs.GetInt(keys::kBoughtCarNumber, keys::kCounterDefault) + 1);
+                            prefs.SetString(keys::kSelectedVehicle, name);
+                        }).Buy();
+    if (bought) {
         ShopFeedback::Play(ShopFeedback::kPurchaseSound);
         Log::Info("dealer: bought ", entry->car.name, " for ", price, " coins");
     }

@@ -51,8 +51,8 @@ void GX_UIModificationColor::OnFrame() {
         unlocked = true;
     }
     unlocked = prefs.HasKey(key);
-    if (Image* tag = priceImage.get(); tag && tag->gameObject().activeSelf() == unlocked)
-        tag->gameObject().SetActive(!unlocked);
+    // The tag is the label's backdrop: hiding its picture leaves the label readable.
+    if (Image* tag = priceImage.get(); tag && tag->enabled() == unlocked) tag->SetEnabled(!unlocked);
     const std::string shown = unlocked ? kUnlocked : std::to_string(colorPrice);
     if (Text* label = priceLabel.get(); label && label->text != shown) label->text = shown;
 }

@@ -8,7 +8,10 @@
 #include "game/vehicles/CarStatistics.h"
 #include "game/vehicles/DealerAndGarageUIHandler.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
+#include "game/vehicles/GX_VehicleUpgrade_PaintManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
+#include "game/vehicles/GX_VehicleUpgrade_WheelManager.h"
+#include "game/vehicles/ShopPurchase.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Platform.h"
@@ -128,6 +131,11 @@ GX_VehicleUpgrade_UpgradeManager* GarageMenuManager::UpgradeManager() const {
     return car ? car->GetComponentInChildren<GX_VehicleUpgrade_UpgradeManager>() : nullptr;
 }
 
+GX_VehicleUpgrade_WheelManager* GarageMenuManager::WheelManager() const {
+    GameObject* car = Car();
+    return car ? car->GetComponentInChildren<GX_VehicleUpgrade_WheelManager>() : nullptr;
+}
+
 void GarageMenuManager::OpenPanel(int index) {
     ApplyCameraFocus(index);
     for (const Ref<GameObject>& panel : panels) SetShown(panel.get(), false);
@@ -197,19 +205,17 @@ void GarageMenuManager::OpenCloseMoreImage() {
 }
 
 void GarageMenuManager::ChangeWheels(int wheelIndex) {
-    Log::Info("garage: wheels ", wheelIndex, " asked for, but the car has no wheel manager");
+    if (GX_VehicleUpgrade_WheelManager* wheels = WheelManager()) wheels->UpdateWheel(wheelIndex);
 }
 
 void GarageMenuManager::PaintCar(Color color) {
-    Log::Info("garage: paint ", color.r, " ", color.g, " ", color.b, " asked for, but the car has no paint manager");
+    GameObject* car = Car();
+    auto* paint = car ? car->GetComponentInChildren<GX_VehicleUpgrade_PaintManager>(true) : nullptr;
+    if (paint) paint->Paint(color, true);
 }
 
-void GarageMenuManager::BuyProperty(int price, const std::string& prefsKey) {
-    PrefsStore& prefs = engine().platform().prefs();
-    prefs.Atomically([&] {
-        prefs.SetInt(prefsKey, keys::kFlagSet);
-        GX_API::ConsumeCurrency(price);
-    });
+bool GarageMenuManager::BuyProperty(int price, const std::string& prefsKey) {
+    return ShopPurchase(price, {{prefsKey, keys::kFlagSet}}).Buy();
 }
 
 }  // namespace gx

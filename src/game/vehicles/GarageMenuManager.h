@@ -13,6 +13,7 @@ class DealerAndGarageUIHandler;
 class GX_PlayerManager;
 class GX_ShowroomCamera;
 class GX_VehicleUpgrade_UpgradeManager;
+class GX_VehicleUpgrade_WheelManager;
 class GameObject;
 class Image;
 class ScrollRect;
@@ -55,8 +56,9 @@ public:
     void OpenCloseMoreImage();
     void OnListScrolled(Vector2) { OpenCloseMoreImage(); }
     void ChangeWheels(int wheelIndex);
-    // Stores `prefsKey` = 1 and takes `price` coins, in one transaction.
-    void BuyProperty(int price, const std::string& prefsKey);
+    // Stores `prefsKey` = 1 and takes `price` coins, in one transaction; short of coins, refuses
+    // (sound 24, "NOT ENOUGH COINS") and returns false.
+    bool BuyProperty(int price, const std::string& prefsKey);
     // Shows and stores an owned colour on the car's body and its spoilers.
     void PaintCar(Color color);
 
@@ -68,6 +70,7 @@ public:
     GameObject* Car() const;
     VehicleController* CarController() const;
     GX_VehicleUpgrade_UpgradeManager* UpgradeManager() const;
+    GX_VehicleUpgrade_WheelManager* WheelManager() const;
 
 protected:
     void OnCreate() override;

@@ -1,7 +1,6 @@
 #include "game/vehicles/ShopFeedback.h"
 
 #include "game/widgets/ButtonAudio.h"
-#include "game/widgets/GX_UIInformer.h"
 
 namespace gx {
 
@@ -11,11 +10,6 @@ void ShopFeedback::Play(int sound) {
 
 void ShopFeedback::PlayPartial(int sound, float seconds) {
     if (ButtonAudio* audio = ButtonAudio::Instance.get()) audio->PlayPartialSound(sound, 0, seconds);
-}
-
-void ShopFeedback::Refuse() {
-    Play(kRefusedSound);
-    if (GX_UIInformer* informer = GX_UIInformer::Instance.get()) informer->Info(kNotEnoughCoins);
 }
 
 }  // namespace gx
