@@ -32,8 +32,7 @@ void BuildHall(Engine& engine) {
 GameObject* SpawnPoint(Engine& engine, const std::string& name) {
     GameObject* point = engine.CreateObject(name);
     point->transform().SetPosition({0, 0.3f, 0});
-    point->transform().SetRotation(Quaternion::Euler(0, 150, 0));
-    return point;
+    return point;  // facing +z: the garage's close-ups are framed for a car standing this way
 }
 
 // The camera circles the car on the turntable; its rig's own camera sets the field of view, so an
@@ -51,7 +50,8 @@ void BuildCamera(Engine& engine) {
     rig->AddComponent<GX_SetFOVFromAnim>()->targetCamera = camera->GetComponent<Camera>();
     auto* orbit = camera->AddComponent<GX_ShowroomCamera>();
     orbit->target = target;
-    orbit->distance = 7;
+    orbit->distance = 9;
+    orbit->orbitX = 150;  // from the front left
     orbit->orbitY = 15;
 }
 

@@ -202,13 +202,13 @@ GameObject* BuildPaintPanel(Engine& engine, Transform* panels) {
     Transform* p = &panel->transform();
     GameObject* slots = engine.CreateObject("Slots", p);
     slots->AddComponent<RectTransform>()->sizeDelta = {560, 330};
-    slots->GetComponent<RectTransform>()->anchoredPosition = {0, 200};
+    slots->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
     for (int i = 0; i < 9; ++i) {
         const auto preset = static_cast<pickedColor>(i);
-        const float x = -180.f + 180.f * static_cast<float>(i % 3), y = 110.f - 110.f * static_cast<float>(i / 3);
+        const float x = -180.f + 180.f * static_cast<float>(i % 3), y = 130.f - 140.f * static_cast<float>(i / 3);
         Button* swatch = MakeButton(engine, "PaintSlot" + std::to_string(i), &slots->transform(),
                                     {{0.5f, 0.5f}, {x, y}, {160, 96}}, "", GX_UIModificationColor::ColorOf(preset));
-        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(), {{0.5f, 0}, {0, 4}, {150, 34}},
+        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(), {{0.5f, 0}, {0, -34}, {150, 30}},
                                     {0, 0, 0, 0.7f});
         Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 22);
         auto* slot = swatch->gameObject().AddComponent<GX_UIModificationColor>();
