@@ -18,7 +18,7 @@
 namespace gx {
 
 void DealerAndGarageUIHandler::OnCreate() {
-    if (!Instance) Instance = this;
+    Instance = this;  // the scene's; a scene loaded over it brings the next one
     GX_API::GetUnlockedVehicles();  // free cars are owned before anything is listed
     engine().platform().room().SetOfflineMode(true);
 }
