@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/ColorWheelUi.h"
 #include "content/ui/UiKit.h"
 #include "game/vehicles/DealerAndGarageUIHandler.h"
 #include "game/vehicles/DealerMenuManager.h"
@@ -197,26 +198,35 @@ GameObject* BuildUpgradePanel(Engine& engine, Transform* panels, Transform* root
     return panel;
 }
 
-GameObject* BuildPaintPanel(Engine& engine, Transform* panels) {
+// The preset paint slots above the colour wheel that paints any other colour.
+GameObject* BuildPaintPanel(Engine& engine, Transform* panels, GarageMenuManager* garage) {
     GameObject* panel = PanelWindow(engine, "PaintPanel", panels, "PAINT");
     Transform* p = &panel->transform();
     GameObject* slots = engine.CreateObject("Slots", p);
-    slots->AddComponent<RectTransform>()->sizeDelta = {560, 330};
-    slots->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
+    auto* slotsRect = slots->AddComponent<RectTransform>();
+    slotsRect->sizeDelta = {560, 260};
+    slotsRect->anchoredPosition = {0, 170};
     for (int i = 0; i < 9; ++i) {
         const auto preset = static_cast<pickedColor>(i);
-        const float x = -180.f + 180.f * static_cast<float>(i % 3), y = 130.f - 140.f * static_cast<float>(i / 3);
+        const float x = -180.f + 180.f * static_cast<float>(i % 3), y = 80.f - 82.f * static_cast<float>(i / 3);
         Button* swatch = MakeButton(engine, "PaintSlot" + std::to_string(i), &slots->transform(),
-                                    {{0.5f, 0.5f}, {x, y}, {160, 96}}, "", GX_UIModificationColor::ColorOf(preset));
-        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(), {{0.5f, 0}, {0, -34}, {150, 30}},
+                                    {{0.5f, 0.5f}, {x, y}, {150, 54}}, "", GX_UIModificationColor::ColorOf(preset));
+        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(), {{0.5f, 0}, {0, -22}, {150, 24}},
                                     {0, 0, 0, 0.7f});
-        Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 22);
+        Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 18);
         auto* slot = swatch->gameObject().AddComponent<GX_UIModificationColor>();
         slot->_pickedColor = preset;
         slot->colorIndex = i;
         slot->priceLabel = label;
         slot->priceImage = tag->GetComponent<Image>();
     }
+    GameObject* picker = engine.CreateObject("Picker", p);
+    auto* pickerRect = picker->AddComponent<RectTransform>();
+    pickerRect->sizeDelta = {560, 560};
+    pickerRect->anchoredPosition = {0, -170};
+    picker->transform().SetLocalScale({0.8f, 0.8f, 1});
+    BuildColorWheel(engine, picker->transform(),
+                    [garage = Ref<GarageMenuManager>(garage)] { return garage ? garage->Car() : nullptr; });
     return panel;
 }
 
@@ -255,7 +265,6 @@ GameObject* PartPanel(Engine& engine, Transform* panels, const std::string& name
 
 GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
     GameObject* screen = engine.CreateObject("GarageCanvas", root);
-    screen->SetActive(false);
     Transform* s = &screen->transform();
     auto* garage = screen->AddComponent<GarageMenuManager>();
     GameObject* panelsObject = engine.CreateObject("Panels", s);
@@ -271,7 +280,7 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
                           "Stronger steering help:\na steadier car in bends"),
         BuildUpgradePanel(engine, panels, root, "BrakePanel", "BRAKES", UpgradeClass::Brake, -270,
                           "More brake torque:\nshorter stops"),
-        BuildPaintPanel(engine, panels),
+        BuildPaintPanel(engine, panels, garage),
         PartPanel(engine, panels, "SirenPanel", "SIRENS"),
         PartPanel(engine, panels, "ExternalLightsPanel", "LIGHTS"),
         PartPanel(engine, panels, "ExhaustPanel", "EXHAUSTS"),
@@ -283,6 +292,7 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
     Button* back = MakeButton(engine, "BackButton", s, {{0.5f, 0}, {0, 60}, {360, 90}}, "BACK", kRed);
     OpensPanel(back, garage, Garage::kHomePanel);
     garage->backButton = &back->gameObject();
+    screen->SetActive(false);  // built active, so that the builders find what lies below them
     return screen;
 }
 

@@ -58,7 +58,8 @@ void GX_UIModificationColor::OnFrame() {
 }
 
 void GX_UIModificationColor::OnClick() {
-    if (!unlocked) return;  // slots are never sold here: only owned ones paint
+    // Slots are never sold here: only owned ones paint, free ones even before their first frame.
+    if (colorPrice > 0 && !engine().platform().prefs().HasKey(keys::OwnedColor(colorIndex))) return;
     GarageMenuManager* garage = GetComponentInParent<GarageMenuManager>();
     if (!garage) garage = engine().FindObjectOfType<GarageMenuManager>();
     if (garage) garage->PaintCar(color());

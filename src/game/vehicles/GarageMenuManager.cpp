@@ -8,6 +8,7 @@
 #include "game/vehicles/CarStatistics.h"
 #include "game/vehicles/DealerAndGarageUIHandler.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
+#include "game/vehicles/GX_UIModificationColorWheel.h"
 #include "game/vehicles/GX_VehicleUpgrade_PaintManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_WheelManager.h"
@@ -212,6 +213,8 @@ void GarageMenuManager::PaintCar(Color color) {
     GameObject* car = Car();
     auto* paint = car ? car->GetComponentInChildren<GX_VehicleUpgrade_PaintManager>(true) : nullptr;
     if (paint) paint->Paint(color, true);
+    // The colour wheel compares what it shows with the car's colour: now the same, nothing to buy.
+    if (auto* wheel = GetComponentInChildren<GX_UIModificationColorWheel>()) wheel->ShowColor(color);
 }
 
 bool GarageMenuManager::BuyProperty(int price, const std::string& prefsKey) {
