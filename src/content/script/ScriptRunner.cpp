@@ -15,6 +15,8 @@
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
+#include "game/vehicles/GX_VehicleUpgrade_Paint.h"
+#include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioSource.h"
@@ -518,6 +520,35 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         if (value == flag) return true;
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
         return false;
+    }
+    // The garage's work as the car carries it: a performance level, the paint its body shows.
+    if (what == "level") {  // level PATH engine|handling|brake N
+        if (!need(4)) return false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* upgrades = o ? o->GetComponentInChildren<GX_VehicleUpgrade_UpgradeManager>() : nullptr;
+        if (!upgrades) return m = "no car with upgrades at " + w[i + 1], false;
+        const std::string& area = w[i + 2];
+        int level;
+        if (area == "engine")
+            level = upgrades->engineLevel;
+        else if (area == "handling")
+            level = upgrades->handlingLevel;
+        else if (area == "brake")
+            level = upgrades->brakeLevel;
+        else
+            return m = "bad step: level PATH engine|handling|brake N", false;
+        if (std::to_string(level) == w[i + 3]) return true;
+        return m = w[i + 1] + "'s " + area + " level is " + std::to_string(level), false;
+    }
+    if (what == "paint") {  // paint PATH R G B A: the colour the car's body paint restored
+        if (!need(6)) return false;
+        Color want;
+        if (!ParseColor(w, i + 2, want)) return m = "bad step: paint PATH R G B A", false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* paint = o ? o->GetComponentInChildren<GX_VehicleUpgrade_Paint>(true) : nullptr;
+        if (!paint) return m = "no painted car at " + w[i + 1], false;
+        if (paint->color == want) return true;
+        return m = w[i + 1] + " is painted " + ColorText(paint->color), false;
     }
     // Missions: the last sound effect played, and the mission clock's time left.
     if (what == "effect") {
