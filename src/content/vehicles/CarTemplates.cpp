@@ -1,5 +1,6 @@
 #include "content/vehicles/CarTemplates.h"
 
+#include "content/vehicles/CarPartFittings.h"
 #include "content/vehicles/CarParts.h"
 #include "content/vehicles/DriveRecorder.h"
 #include "content/vehicles/PoliceLivery.h"
@@ -7,7 +8,7 @@
 #include "game/driving/GX_TextToCameraRotation.h"
 #include "game/driving/net/CarNetSync.h"
 #include "game/profile/GX_PlayerCars.h"
-#include "game/vehicles/GX_PoliceLightsFlasher.h"
+#include "game/vehicles/GX_ModApplier.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -128,14 +129,16 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     GameObject* root = VehicleFactory::BuildPatrolCar(engine, design);
     AddPoliceLivery(engine, *root, design, car.livery);
     AddCarParts(engine, *root, design);
-    root->AddComponent<GX_PoliceLightsFlasher>();
+    FitPartComponents(*root);
     auto* player = AddPlayerManager(engine, *root, design);
+    auto* mods = root->AddComponent<GX_ModApplier>();
     root->AddComponent<DriveRecorder>();
     // Online, the owner streams the car to the other players (an offline car's view has no id): the
-    // race state first, then the driving state.
+    // race state first, then its parts and tuning, then the driving state.
     auto* sync = root->AddComponent<CarNetSync>();
     auto* view = root->AddComponent<NetworkView>();
     view->observed.push_back(player);
+    view->observed.push_back(mods);
     view->observed.push_back(sync);
     return root;
 }

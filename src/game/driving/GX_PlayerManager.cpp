@@ -10,6 +10,7 @@
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/GX_Settings.h"
+#include "game/vehicles/GX_ModApplier.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/Engine.h"
@@ -57,6 +58,11 @@ constexpr MultiplierStep kMultipliers[] = {{0, 1}, {1, 2}, {3, 3}, {5, 4}, {10, 
 VehicleController* GX_PlayerManager::CarController() {
     if (!carController_) carController_ = GetComponent<VehicleController>();
     return carController_.get();
+}
+
+GX_ModApplier* GX_PlayerManager::ModApplier() {
+    if (!_modApplier) _modApplier = GetComponent<GX_ModApplier>();
+    return _modApplier.get();
 }
 
 NetworkView* GX_PlayerManager::View() const { return GetComponent<NetworkView>(); }

@@ -11,6 +11,7 @@
 namespace gx {
 
 class GameObject;
+class GX_ModApplier;
 class NetworkView;
 class Text;
 class VehicleController;
@@ -36,6 +37,8 @@ public:
     static constexpr float kReferenceFrameRate = 60;  // coins accrue per frame at this rate
 
     VehicleController* CarController();
+    // The car's modification applier, found on first use.
+    GX_ModApplier* ModApplier();
 
     float totalDriftPoints = 0;
     float currentDriftPoints = 0;
@@ -116,6 +119,7 @@ private:
     void BankCombo();
 
     Ref<VehicleController> carController_;
+    Ref<GX_ModApplier> _modApplier;
     int64_t lastDriftFrame_ = -1;  // the drift step runs once per frame, however many cars raise it
 };
 

@@ -15,7 +15,7 @@ class VehicleController;
 // stored per car under the car's name + the area's suffix.
 class GX_VehicleUpgrade : public Component {
 public:
-        static constexpr float kNotCaptured = -1;
+    static constexpr float kNotCaptured = -1;
 
     // A value above 5 is ignored and the level keeps its previous value; no lower bound.
     int level() const { return level_; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/vehicles/GX_VehicleUpgrade.h"
 #include "game/profile/GX_Keys.h"
+#include "game/vehicles/GX_VehicleUpgrade.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace gx {
@@ -19,9 +19,7 @@ public:
 protected:
     std::string KeyOf(std::string_view carName) const override { return keys::EngineLevel(carName); }
     float Read(const VehicleController& car) const override { return car.maxEngineTorque; }
-    void Write(VehicleController& car, float value) const override {
-        car.maxEngineTorque = value;
-    }
+    void Write(VehicleController& car, float value) const override { car.maxEngineTorque = value; }
 };
 
 }  // namespace gx

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/vehicles/GX_VehicleUpgrade.h"
 #include "game/profile/GX_Keys.h"
+#include "game/vehicles/GX_VehicleUpgrade.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace gx {

@@ -40,8 +40,6 @@ void GX_VehicleUpgrade_UpgradeManager::UpgradeHandling() {
     CopyLevels();
 }
 
-void GX_VehicleUpgrade_UpgradeManager::OnEnable() { Initialize(); }
-
 void GX_VehicleUpgrade_UpgradeManager::OnFrame() { CopyLevels(); }
 
 void GX_VehicleUpgrade_UpgradeManager::CopyLevels() {

@@ -23,7 +23,7 @@ public:
     int handlingLevel = 0;
 
     // Finds the components (any may be missing) and loads and applies their stored levels. Called
-    // each time the car becomes active.
+    // by the modification applier each time the car becomes active.
     void Initialize();
 
     // One level up, applied and stored; at level 5 the level stays and is stored again.
@@ -32,8 +32,6 @@ public:
     void UpgradeHandling();
 
 protected:
-    // Until the modification applier does it, the car loads its own levels whenever it is enabled.
-    void OnEnable() override;
     void OnFrame() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "content/vehicles/CarTemplates.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -189,9 +190,14 @@ TEST_F(CarTemplatesTest, PoliceLightsFlashBlueAndRedInTurnWhileOnAndGoDarkWhenOf
     Shape* blue = At(*car, "Sirens/Siren_1/Blue Lens 1")->GetComponent<Shape>();
     Shape* red = At(*car, "Sirens/Siren_1/Red Lens 1")->GetComponent<Shape>();
     GameObject* blueFlare = At(*car, "Sirens/Siren_1/Blue Flare 1");
-    auto lit = [](Shape* lens) { return lens->material->EffectiveEmission() != Color::Black(); };
+    // Lit at full strength; the other colour rests dimmer.
+    auto lit = [](Shape* lens) {
+        Color e = lens->material->EffectiveEmission();
+        return std::max({e.r, e.g, e.b}) > 0.5f;
+    };
+    auto dark = [](Shape* lens) { return lens->material->EffectiveEmission() == Color::Black(); };
     Frame();
-    EXPECT_FALSE(lit(blue) || lit(red));
+    EXPECT_TRUE(dark(blue) && dark(red));
     controller->sirenLightOn = true;
     bool sawBlue = false, sawRed = false, sawBoth = false;
     for (int i = 0; i < 40; ++i) {
@@ -205,7 +211,7 @@ TEST_F(CarTemplatesTest, PoliceLightsFlashBlueAndRedInTurnWhileOnAndGoDarkWhenOf
     EXPECT_FALSE(sawBoth) << "the colours take turns";
     controller->sirenLightOn = false;
     Frames(2);
-    EXPECT_FALSE(lit(blue) || lit(red));
+    EXPECT_TRUE(dark(blue) && dark(red));
     EXPECT_FALSE(blueFlare->activeSelf());
 }
 

@@ -155,8 +155,9 @@ TEST_F(WheelTest, SavedWheelsAreFittedAStepAfterPreparingExceptInTheDealer) {
     for (Case c : {Case{keys::kMenuIndexDealer, false}, Case{keys::kMenuIndexGarage, true},
                    Case{keys::kMenuIndexElsewhere, true}}) {
         platform->prefs().SetInt(keys::kMenuIndex, c.menuIndex);
+        platform->prefs().SetInt(keys::SelectedWheel(kCar), -1);
+        GameObject* car = Spawn();  // prepared by its modification applier with the stock wheels
         platform->prefs().SetInt(keys::SelectedWheel(kCar), 3);
-        GameObject* car = Spawn();
         const float stockRadius = FrontLeft(*car).radius;
         Wheels(*car).Initialize();
         EXPECT_FALSE(HasTestRims(*car)) << "not before the physics step";
@@ -169,13 +170,12 @@ TEST_F(WheelTest, SavedWheelsAreFittedAStepAfterPreparingExceptInTheDealer) {
 }
 
 TEST_F(WheelTest, BaseWheelSizeIsStoredOnceFromTheFrontLeftWheel) {
-    GameObject* car = Spawn();
-    FrontLeft(*car).transform().SetLocalScale({1, 1.2f, 1});
+    GameObject* car = Spawn();  // the modification applier prepares it once
+    const float stock = FrontLeft(*car).transform().localScale().y;
+    EXPECT_FLOAT_EQ(platform->prefs().GetFloat(keys::BaseWheelSize(kCar), 0), stock);
+    FrontLeft(*car).transform().SetLocalScale({1, stock + 0.5f, 1});
     Wheels(*car).Initialize();
-    EXPECT_FLOAT_EQ(platform->prefs().GetFloat(keys::BaseWheelSize(kCar), 0), 1.2f);
-    FrontLeft(*car).transform().SetLocalScale({1, 1.5f, 1});
-    Wheels(*car).Initialize();
-    EXPECT_FLOAT_EQ(platform->prefs().GetFloat(keys::BaseWheelSize(kCar), 0), 1.2f);
+    EXPECT_FLOAT_EQ(platform->prefs().GetFloat(keys::BaseWheelSize(kCar), 0), stock);
 }
 
 TEST_F(WheelTest, UpdateWheelStoresTheChoiceAndFitsItAtOnce) {

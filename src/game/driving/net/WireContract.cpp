@@ -47,6 +47,7 @@ void ModApplierStream::Write(ByteWriter& w) const {
                     frontSpringForce, rearSpringForce, frontSpringDamper, rearSpringDamper})
         w.WriteF32(v);
     w.WriteI32(decal);
+    for (float v : {paint.r, paint.g, paint.b, paint.a}) w.WriteF32(v);
 }
 bool ModApplierStream::Read(ByteReader& r) {
     ModApplierStream in;
@@ -59,6 +60,8 @@ bool ModApplierStream::Read(ByteReader& r) {
     for (float* f : floats)
         if (!r.ReadF32(*f)) return false;
     if (!r.ReadI32(ints[4])) return false;
+    for (float* f : {&in.paint.r, &in.paint.g, &in.paint.b, &in.paint.a})
+        if (!r.ReadF32(*f)) return false;
     in.spoiler = ints[0];
     in.neon = ints[1];
     in.siren = ints[2];

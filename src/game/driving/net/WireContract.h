@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/net/Wire.h"
 
 namespace gx::wire {
@@ -101,6 +102,8 @@ struct ModApplierStream {
     float frontRideHeight = 0, rearRideHeight = 0;
     float frontSpringForce = 0, rearSpringForce = 0, frontSpringDamper = 0, rearSpringDamper = 0;
     int decal = -1;
+    // Then the owner's stored body colour, (0, 0, 0, 0) for factory paint.
+    Color paint;
     void Write(ByteWriter& w) const;
     bool Read(ByteReader& r);
 };
