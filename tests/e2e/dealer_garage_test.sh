@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shops from the menu, over two runs of one profile: a car bought at the dealer (and one the
-# balance cannot pay for), then an engine level and a paint in the garage; the second run finds all of
-# it saved and on the car in free drive.
+# balance cannot pay for), then an engine level, a paint, a spoiler and a siren in the garage; the
+# second run finds all of it saved and on the car in free drive.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -78,16 +78,37 @@ press $shops/PaintButton
 press $garage/PaintPanel/Slots/PaintSlot4
 expect pref color "InterceptorSUV(Clone)BodyColor" 0.08 0.2 0.7 1
 expect pref int SpentCoin 17500
+press Canvas/GarageCanvas/BackButton
+
+wallet add 20000
+press $shops/SpoilersButton
+expect text $garage/SpoilerPanel/Parts/Part2/BuyButton/Text "5000"
+press $garage/SpoilerPanel/Parts/Part2/BuyButton
+expect coins 22500
+expect effect 19
+expect pref int "InterceptorSUV(Clone)Spoiler_2" 1
+expect pref int "InterceptorSUV(Clone)SelectedSpoiler" 1
+expect active InterceptorSUV(Clone)/Spoilers/Spoiler_2 true
+expect active $garage/SpoilerPanel/Parts/Part2/BuyButton false
+press Canvas/GarageCanvas/BackButton
+press $shops/SirensButton
+press $garage/SirenPanel/Parts/Part3
+expect coins 15500
+expect pref int "InterceptorSUV(Clone)Siren_3" 1
+expect pref int "InterceptorSUV(Clone)SelectedSiren" 2
+expect active InterceptorSUV(Clone)/Sirens/Siren_3 true
+expect active InterceptorSUV(Clone)/Sirens/Siren_1 false
+expect pref int SpentCoin 29500
 press Canvas/TopBar/HomeButton
 wait until scene Start
 S
 
 cat >"$work/drive.gxs" <<S
 wait frames 1
-expect coins 7500
+expect coins 15500
 expect pref int InterceptorSUVOwned 1
 expect pref int BoughtCarNumber 1
-expect pref int SpentCoin 17500
+expect pref int SpentCoin 29500
 expect pref string SelectedVehicle "InterceptorSUV(Clone)"
 expect pref int "InterceptorSUV(Clone)EngineLevel" 1
 press Canvas/HomePanel/SinglePlayerButton
@@ -97,6 +118,9 @@ wait until exists InterceptorSUV(Clone)
 wait frames 2
 expect level InterceptorSUV(Clone) engine 1
 expect paint InterceptorSUV(Clone) 0.08 0.2 0.7 1
+expect active InterceptorSUV(Clone)/Spoilers/Spoiler_2 true
+expect active InterceptorSUV(Clone)/Sirens/Siren_3 true
+expect active InterceptorSUV(Clone)/Sirens/Siren_1 false
 S
 
 "$game" --headless --profile "$profile" --script "$work/shop.gxs"

@@ -3,17 +3,27 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SynthesizedClips.h"
+#include "content/scenes/DealerShopItems.h"
 #include "content/ui/ColorWheelUi.h"
 #include "content/ui/UiKit.h"
 #include "game/vehicles/DealerAndGarageUIHandler.h"
 #include "game/vehicles/DealerMenuManager.h"
 #include "game/vehicles/GX_SelectableWheels.h"
+#include "game/vehicles/GX_UI_Bullbar.h"
+#include "game/vehicles/GX_UI_Exhaust.h"
+#include "game/vehicles/GX_UI_ExternalLights.h"
+#include "game/vehicles/GX_UI_Neon.h"
+#include "game/vehicles/GX_UI_SetDecal.h"
+#include "game/vehicles/GX_UI_Siren.h"
+#include "game/vehicles/GX_UI_Spoiler.h"
 #include "game/vehicles/GX_UIModificationColor.h"
 #include "game/vehicles/GX_UIModificationUpgrade.h"
 #include "game/vehicles/GX_UIModificationWheel.h"
 #include "game/vehicles/GX_UIShowInfoOnMouseEnter.h"
 #include "game/vehicles/GarageMenuAction.h"
 #include "game/vehicles/GarageMenuManager.h"
+#include "game/vehicles/ShopFeedback.h"
 #include "game/vehicles/UpgradePurchase.h"
 #include "game/widgets/GX_UIMobileDrag.h"
 #include "platform/engine/Engine.h"
@@ -253,13 +263,66 @@ GameObject* BuildWheelPanel(Engine& engine, Transform* panels) {
     return panel;
 }
 
-// A shop panel whose part buttons go into "Parts".
-GameObject* PartPanel(Engine& engine, Transform* panels, const std::string& name, const std::string& title) {
+// One row of a part shop: the part's own button (select, or buy when not owned) with its name, and the
+// price button shown until it is bought. `wholeRow`: the price button covers the row, for shops whose
+// row only works on owned parts.
+template <class Shop>
+Shop* PartRow(Engine& engine, Transform* list, int index, const std::string& name, int price, float y,
+              bool wholeRow = false) {
+    Button* row = MakeButton(engine, "Part" + std::to_string(index + 1), list, {{0.5f, 0.5f}, {0, y}, {540, 76}},
+                             name, kBlue);
+    auto* caption = row->GetComponentInChildren<Text>(true);
+    caption->GetComponent<RectTransform>()->anchoredPosition = {wholeRow ? 0.f : -90.f, 0};
+    caption->fontSize = 30;
+    const Place pricePlace = wholeRow ? Place::Fill() : Place{{1, 0.5f}, {-10, 0}, {170, 60}};
+    Button* buy = MakeButton(engine, "BuyButton", &row->transform(), pricePlace, "", kGreen);
+    Text* priceText = buy->GetComponentInChildren<Text>(true);
+    priceText->color = kGold;
+    auto* shop = row->gameObject().AddComponent<Shop>();
+    shop->index = index;
+    shop->price = price;
+    shop->buyButton = &buy->gameObject();
+    shop->priceText = priceText;
+    return shop;
+}
+
+// A part shop: a free row for no part (`noneName`, when the kind has one), then a row per item.
+template <class Shop>
+GameObject* PartPanel(Engine& engine, Transform* panels, const std::string& name, const std::string& title,
+                      const std::vector<GarageShopItems::Item>& items, const char* noneName) {
     GameObject* panel = PanelWindow(engine, name, panels, title);
     GameObject* parts = engine.CreateObject("Parts", &panel->transform());
-    auto* rect = parts->AddComponent<RectTransform>();
-    rect->sizeDelta = {560, 600};
-    rect->anchoredPosition = {0, -40};
+    parts->AddComponent<RectTransform>()->sizeDelta = {560, 700};
+    float y = 240;
+    std::vector<Shop*> rows;
+    if (noneName) {
+        rows.push_back(PartRow<Shop>(engine, &parts->transform(), -1, noneName, 0, y));
+        y -= 86;
+    }
+    for (size_t i = 0; i < items.size(); ++i, y -= 86)
+        rows.push_back(PartRow<Shop>(engine, &parts->transform(), static_cast<int>(i), items[i].name, items[i].price, y));
+    for (Shop* shop : rows) {
+        auto* part = static_cast<GX_UI_PartButton*>(shop);
+        shop->template GetComponent<Button>()->onClick.Subscribe(part, &GX_UI_PartButton::Select);
+        shop->buyButton->template GetComponent<Button>()->onClick.Subscribe(part, &GX_UI_PartButton::Buy);
+    }
+    return panel;
+}
+
+// Decal pictures for the car's edited surface: a picture is put on once owned, for every car.
+GameObject* DecalPanel(Engine& engine, Transform* panels, const std::vector<GarageShopItems::Item>& items) {
+    GameObject* panel = PanelWindow(engine, "DecalPanel", panels, "DECALS");
+    GameObject* parts = engine.CreateObject("Parts", &panel->transform());
+    parts->AddComponent<RectTransform>()->sizeDelta = {560, 700};
+    const AudioClipPtr purchase = SynthesizedClips::LoadSoundEffects()[ShopFeedback::kPurchaseSound];
+    float y = 240;
+    for (size_t i = 0; i < items.size(); ++i, y -= 86) {
+        auto* decal = PartRow<GX_UI_SetDecal>(engine, &parts->transform(), static_cast<int>(i), items[i].name,
+                                              items[i].price, y, true);
+        decal->purchaseSound = purchase;
+        decal->GetComponent<Button>()->onClick.Subscribe(decal, &GX_UI_SetDecal::SetDecal);
+        decal->buyButton->GetComponent<Button>()->onClick.Subscribe(decal, &GX_UI_SetDecal::Buy);
+    }
     return panel;
 }
 
@@ -269,10 +332,11 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
     auto* garage = screen->AddComponent<GarageMenuManager>();
     GameObject* panelsObject = engine.CreateObject("Panels", s);
     Transform* panels = &panelsObject->transform();
+    const GarageShopItems shop = GarageShopItems::Load();
     // In the order of their numbers.
     garage->panels = {
         BuildHomePanel(engine, panels, garage),
-        PartPanel(engine, panels, "BullbarPanel", "BULL BARS"),
+        PartPanel<GX_UI_Bullbar>(engine, panels, "BullbarPanel", "BULL BARS", shop.bullbars, "NONE"),
         BuildWheelPanel(engine, panels),
         BuildUpgradePanel(engine, panels, root, "EnginePanel", "ENGINE", UpgradeClass::Speed, 270,
                           "More engine torque:\na faster car"),
@@ -281,12 +345,13 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
         BuildUpgradePanel(engine, panels, root, "BrakePanel", "BRAKES", UpgradeClass::Brake, -270,
                           "More brake torque:\nshorter stops"),
         BuildPaintPanel(engine, panels, garage),
-        PartPanel(engine, panels, "SirenPanel", "SIRENS"),
-        PartPanel(engine, panels, "ExternalLightsPanel", "LIGHTS"),
-        PartPanel(engine, panels, "ExhaustPanel", "EXHAUSTS"),
-        PartPanel(engine, panels, "SpoilerPanel", "SPOILERS"),
-        PartPanel(engine, panels, "DecalPanel", "DECALS"),
-        PartPanel(engine, panels, "NeonPanel", "NEON"),
+        PartPanel<GX_UI_Siren>(engine, panels, "SirenPanel", "SIRENS", shop.sirens, nullptr),
+        PartPanel<GX_UI_ExternalLights>(engine, panels, "ExternalLightsPanel", "LIGHTS", shop.externalLights,
+                                        "NONE"),
+        PartPanel<GX_UI_Exhaust>(engine, panels, "ExhaustPanel", "EXHAUSTS", shop.exhausts, "STOCK"),
+        PartPanel<GX_UI_Spoiler>(engine, panels, "SpoilerPanel", "SPOILERS", shop.spoilers, "NONE"),
+        DecalPanel(engine, panels, shop.decals),
+        PartPanel<GX_UI_Neon>(engine, panels, "NeonPanel", "NEON", shop.neon, "NONE"),
     };
     for (const Ref<GameObject>& panel : garage->panels) panel->SetActive(false);
     Button* back = MakeButton(engine, "BackButton", s, {{0.5f, 0}, {0, 60}, {360, 90}}, "BACK", kRed);

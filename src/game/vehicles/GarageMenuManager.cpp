@@ -7,9 +7,14 @@
 #include "game/profile/GX_Keys.h"
 #include "game/vehicles/CarStatistics.h"
 #include "game/vehicles/DealerAndGarageUIHandler.h"
+#include "game/vehicles/GX_ModApplier.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
 #include "game/vehicles/GX_UIModificationColorWheel.h"
+#include "game/vehicles/GX_VehicleUpgrade_BullbarManager.h"
+#include "game/vehicles/GX_VehicleUpgrade_ExhaustManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_PaintManager.h"
+#include "game/vehicles/GX_VehicleUpgrade_SirenManager.h"
+#include "game/vehicles/GX_VehicleUpgrade_SpoilerManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_WheelManager.h"
 #include "game/vehicles/ShopPurchase.h"
@@ -74,12 +79,6 @@ void SetShown(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-// The first part of a kind: the first child of the car's holder object for that kind.
-GameObject* FirstChildOf(GameObject& car, const char* holder) {
-    Transform* parts = car.transform().Find(holder);
-    return parts && parts->childCount() > 0 ? &parts->GetChild(0).gameObject() : nullptr;
-}
-
 }  // namespace
 
 void GarageMenuManager::OnCreate() {
@@ -127,14 +126,19 @@ VehicleController* GarageMenuManager::CarController() const {
     return car ? car->GetComponent<VehicleController>() : nullptr;
 }
 
-GX_VehicleUpgrade_UpgradeManager* GarageMenuManager::UpgradeManager() const {
+GX_ModApplier* GarageMenuManager::Applier() const {
     GameObject* car = Car();
-    return car ? car->GetComponentInChildren<GX_VehicleUpgrade_UpgradeManager>() : nullptr;
+    return car ? car->GetComponent<GX_ModApplier>() : nullptr;
+}
+
+GX_VehicleUpgrade_UpgradeManager* GarageMenuManager::UpgradeManager() const {
+    GX_ModApplier* applier = Applier();
+    return applier ? applier->UpgradeManager() : nullptr;
 }
 
 GX_VehicleUpgrade_WheelManager* GarageMenuManager::WheelManager() const {
-    GameObject* car = Car();
-    return car ? car->GetComponentInChildren<GX_VehicleUpgrade_WheelManager>() : nullptr;
+    GX_ModApplier* applier = Applier();
+    return applier ? applier->WheelManager() : nullptr;
 }
 
 void GarageMenuManager::OpenPanel(int index) {
@@ -172,7 +176,9 @@ void GarageMenuManager::ApplyCameraFocus(int index) {
 
 GameObject* GarageMenuManager::FocusTarget(int index) const {
     GameObject* car = Car();
-    if (!car) return nullptr;
+    GX_ModApplier* applier = Applier();
+    if (!car || !applier) return nullptr;
+    auto first = [](GX_VehicleUpgrade_PartManager* parts) { return parts ? parts->PartObject(0) : nullptr; };
     switch (FocusOf(index).target) {
         case Target::Default:
             return nullptr;
@@ -181,13 +187,13 @@ GameObject* GarageMenuManager::FocusTarget(int index) const {
             return wheels.empty() ? nullptr : &wheels.front()->gameObject();
         }
         case Target::FirstBullbar:
-            return FirstChildOf(*car, "Bullbars");
+            return first(applier->BullbarManager());
         case Target::FirstSiren:
-            return FirstChildOf(*car, "Sirens");
+            return first(applier->SirenManager());
         case Target::FirstExhaust:
-            return FirstChildOf(*car, "Exhausts");
+            return first(applier->ExhaustManager());
         case Target::FirstSpoiler:
-            return FirstChildOf(*car, "Spoilers");
+            return first(applier->SpoilerManager());
     }
     return nullptr;
 }
@@ -213,6 +219,8 @@ void GarageMenuManager::PaintCar(Color color) {
     GameObject* car = Car();
     auto* paint = car ? car->GetComponentInChildren<GX_VehicleUpgrade_PaintManager>(true) : nullptr;
     if (paint) paint->Paint(color, true);
+    if (GX_ModApplier* applier = Applier())
+        if (GX_VehicleUpgrade_SpoilerManager* spoilers = applier->SpoilerManager()) spoilers->Paint(color, true);
     // The colour wheel compares what it shows with the car's colour: now the same, nothing to buy.
     if (auto* wheel = GetComponentInChildren<GX_UIModificationColorWheel>()) wheel->ShowColor(color);
 }

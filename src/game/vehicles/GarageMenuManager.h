@@ -10,6 +10,7 @@
 namespace gx {
 
 class DealerAndGarageUIHandler;
+class GX_ModApplier;
 class GX_PlayerManager;
 class GX_ShowroomCamera;
 class GX_VehicleUpgrade_UpgradeManager;
@@ -69,6 +70,7 @@ public:
     // The one car of the garage and its parts; null when there is none.
     GameObject* Car() const;
     VehicleController* CarController() const;
+    GX_ModApplier* Applier() const;
     GX_VehicleUpgrade_UpgradeManager* UpgradeManager() const;
     GX_VehicleUpgrade_WheelManager* WheelManager() const;
 
