@@ -21,7 +21,8 @@ void BuildHall(Engine& engine) {
     GameObject* floor = AddBox(engine, "Showroom Floor", {0, -0.05f, 0}, {40, 0.1f, 40},
                                MakeMaterial("Floor", {0.22f, 0.23f, 0.27f, 1}));
     floor->AddComponent<BoxCollider>(Vector3{40, 0.1f, 40});
-    AddBox(engine, "Turntable", {0, 0.01f, 0}, {7.5f, 0.04f, 7.5f}, MakeMaterial("Turntable", {0.12f, 0.2f, 0.42f, 1}));
+    AddBox(engine, "Turntable", {0, 0.01f, 0}, {7.5f, 0.04f, 7.5f},
+           MakeMaterial("Turntable", {0.12f, 0.2f, 0.42f, 1}));
     MaterialPtr wall = MakeMaterial("Wall", {0.1f, 0.12f, 0.2f, 1});
     AddBox(engine, "Back Wall", {0, 8, 16}, {40, 16, 0.2f}, wall);
     AddBox(engine, "Left Wall", {-16, 8, 0}, {0.2f, 16, 40}, wall);
@@ -61,7 +62,8 @@ void BuildDealerScene(Engine& engine) {
     BuildHall(engine);
     BuildCamera(engine);
     engine.CreateObject("PNOffSwitch")->AddComponent<PNOffSwitch>();  // the showroom's cars stream nothing
-    engine.CreateObject("ButtonAudio")->AddComponent<ButtonAudio>()->audios = SynthesizedClips::LoadSoundEffects();
+    engine.CreateObject("ButtonAudio")->AddComponent<ButtonAudio>()->audios =
+        SynthesizedClips::LoadSoundEffects();
     BuildDealerUi(engine, SpawnPoint(engine, "DealerSpawnPoint"), SpawnPoint(engine, "GarageSpawnPoint"));
 }
 

@@ -42,7 +42,8 @@ std::optional<GarageShopItems> GarageShopItems::FromJson(const nlohmann::json& j
     GarageShopItems s;
     if (!ReadItems(j, "spoilers", s.spoilers, error) || !ReadItems(j, "neon", s.neon, error) ||
         !ReadItems(j, "exhausts", s.exhausts, error) || !ReadItems(j, "decals", s.decals, error) ||
-        !ReadItems(j, "sirens", s.sirens, error) || !ReadItems(j, "externalLights", s.externalLights, error) ||
+        !ReadItems(j, "sirens", s.sirens, error) ||
+        !ReadItems(j, "externalLights", s.externalLights, error) ||
         !ReadItems(j, "bullbars", s.bullbars, error))
         return std::nullopt;
     return s;

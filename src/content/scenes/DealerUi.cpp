@@ -10,6 +10,10 @@
 #include "game/vehicles/DealerAndGarageUIHandler.h"
 #include "game/vehicles/DealerMenuManager.h"
 #include "game/vehicles/GX_SelectableWheels.h"
+#include "game/vehicles/GX_UIModificationColor.h"
+#include "game/vehicles/GX_UIModificationUpgrade.h"
+#include "game/vehicles/GX_UIModificationWheel.h"
+#include "game/vehicles/GX_UIShowInfoOnMouseEnter.h"
 #include "game/vehicles/GX_UI_Bullbar.h"
 #include "game/vehicles/GX_UI_Exhaust.h"
 #include "game/vehicles/GX_UI_ExternalLights.h"
@@ -17,10 +21,6 @@
 #include "game/vehicles/GX_UI_SetDecal.h"
 #include "game/vehicles/GX_UI_Siren.h"
 #include "game/vehicles/GX_UI_Spoiler.h"
-#include "game/vehicles/GX_UIModificationColor.h"
-#include "game/vehicles/GX_UIModificationUpgrade.h"
-#include "game/vehicles/GX_UIModificationWheel.h"
-#include "game/vehicles/GX_UIShowInfoOnMouseEnter.h"
 #include "game/vehicles/GarageMenuAction.h"
 #include "game/vehicles/GarageMenuManager.h"
 #include "game/vehicles/ShopFeedback.h"
@@ -70,7 +70,8 @@ void BuildTopBar(Engine& engine, Transform* root, DealerAndGarageUIHandler* hand
     Button* home = MakeButton(engine, "HomeButton", t, {{0, 0.5f}, {40, 0}, {240, 84}}, "HOME", kRed);
     home->onClick.Subscribe(handler, &DealerAndGarageUIHandler::ReturnHome);
     MakePanel(engine, "CoinBadge", t, {{1, 0.5f}, {-60, 0}, {56, 56}}, kGold);
-    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-136, 30}, {400, 36}}, "COINS", 24, kDim, TextAnchor::MiddleRight);
+    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-136, 30}, {400, 36}}, "COINS", 24, kDim,
+          TextAnchor::MiddleRight);
     handler->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "", 48,
                                     kGold, TextAnchor::MiddleRight);
 }
@@ -167,8 +168,8 @@ GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager*
                                      {"LightsButton", "LIGHTS", Garage::kExternalLightsPanel},
                                      {"BullbarsButton", "BULL BARS", Garage::kBullbarPanel}};
     for (const Shop& shop : shops)
-        OpensPanel(MakeButton(engine, shop.name, &content->transform(), {{0.5f, 1}, {}, {540, 84}}, shop.caption,
-                              kBlue),
+        OpensPanel(MakeButton(engine, shop.name, &content->transform(), {{0.5f, 1}, {}, {540, 84}},
+                              shop.caption, kBlue),
                    garage, shop.panel);
     garage->scrollbar = scroll;
     scroll->onValueChanged.Subscribe(garage, &GarageMenuManager::OnListScrolled);
@@ -181,7 +182,8 @@ GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager*
 // One performance area: its upgrade button with the buy look (the price) and the maximum look, and a
 // tooltip saying what the level changes.
 GameObject* BuildUpgradePanel(Engine& engine, Transform* panels, Transform* root, const std::string& name,
-                              const std::string& title, UpgradeClass area, float y, const std::string& about) {
+                              const std::string& title, UpgradeClass area, float y,
+                              const std::string& about) {
     GameObject* panel = MakePanel(engine, name, panels, {{0, 0.5f}, {50, y}, {620, 250}}, kPanelColor);
     Transform* p = &panel->transform();
     Label(engine, "Title", p, {{0.5f, 1}, {0, -40}, {580, 60}}, title, 40);
@@ -191,8 +193,8 @@ GameObject* BuildUpgradePanel(Engine& engine, Transform* panels, Transform* root
     upgrade->basePrice = UpgradePurchase::BasePrices().For(area);
     Transform* b = &button->transform();
     GameObject* buyLook = MakePanel(engine, "BuyLook", b, Place::Fill(), kGreen);
-    Label(engine, "Caption", &buyLook->transform(), {{0, 0.5f}, {30, 0}, {200, 80}}, "BUY", 40, Color::White(),
-          TextAnchor::MiddleLeft);
+    Label(engine, "Caption", &buyLook->transform(), {{0, 0.5f}, {30, 0}, {200, 80}}, "BUY", 40,
+          Color::White(), TextAnchor::MiddleLeft);
     upgrade->priceLabel = Label(engine, "Price", &buyLook->transform(), {{1, 0.5f}, {-30, 0}, {280, 80}}, "",
                                 44, kGold, TextAnchor::MiddleRight);
     upgrade->upgradeMockButton = buyLook;
@@ -218,11 +220,13 @@ GameObject* BuildPaintPanel(Engine& engine, Transform* panels, GarageMenuManager
     slotsRect->anchoredPosition = {0, 170};
     for (int i = 0; i < 9; ++i) {
         const auto preset = static_cast<pickedColor>(i);
-        const float x = -180.f + 180.f * static_cast<float>(i % 3), y = 80.f - 82.f * static_cast<float>(i / 3);
-        Button* swatch = MakeButton(engine, "PaintSlot" + std::to_string(i), &slots->transform(),
-                                    {{0.5f, 0.5f}, {x, y}, {150, 54}}, "", GX_UIModificationColor::ColorOf(preset));
-        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(), {{0.5f, 0}, {0, -22}, {150, 24}},
-                                    {0, 0, 0, 0.7f});
+        const float x = -180.f + 180.f * static_cast<float>(i % 3),
+                    y = 80.f - 82.f * static_cast<float>(i / 3);
+        Button* swatch =
+            MakeButton(engine, "PaintSlot" + std::to_string(i), &slots->transform(),
+                       {{0.5f, 0.5f}, {x, y}, {150, 54}}, "", GX_UIModificationColor::ColorOf(preset));
+        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(),
+                                    {{0.5f, 0}, {0, -22}, {150, 24}}, {0, 0, 0, 0.7f});
         Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 18);
         auto* slot = swatch->gameObject().AddComponent<GX_UIModificationColor>();
         slot->_pickedColor = preset;
@@ -252,8 +256,8 @@ GameObject* BuildWheelPanel(Engine& engine, Transform* panels) {
         GameObject* tag = MakePanel(engine, "PriceTag", &button->transform(), {{0.5f, 0}, {0, 8}, {230, 40}},
                                     {0, 0, 0, 0.7f});
         Text* price = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 26, kGold);
-        Label(engine, "Name", &button->transform(), {{0.5f, 1}, {0, -12}, {240, 60}}, "RIMS " + std::to_string(i + 1),
-              34);
+        Label(engine, "Name", &button->transform(), {{0.5f, 1}, {0, -12}, {240, 60}},
+              "RIMS " + std::to_string(i + 1), 34);
         auto* wheel = button->gameObject().AddComponent<GX_UIModificationWheel>();
         wheel->wheelIndex = i;
         wheel->button = button;
@@ -269,8 +273,8 @@ GameObject* BuildWheelPanel(Engine& engine, Transform* panels) {
 template <class Shop>
 Shop* PartRow(Engine& engine, Transform* list, int index, const std::string& name, int price, float y,
               bool wholeRow = false) {
-    Button* row = MakeButton(engine, "Part" + std::to_string(index + 1), list, {{0.5f, 0.5f}, {0, y}, {540, 76}},
-                             name, kBlue);
+    Button* row = MakeButton(engine, "Part" + std::to_string(index + 1), list,
+                             {{0.5f, 0.5f}, {0, y}, {540, 76}}, name, kBlue);
     auto* caption = row->GetComponentInChildren<Text>(true);
     caption->GetComponent<RectTransform>()->anchoredPosition = {wholeRow ? 0.f : -90.f, 0};
     caption->fontSize = 30;
@@ -300,7 +304,8 @@ GameObject* PartPanel(Engine& engine, Transform* panels, const std::string& name
         y -= 86;
     }
     for (size_t i = 0; i < items.size(); ++i, y -= 86)
-        rows.push_back(PartRow<Shop>(engine, &parts->transform(), static_cast<int>(i), items[i].name, items[i].price, y));
+        rows.push_back(PartRow<Shop>(engine, &parts->transform(), static_cast<int>(i), items[i].name,
+                                     items[i].price, y));
     for (Shop* shop : rows) {
         auto* part = static_cast<GX_UI_PartButton*>(shop);
         shop->template GetComponent<Button>()->onClick.Subscribe(part, &GX_UI_PartButton::Select);
@@ -363,7 +368,8 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
 
 }  // namespace
 
-DealerAndGarageUIHandler* BuildDealerUi(Engine& engine, GameObject* dealerSpawnPoint, GameObject* garageSpawnPoint) {
+DealerAndGarageUIHandler* BuildDealerUi(Engine& engine, GameObject* dealerSpawnPoint,
+                                        GameObject* garageSpawnPoint) {
     GameObject* canvas = MakeCanvas(engine, "Canvas", 0);
     Transform* root = &canvas->transform();
     auto* handler = canvas->AddComponent<DealerAndGarageUIHandler>();

@@ -10,8 +10,8 @@
 namespace gx {
 namespace {
 
-constexpr float kFullTorque = 1000;      // N·m of engine torque for a full speed bar
-constexpr float kFullTraction = 0.6f;    // traction-helper strength for a full handling bar
+constexpr float kFullTorque = 1000;       // N·m of engine torque for a full speed bar
+constexpr float kFullTraction = 0.6f;     // traction-helper strength for a full handling bar
 constexpr float kFullBrakeTorque = 5000;  // N·m for a full brake bar
 
 CarStatistics FromValues(float engineTorque, float traction, float brakeTorque) {
@@ -22,7 +22,7 @@ CarStatistics FromValues(float engineTorque, float traction, float brakeTorque) 
 // An upgrade that has not seen its car yet has left the factory value on the controller.
 float Factory(const GX_VehicleUpgrade* upgrade, float current) {
     return upgrade && upgrade->factoryValue != GX_VehicleUpgrade::kNotCaptured ? upgrade->factoryValue
-                                                                                : current;
+                                                                               : current;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 namespace gx {
 
 void DealerAndGarageUIHandler::OnCreate() {
-    Instance = this;  // the scene's; a scene loaded over it brings the next one
+    Instance = this;                // the scene's; a scene loaded over it brings the next one
     GX_API::GetUnlockedVehicles();  // free cars are owned before anything is listed
     engine().platform().room().SetOfflineMode(true);
 }
@@ -87,9 +87,9 @@ void DealerAndGarageUIHandler::CreateDealerCars() {
 }
 
 void DealerAndGarageUIHandler::Spawn(const std::string& templateName, const GameObject& at) {
-    VehicleController* car =
-        VehiclePackage::SpawnPlayerVehicle(engine(), CarTemplate{templateName}.ResourcePath(), at.transform().position(),
-                                           at.transform().rotation(), true, false, false);
+    VehicleController* car = VehiclePackage::SpawnPlayerVehicle(
+        engine(), CarTemplate{templateName}.ResourcePath(), at.transform().position(),
+        at.transform().rotation(), true, false, false);
     if (!car) return;  // logged by the package
     car->gameObject().SetActive(false);
     instantiatedPlayerCars.emplace_back(&car->gameObject());

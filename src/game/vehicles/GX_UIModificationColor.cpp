@@ -40,7 +40,8 @@ void GX_UIModificationColor::OnCreate() {
     if (!priceImage && priceLabel)
         for (Transform* t = &priceLabel->transform(); t && !priceImage; t = t->parent())
             priceImage = t->gameObject().GetComponent<Image>();
-    if (Button* button = GetComponent<Button>()) button->onClick.Subscribe(this, &GX_UIModificationColor::OnClick);
+    if (Button* button = GetComponent<Button>())
+        button->onClick.Subscribe(this, &GX_UIModificationColor::OnClick);
 }
 
 void GX_UIModificationColor::OnFrame() {

@@ -11,7 +11,8 @@
 namespace gx {
 
 void GX_UIModificationUpgrade::OnCreate() {
-    if (Button* button = GetComponent<Button>()) button->onClick.Subscribe(this, &GX_UIModificationUpgrade::OnClick);
+    if (Button* button = GetComponent<Button>())
+        button->onClick.Subscribe(this, &GX_UIModificationUpgrade::OnClick);
 }
 
 void GX_UIModificationUpgrade::OnEnable() {

@@ -46,7 +46,8 @@ bool GX_UIModificationWheel::Owned() const {
 }
 
 void GX_UIModificationWheel::OnFrame() {
-    if (Price() <= 0 && !Owned()) engine().platform().prefs().SetInt(keys::OwnedWheel(wheelIndex), keys::kFlagSet);
+    if (Price() <= 0 && !Owned())
+        engine().platform().prefs().SetInt(keys::OwnedWheel(wheelIndex), keys::kFlagSet);
     const bool owned = Owned();
     // The tag is the label's backdrop: hiding its picture leaves the label readable.
     if (Image* tag = priceImage.get(); tag && tag->enabled() == owned) tag->SetEnabled(!owned);

@@ -18,7 +18,7 @@ public:
 
     int wheelIndex = 0;
     Ref<Button> button;
-    Ref<Text> priceLabel;  // the first label below the button
+    Ref<Text> priceLabel;   // the first label below the button
     Ref<Image> priceImage;  // the price tag: the first image from the label upwards
 
     // The price of the wheel's entry; 0 or less is free.

@@ -151,10 +151,12 @@ void GarageMenuManager::OpenPanel(int index) {
     if (IsTuningPanel(index)) {
         if (car) VehicleCustomizer::LoadStats(*car);
         for (int tuning : {kUpgradePanel, kSuspensionPanel, kWheelTuningPanel})
-            if (tuning < static_cast<int>(panels.size())) SetShown(panels[static_cast<size_t>(tuning)].get(), true);
+            if (tuning < static_cast<int>(panels.size()))
+                SetShown(panels[static_cast<size_t>(tuning)].get(), true);
         return;
     }
-    if (index >= 0 && index < static_cast<int>(panels.size())) SetShown(panels[static_cast<size_t>(index)].get(), true);
+    if (index >= 0 && index < static_cast<int>(panels.size()))
+        SetShown(panels[static_cast<size_t>(index)].get(), true);
     if (car) VehicleCustomizer::SaveStats(*car);
 }
 
@@ -220,7 +222,8 @@ void GarageMenuManager::PaintCar(Color color) {
     auto* paint = car ? car->GetComponentInChildren<GX_VehicleUpgrade_PaintManager>(true) : nullptr;
     if (paint) paint->Paint(color, true);
     if (GX_ModApplier* applier = Applier())
-        if (GX_VehicleUpgrade_SpoilerManager* spoilers = applier->SpoilerManager()) spoilers->Paint(color, true);
+        if (GX_VehicleUpgrade_SpoilerManager* spoilers = applier->SpoilerManager())
+            spoilers->Paint(color, true);
     // The colour wheel compares what it shows with the car's colour: now the same, nothing to buy.
     if (auto* wheel = GetComponentInChildren<GX_UIModificationColorWheel>()) wheel->ShowColor(color);
 }

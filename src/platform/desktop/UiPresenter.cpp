@@ -264,7 +264,8 @@ void UiPresenter::UpdateHover() {
         ForEachPointerHandler(*o, [&](PointerHandler&) { over = o; });
     }
     if (hoverTarget_.get() == over) return;
-    if (GameObject* left = hoverTarget_.get()) ForEachPointerHandler(*left, [](PointerHandler& h) { h.OnPointerExit(); });
+    if (GameObject* left = hoverTarget_.get())
+        ForEachPointerHandler(*left, [](PointerHandler& h) { h.OnPointerExit(); });
     hoverTarget_ = over;
     if (over) ForEachPointerHandler(*over, [](PointerHandler& h) { h.OnPointerEnter(); });
 }

@@ -112,7 +112,8 @@ TEST_F(DealerTest, ShowsEveryCatalogueCarOneAtATimeAndBrowsingWrapsAtBothEnds) {
     ASSERT_EQ(handler->instantiatedPlayerCars.size(), cars.size());
     EXPECT_TRUE(At("Canvas/DealerCanvas")->activeSelf());
     EXPECT_FALSE(At("Canvas/GarageCanvas")->activeSelf());
-    const std::string first = keys::SpawnedName(cars.front().car.name), last = keys::SpawnedName(cars.back().car.name);
+    const std::string first = keys::SpawnedName(cars.front().car.name),
+                      last = keys::SpawnedName(cars.back().car.name);
     EXPECT_EQ(ActiveCars(), std::vector<std::string>{first});
     // The first car is free: owned as soon as it is shown, and offered for nothing.
     EXPECT_EQ(prefs().GetInt(keys::Owned(cars.front().car.name), 0), 1);
@@ -155,9 +156,32 @@ TEST_P(DealerBuyTest, BuysWithEnoughCoinsAndRefusesOneCoinShort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, DealerBuyTest,
-                         ::testing::Values(BuyCase{"ExactlyThePrice", 0, true}, BuyCase{"OneCoinShort", -1, false},
-                                           BuyCase{"Plenty", 7000, true}),
+                         ::testing::Values(BuyCase{"ExactlyThePrice", 0, true},
+                                           BuyCase{"OneCoinShort", -1, false}, BuyCase{"Plenty", 7000, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dealer shows every car as it leaves the factory; the garage shows the player's choices.
+TEST_F(ShowroomTest, DealerShowsStockPartsAndTheGarageTheChosenOnes) {
+    prefs().SetString(keys::kSelectedVehicle, "PatrolSedan(Clone)");
+    prefs().SetInt(keys::SelectedSpoiler("PatrolSedan(Clone)"), 1);
+    prefs().SetInt(keys::SelectedSiren("PatrolSedan(Clone)"), 2);
+    struct Case {
+        int menu;
+        bool spoiler, secondSiren;
+    };
+    for (Case c : {Case{keys::kMenuIndexDealer, false, false}, Case{keys::kMenuIndexGarage, true, true}}) {
+        Open(c.menu);
+        Frames(2);
+        GameObject* car = At("PatrolSedan(Clone)");
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->transform().Find("Spoilers/Spoiler_2")->gameObject().activeSelf(), c.spoiler)
+            << c.menu;
+        EXPECT_EQ(car->transform().Find("Sirens/Siren_3")->gameObject().activeSelf(), c.secondSiren)
+            << c.menu;
+        EXPECT_EQ(car->transform().Find("Sirens/Siren_1")->gameObject().activeSelf(), !c.secondSiren)
+            << c.menu;
+    }
+}
 
 TEST_F(DealerTest, AnOwnedCarIsNotSoldAgainAndEachPurchaseCountsOnce) {
     prefs().SetInt(keys::kCurrency, 100000);
@@ -211,7 +235,8 @@ TEST_F(ShowroomTest, DealerShowsFactoryBarsAndGarageTheBoughtLevels) {
 
     Open(keys::kMenuIndexGarage);
     Frames(2);
-    EXPECT_FLOAT_EQ(handler->speed->value(), CarStatistics::Of(*handler->CarAt(0)->GetComponent<VehicleController>()).speed);
+    EXPECT_FLOAT_EQ(handler->speed->value(),
+                    CarStatistics::Of(*handler->CarAt(0)->GetComponent<VehicleController>()).speed);
     EXPECT_GT(handler->speed->value(), dealerSpeed);
 }
 
@@ -234,8 +259,8 @@ TEST_F(GarageTest, ShowsTheSelectedCarAloneOrTheFirstOwnedCarForAnUnknownName) {
         const char* selected;
         const char* shown;
     };
-    for (Case c : {Case{"InterceptorSUV(Clone)", "InterceptorSUV(Clone)"}, Case{"NoSuchCar(Clone)", "PatrolSedan(Clone)"},
-                   Case{"", "PatrolSedan(Clone)"}}) {
+    for (Case c : {Case{"InterceptorSUV(Clone)", "InterceptorSUV(Clone)"},
+                   Case{"NoSuchCar(Clone)", "PatrolSedan(Clone)"}, Case{"", "PatrolSedan(Clone)"}}) {
         OpenGarage(c.selected);
         EXPECT_EQ(ActiveCars(), std::vector<std::string>{c.shown}) << c.selected;
         EXPECT_EQ(handler->instantiatedPlayerCars.size(), 1u);
@@ -274,9 +299,12 @@ TEST_F(GarageTest, TheCameraFramesEachPanelsArea) {
         float distance;  // -1: the default
         float yaw, pitch;
     };
-    const Case cases[] = {{1, "Bullbars/Bullbar_1", false, 0, 3, 525, 15},  {8, "Bullbars/Bullbar_1", false, 0, 3, 525, 15},
-                          {7, "Sirens/Siren_1", false, 0, 4.5f, 505, 15},   {9, "Exhausts/Exhaust_1", false, 0, 3, 385, 5},
-                          {10, "Spoilers/Spoiler_1", false, 0, 3, 395, 10}, {4, nullptr, false, -1, -1, 450, 10},
+    const Case cases[] = {{1, "Bullbars/Bullbar_1", false, 0, 3, 525, 15},
+                          {8, "Bullbars/Bullbar_1", false, 0, 3, 525, 15},
+                          {7, "Sirens/Siren_1", false, 0, 4.5f, 505, 15},
+                          {9, "Exhausts/Exhaust_1", false, 0, 3, 385, 5},
+                          {10, "Spoilers/Spoiler_1", false, 0, 3, 395, 10},
+                          {4, nullptr, false, -1, -1, 450, 10},
                           {11, nullptr, false, -1, -1, 450, 10}};
     for (const Case& c : cases) {
         garage->OpenPanel(c.panel);
@@ -307,7 +335,8 @@ TEST_F(GarageTest, UpgradeButtonPricesTheNextLevelAndShowsItsMaximumLookAtLevelF
     prefs().SetInt(keys::EngineLevel("PatrolSedan(Clone)"), 2);
     prefs().SetInt(keys::kCurrency, 5000);
     OpenGarage();
-    auto* button = At("Canvas/GarageCanvas/Panels/EnginePanel/UpgradeButton")->GetComponent<GX_UIModificationUpgrade>();
+    auto* button =
+        At("Canvas/GarageCanvas/Panels/EnginePanel/UpgradeButton")->GetComponent<GX_UIModificationUpgrade>();
     button->basePrice = 1000;
     garage->OpenPanel(GarageMenuManager::kUpgradePanel);
     Frame();
@@ -346,7 +375,8 @@ TEST_F(GarageTest, HandlingLevelLeavesTheHandlingBarAndAShortBalanceBuysNothing)
     Press("Canvas/GarageCanvas/Panels/HandlingPanel/UpgradeButton");
     Frame();
     EXPECT_EQ(prefs().GetInt(keys::HandlingLevel("PatrolSedan(Clone)"), 0), 1);
-    EXPECT_FLOAT_EQ(handler->handling->value(), handling);  // it reads the traction helper, which levels leave
+    EXPECT_FLOAT_EQ(handler->handling->value(),
+                    handling);  // it reads the traction helper, which levels leave
 
     prefs().SetInt(keys::kCurrency, 10);
     Press("Canvas/GarageCanvas/Panels/BrakePanel/UpgradeButton");
@@ -362,7 +392,8 @@ TEST_F(GarageTest, WheelButtonsShowUnlockedForOwnedWheelsAndSellTheOthersOnce) {
     OpenGarage();
     garage->OpenPanel(GarageMenuManager::kWheelPanel);
     Frame();
-    const std::string free = "Canvas/GarageCanvas/Panels/WheelPanel/Wheel0", priced = "Canvas/GarageCanvas/Panels/WheelPanel/Wheel1";
+    const std::string free = "Canvas/GarageCanvas/Panels/WheelPanel/Wheel0",
+                      priced = "Canvas/GarageCanvas/Panels/WheelPanel/Wheel1";
     auto* pricedButton = At(priced)->GetComponent<GX_UIModificationWheel>();
     ASSERT_GT(pricedButton->Price(), 0);
     ASSERT_LE(pricedButton->Price(), 3000);
@@ -392,11 +423,13 @@ TEST_F(GarageTest, WheelButtonsShowUnlockedForOwnedWheelsAndSellTheOthersOnce) {
 
 TEST_F(GarageTest, FreePaintSlotsAreOwnedOnTheirFirstFrameAndPricedOnesShowTheirPrice) {
     OpenGarage();
-    auto* priced = At("Canvas/GarageCanvas/Panels/PaintPanel/Slots/PaintSlot5")->GetComponent<GX_UIModificationColor>();
+    auto* priced =
+        At("Canvas/GarageCanvas/Panels/PaintPanel/Slots/PaintSlot5")->GetComponent<GX_UIModificationColor>();
     priced->colorPrice = 700;
     garage->OpenPanel(GarageMenuManager::kPaintPanel);
     Frame();
-    auto* free = At("Canvas/GarageCanvas/Panels/PaintPanel/Slots/PaintSlot3")->GetComponent<GX_UIModificationColor>();
+    auto* free =
+        At("Canvas/GarageCanvas/Panels/PaintPanel/Slots/PaintSlot3")->GetComponent<GX_UIModificationColor>();
     EXPECT_EQ(free->colorIndex, static_cast<int>(pickedColor::Green));
     EXPECT_EQ(prefs().GetInt(keys::OwnedColor(3), 0), 1);
     EXPECT_EQ(free->priceLabel->text, "UNLOCKED");
