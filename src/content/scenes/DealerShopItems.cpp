@@ -16,14 +16,16 @@ bool ReadItems(const nlohmann::json& j, const char* key, std::vector<GarageShopI
     }
     for (const auto& entry : *list) {
         GarageShopItems::Item item;
+        item.index = static_cast<int>(out.size());
         if (!entry.is_object()) {
             error = std::string("the entries of \"") + key + "\" must be objects";
             return false;
         }
-        if (!json::Field(entry, "name", item.name, error) || !json::Field(entry, "price", item.price, error))
+        if (!json::Field(entry, "name", item.name, error) || !json::Field(entry, "price", item.price, error) ||
+            !json::Field(entry, "index", item.index, error))
             return false;
-        if (item.price < 0) {
-            error = std::string("a price in \"") + key + "\" is negative";
+        if (item.price < 0 || item.index < 0) {
+            error = std::string("a price or an index in \"") + key + "\" is negative";
             return false;
         }
         out.push_back(std::move(item));

@@ -16,6 +16,7 @@ struct GarageShopItems {
     struct Item {
         std::string name;
         int price = 5000;
+        int index = -1;  // the car's part it sells; absent: its place in the list
     };
     std::vector<Item> spoilers, neon, exhausts, decals, sirens, externalLights, bullbars;
 

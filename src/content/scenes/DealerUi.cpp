@@ -304,7 +304,7 @@ GameObject* PartPanel(Engine& engine, Transform* panels, const std::string& name
         y -= 86;
     }
     for (size_t i = 0; i < items.size(); ++i, y -= 86)
-        rows.push_back(PartRow<Shop>(engine, &parts->transform(), static_cast<int>(i), items[i].name,
+        rows.push_back(PartRow<Shop>(engine, &parts->transform(), items[i].index, items[i].name,
                                      items[i].price, y));
     for (Shop* shop : rows) {
         auto* part = static_cast<GX_UI_PartButton*>(shop);
@@ -322,7 +322,7 @@ GameObject* DecalPanel(Engine& engine, Transform* panels, const std::vector<Gara
     const AudioClipPtr purchase = SynthesizedClips::LoadSoundEffects()[ShopFeedback::kPurchaseSound];
     float y = 240;
     for (size_t i = 0; i < items.size(); ++i, y -= 86) {
-        auto* decal = PartRow<GX_UI_SetDecal>(engine, &parts->transform(), static_cast<int>(i), items[i].name,
+        auto* decal = PartRow<GX_UI_SetDecal>(engine, &parts->transform(), items[i].index, items[i].name,
                                               items[i].price, y, true);
         decal->purchaseSound = purchase;
         decal->GetComponent<Button>()->onClick.Subscribe(decal, &GX_UI_SetDecal::SetDecal);
@@ -350,7 +350,7 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
         BuildUpgradePanel(engine, panels, root, "BrakePanel", "BRAKES", UpgradeClass::Brake, -270,
                           "More brake torque:\nshorter stops"),
         BuildPaintPanel(engine, panels, garage),
-        PartPanel<GX_UI_Siren>(engine, panels, "SirenPanel", "SIRENS", shop.sirens, nullptr),
+        PartPanel<GX_UI_Siren>(engine, panels, "SirenPanel", "SIRENS", shop.sirens, "LIGHT BAR"),
         PartPanel<GX_UI_ExternalLights>(engine, panels, "ExternalLightsPanel", "LIGHTS", shop.externalLights,
                                         "NONE"),
         PartPanel<GX_UI_Exhaust>(engine, panels, "ExhaustPanel", "EXHAUSTS", shop.exhausts, "STOCK"),

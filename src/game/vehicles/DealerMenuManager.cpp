@@ -50,8 +50,7 @@ void DealerMenuManager::OnPlayerCoinsChanged() {
 void DealerMenuManager::OnFirstFrame() {
     engine().time.timeScale = 1;
     engine().platform().audio().SetPaused(false);
-    selectedIndex_ = 0;
-    Refresh();
+    Refresh();  // the first car, unless the arrows were pressed while the screen opened
 }
 
 int DealerMenuManager::CarCount() const {
