@@ -157,7 +157,7 @@ GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager*
         const char* caption;
         int panel;
     };
-    const std::vector<Shop> shops = {{"UpgradesButton", "UPGRADES", Garage::kUpgradePanel},
+    const std::vector<Shop> shops = {{"UpgradesButton", "UPGRADES", Garage::kEnginePanel},
                                      {"WheelsButton", "WHEELS", Garage::kWheelPanel},
                                      {"PaintButton", "PAINT", Garage::kPaintPanel},
                                      {"SpoilersButton", "SPOILERS", Garage::kSpoilerPanel},
@@ -304,8 +304,8 @@ GameObject* PartPanel(Engine& engine, Transform* panels, const std::string& name
         y -= 86;
     }
     for (size_t i = 0; i < items.size(); ++i, y -= 86)
-        rows.push_back(PartRow<Shop>(engine, &parts->transform(), items[i].index, items[i].name,
-                                     items[i].price, y));
+        rows.push_back(
+            PartRow<Shop>(engine, &parts->transform(), items[i].index, items[i].name, items[i].price, y));
     for (Shop* shop : rows) {
         auto* part = static_cast<GX_UI_PartButton*>(shop);
         shop->template GetComponent<Button>()->onClick.Subscribe(part, &GX_UI_PartButton::Select);

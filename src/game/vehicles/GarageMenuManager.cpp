@@ -54,9 +54,9 @@ CameraFocus FocusOf(int panel) {
             return {false, true, Target::FirstBullbar, 3, true, 525, 15};
         case Garage::kWheelPanel:
             return {false, true, Target::FirstWheel, 3, true, 450, 10};
-        case Garage::kUpgradePanel:
-        case Garage::kSuspensionPanel:
-        case Garage::kWheelTuningPanel:
+        case Garage::kEnginePanel:
+        case Garage::kHandlingPanel:
+        case Garage::kBrakePanel:
         case Garage::kDecalPanel:
             return kTuning;
         case Garage::kSirenPanel:
@@ -71,8 +71,7 @@ CameraFocus FocusOf(int panel) {
 }
 
 bool IsTuningPanel(int index) {
-    return index == Garage::kUpgradePanel || index == Garage::kSuspensionPanel ||
-           index == Garage::kWheelTuningPanel;
+    return index == Garage::kEnginePanel || index == Garage::kHandlingPanel || index == Garage::kBrakePanel;
 }
 
 void SetShown(GameObject* o, bool shown) {
@@ -150,7 +149,7 @@ void GarageMenuManager::OpenPanel(int index) {
     VehicleController* car = CarController();
     if (IsTuningPanel(index)) {
         if (car) VehicleCustomizer::LoadStats(*car);
-        for (int tuning : {kUpgradePanel, kSuspensionPanel, kWheelTuningPanel})
+        for (int tuning : {kEnginePanel, kHandlingPanel, kBrakePanel})
             if (tuning < static_cast<int>(panels.size()))
                 SetShown(panels[static_cast<size_t>(tuning)].get(), true);
         return;

@@ -29,9 +29,9 @@ public:
     static constexpr int kHomePanel = 0;
     static constexpr int kBullbarPanel = 1;
     static constexpr int kWheelPanel = 2;
-    static constexpr int kUpgradePanel = 3;  // 3, 4 and 5, the car's tuning, open together
-    static constexpr int kSuspensionPanel = 4;
-    static constexpr int kWheelTuningPanel = 5;
+    static constexpr int kEnginePanel = 3;  // 3, 4 and 5, the car's tuning, open together
+    static constexpr int kHandlingPanel = 4;
+    static constexpr int kBrakePanel = 5;
     static constexpr int kPaintPanel = 6;
     static constexpr int kSirenPanel = 7;
     static constexpr int kExternalLightsPanel = 8;

@@ -284,6 +284,17 @@ TEST_F(GarageTest, PanelsOpenAloneExceptTheThreeTuningPanelsAndOnlyTheHomePanelH
     }
 }
 
+// Every panel but the tuning ones saves the car's tuning: what the player set must survive a visit.
+TEST_F(GarageTest, OpeningTheGarageKeepsTheStoredTuning) {
+    prefs().SetFloat(keys::FrontSuspensionsDistance("PatrolSedan(Clone)"), 0.31f);
+    prefs().SetFloat(keys::RearCamber("PatrolSedan(Clone)"), -4);
+    OpenGarage();
+    for (int panel : {GarageMenuManager::kPaintPanel, GarageMenuManager::kHomePanel})
+        garage->OpenPanel(panel);
+    EXPECT_FLOAT_EQ(prefs().GetFloat(keys::FrontSuspensionsDistance("PatrolSedan(Clone)"), 0), 0.31f);
+    EXPECT_FLOAT_EQ(prefs().GetFloat(keys::RearCamber("PatrolSedan(Clone)"), 0), -4);
+}
+
 TEST_F(GarageTest, TheCameraFramesEachPanelsArea) {
     OpenGarage();
     GX_ShowroomCamera* camera = garage->camera.get();
@@ -338,7 +349,7 @@ TEST_F(GarageTest, UpgradeButtonPricesTheNextLevelAndShowsItsMaximumLookAtLevelF
     auto* button =
         At("Canvas/GarageCanvas/Panels/EnginePanel/UpgradeButton")->GetComponent<GX_UIModificationUpgrade>();
     button->basePrice = 1000;
-    garage->OpenPanel(GarageMenuManager::kUpgradePanel);
+    garage->OpenPanel(GarageMenuManager::kEnginePanel);
     Frame();
     EXPECT_EQ(button->priceLabel->text, "1200");
     const float speedBefore = handler->speed->value();
@@ -369,7 +380,7 @@ TEST_F(GarageTest, UpgradeButtonPricesTheNextLevelAndShowsItsMaximumLookAtLevelF
 TEST_F(GarageTest, HandlingLevelLeavesTheHandlingBarAndAShortBalanceBuysNothing) {
     prefs().SetInt(keys::kCurrency, 100000);
     OpenGarage();
-    garage->OpenPanel(GarageMenuManager::kUpgradePanel);
+    garage->OpenPanel(GarageMenuManager::kEnginePanel);
     Frame();
     const float handling = handler->handling->value();
     Press("Canvas/GarageCanvas/Panels/HandlingPanel/UpgradeButton");
