@@ -117,7 +117,7 @@ wait until scene City timeout 30
 wait until exists InterceptorSUV(Clone)
 wait frames 2
 expect level InterceptorSUV(Clone) engine 1
-expect paint InterceptorSUV(Clone) 0.08 0.2 0.7 1
+expect paint InterceptorSUV(Clone)/Body 0.056 0.14 0.49 0.7
 expect active InterceptorSUV(Clone)/Spoilers/Spoiler_2 true
 expect active InterceptorSUV(Clone)/Sirens/Siren_3 true
 expect active InterceptorSUV(Clone)/Sirens/Siren_1 false

@@ -15,13 +15,13 @@
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
-#include "game/vehicles/GX_VehicleUpgrade_Paint.h"
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
+#include "platform/engine/Shape.h"
 #include "platform/input/Input.h"
 #include "platform/nav/RoadRouteNavigator.h"
 #include "platform/prefs/PrefsStore.h"
@@ -30,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace gx {
 namespace {
@@ -521,7 +522,7 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         m = w[i + 1] + "'s " + name + " is " + (value ? "on" : "off");
         return false;
     }
-    // The garage's work as the car carries it: a performance level, the paint its body shows.
+    // The garage's work as the car carries it: a performance level.
     if (what == "level") {  // level PATH engine|handling|brake N
         if (!need(4)) return false;
         GameObject* o = FindAny(engine_, w[i + 1]);
@@ -540,15 +541,27 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         if (std::to_string(level) == w[i + 3]) return true;
         return m = w[i + 1] + "'s " + area + " level is " + std::to_string(level), false;
     }
-    if (what == "paint") {  // paint PATH R G B A: the colour the car's body paint restored
+    if (what == "paint") {  // paint PATH R G B A: the shape at PATH is drawn in that colour
         if (!need(6)) return false;
         Color want;
         if (!ParseColor(w, i + 2, want)) return m = "bad step: paint PATH R G B A", false;
         GameObject* o = FindAny(engine_, w[i + 1]);
-        auto* paint = o ? o->GetComponentInChildren<GX_VehicleUpgrade_Paint>(true) : nullptr;
-        if (!paint) return m = "no painted car at " + w[i + 1], false;
-        if (paint->color == want) return true;
-        return m = w[i + 1] + " is painted " + ColorText(paint->color), false;
+        Shape* shape = o ? o->GetComponent<Shape>() : nullptr;
+        if (!shape || !shape->material) return m = "no painted shape at " + w[i + 1], false;
+        const Color got = shape->material->color;
+        if ((got - want).SqrMagnitude() < 1e-4f) return true;
+        return m = w[i + 1] + " is painted " + ColorText(got), false;
+    }
+    if (what == "wheels") {  // wheels PATH MODEL: every wheel of the car wears a model of that name
+        if (!need(3)) return false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* car = o ? o->GetComponent<VehicleController>() : nullptr;
+        if (!car) return m = w[i + 1] + " is not a car", false;
+        for (WheelCollider* wheel : car->AllWheelColliders()) {
+            const std::string model = wheel->wheelModel ? wheel->wheelModel->name() : "none";
+            if (model != w[i + 2]) return m = w[i + 1] + " has wheel " + model, false;
+        }
+        return true;
     }
     // Missions: the last sound effect played, and the mission clock's time left.
     if (what == "effect") {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/vehicles/GX_VehicleShadow.h"
 #include "game/vehicles/GX_VehicleUpgrade_Bullbar.h"
 #include "game/vehicles/GX_VehicleUpgrade_BullbarManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_Decal.h"
@@ -17,6 +18,7 @@
 #include "game/vehicles/GX_VehicleUpgrade_SirenManager.h"
 #include "game/vehicles/GX_VehicleUpgrade_Spoiler.h"
 #include "game/vehicles/GX_VehicleUpgrade_SpoilerManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Shape.h"
@@ -76,6 +78,23 @@ void FitDecals(GameObject& car) {
     }
 }
 
+// A soft dark patch under the car, for when the renderer draws no shadows.
+void FitShadow(GameObject& car) {
+    Engine& engine = car.engine();
+    GameObject* shadow = engine.CreateObject("Shadow", &car.transform());
+    auto m = std::make_shared<Material>("Car Shadow", Color{0, 0, 0, 0.45f});
+    Vector3 size{2, 0, 4.4f};
+    if (Transform* body = car.transform().Find("Body"))
+        if (Shape* s = body->gameObject().GetComponent<Shape>())
+            size = {s->size.x * 1.1f, 0, s->size.z * 1.05f};
+    auto* plane = shadow->AddComponent<Shape>(Shape::Kind::Plane, Vector3{size.x, 1, size.z}, m);
+    plane->castShadows = false;
+    // Our wheel mounts sit a little more than twice the suspension travel above the ground.
+    auto* follower = shadow->AddComponent<GX_VehicleShadow>();
+    follower->drop = 0.1f;
+    follower->pitch = 0;  // the plane lies flat already
+}
+
 }  // namespace
 
 void FitPartComponents(GameObject& car) {
@@ -94,6 +113,7 @@ void FitPartComponents(GameObject& car) {
         car, "Sirens", [](GX_VehicleUpgrade_Siren& s) { FindLights(s); });
     FitKind<GX_VehicleUpgrade_ExternalLightsManager, GX_VehicleUpgrade_ExternalLights>(
         car, "ExternalLights", [](GX_VehicleUpgrade_ExternalLights& l) { FindLights(l); });
+    FitShadow(car);
     FitKind<GX_VehicleUpgrade_BullbarManager, GX_VehicleUpgrade_Bullbar>(
         car, "Bullbars", [](GX_VehicleUpgrade_Bullbar& b) {
             FindLights(b);

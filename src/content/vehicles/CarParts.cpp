@@ -1,5 +1,6 @@
 #include "content/vehicles/CarParts.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/vehicles/CarKit.h"
@@ -27,20 +28,20 @@ const Color kRed{1, 0.08f, 0.05f, 1};
 const Color kDark{0.06f, 0.06f, 0.07f, 1};
 const Color kChrome{0.75f, 0.76f, 0.78f, 1};
 
-// Where things sit on a car of this design, in the root's space.
+// Where things sit on the drawn body, in the root's space.
 struct CarFrame {
-    explicit CarFrame(const VehicleDesign& s)
-        : body(s.bodySize),
-          bodyY(s.bodyCenter.y),
-          bodyTop(s.bodyCenter.y + s.bodySize.y / 2),
-          bodyBottom(s.bodyCenter.y - s.bodySize.y / 2),
-          nose(s.bodySize.z / 2),
-          tail(-s.bodySize.z / 2),
-          roof(s.cabinCenter.y + s.cabinSize.y / 2),
-          cabinZ(s.cabinCenter.z),
-          cabin(s.cabinSize) {}
+    explicit CarFrame(const CarBodyShape& s)
+        : shape(s),
+          body{2 * s.halfWidth, s.belt - s.sill, s.nose - s.tail},
+          bodyBottom(s.sill),
+          nose(s.nose),
+          tail(s.tail),
+          roof(s.roof),
+          cabinZ(s.LightBarZ()),
+          cabin{2 * s.roofHalfWidth, s.roof - s.belt, s.roofFront - s.roofRear} {}
+    const CarBodyShape& shape;
     Vector3 body;
-    float bodyY, bodyTop, bodyBottom, nose, tail, roof, cabinZ;
+    float bodyBottom, nose, tail, roof, cabinZ;
     Vector3 cabin;
 };
 
@@ -79,8 +80,15 @@ void Spoilers(Engine& engine, GameObject& car, const CarFrame& f, Color paint) {
     GameObject* spoilers = CarNode(engine, "Spoilers", car);
     MaterialPtr m = CarMaterial("Spoiler", paint, 0.5f);
     const float w = f.body.x;
-    GameObject* lip = CarPiece(engine, "Spoiler_1", *spoilers, Shape::Kind::Box,
-                               {0, f.bodyTop + 0.025f, f.tail + 0.14f}, {w * 0.9f, 0.05f, 0.22f}, m);
+    // On the boot lid's back edge, or on the roof's back edge of a hatch or a van.
+    const CarBodyShape& b = f.shape;
+    const bool boot = b.HasBoot();
+    const float lipZ = boot ? f.tail + 0.14f : b.roofRear + 0.02f;
+    const float lipY = boot ? b.DeckAt(lipZ) : f.roof;
+    const float wingZ = boot ? f.tail + 0.24f : b.roofRear + 0.12f;
+    const float wingY = boot ? b.DeckAt(wingZ) : f.roof;
+    GameObject* lip = CarPiece(engine, "Spoiler_1", *spoilers, Shape::Kind::Box, {0, lipY + 0.025f, lipZ},
+                               {w * 0.9f, 0.05f, 0.22f}, m);
     struct Wing {
         const char* name;
         float height, width, chord;
@@ -89,7 +97,7 @@ void Spoilers(Engine& engine, GameObject& car, const CarFrame& f, Color paint) {
     const Wing kinds[] = {{"Spoiler_2", 0.2f, 0.92f, 0.34f}, {"Spoiler_3", 0.36f, 1.0f, 0.42f}};
     for (int k = 0; k < 2; ++k) {
         const Wing& s = kinds[k];
-        GameObject* part = CarNode(engine, s.name, *spoilers, {0, f.bodyTop, f.tail + 0.24f});
+        GameObject* part = CarNode(engine, s.name, *spoilers, {0, wingY, wingZ});
         for (int side : {-1, 1})
             CarPiece(engine, side < 0 ? "Post Left" : "Post Right", *part, Shape::Kind::Box,
                      {side * w * 0.3f, s.height / 2, 0}, {0.05f, s.height, 0.08f}, m);
@@ -129,7 +137,7 @@ void Neon(Engine& engine, GameObject& car, const CarFrame& f) {
 
 void Exhausts(Engine& engine, GameObject& car, const CarFrame& f) {
     MaterialPtr chrome = CarMaterial("Exhaust", kChrome, 0.85f);
-    const float y = f.bodyBottom + 0.08f, z = f.tail - 0.04f, w = f.body.x;
+    const float y = f.bodyBottom + 0.06f, z = f.tail - 0.04f, w = f.body.x;
     // The factory pipe is not a part: the exhaust manager hides it while a bought exhaust is fitted.
     CarPipe(engine, "Stock Exhaust", car, {-w * 0.3f, y, z}, 0.07f, 0.2f, chrome);
     GameObject* exhausts = CarNode(engine, "Exhausts", car);
@@ -149,26 +157,33 @@ void Exhausts(Engine& engine, GameObject& car, const CarFrame& f) {
 void Decals(Engine& engine, GameObject& car, const CarFrame& f) {
     GameObject* decals = CarNode(engine, "Decals", car);
     MaterialPtr none = CarMaterial("Decal None", {1, 1, 1, 0});
-    const float skin = 0.03f;
+    const float skin = 0.012f;
     struct Surface {
         const char* name;
         Vector3 at, size;
     };
+    const CarBodyShape& b = f.shape;
+    // The hood decal lies on the bonnet's front half, tilted with it.
+    const float bonnetEnd = f.nose - 0.14f;  // where the bonnet rounds down into the nose
+    // Ahead of a bonnet scoop.
+    const float hoodFrom = b.bonnetScoop ? (b.glassFront + f.nose) / 2 : b.glassFront + (bonnetEnd - b.glassFront) * 0.3f;
+    const float hoodZ = (hoodFrom + bonnetEnd) / 2, hoodLength = (bonnetEnd - hoodFrom) * 0.9f;
+    const float slope = std::atan2(b.DeckAt(hoodZ - 0.1f) - b.DeckAt(hoodZ + 0.1f), 0.2f);
+    // The flank decals on the rear quarters, over the back wheels.
+    const float quarterLow = b.ArchTop(), quarterHigh = b.ShoulderAt(b.rearAxle);
+    const float quarterY = (quarterLow + quarterHigh) / 2, quarterH = (quarterHigh - quarterLow) * 0.8f;
+    const float flank = b.HalfWidthAt(b.rearAxle) + skin;
     const Surface surfaces[] = {
-        {"Decal_Hood",
-         {0, f.bodyTop + skin, f.nose - f.body.z * 0.17f},
-         {f.body.x * 0.7f, 0.01f, f.body.z * 0.22f}},
-        {"Decal_Left",
-         {-f.body.x / 2 - skin, f.bodyY, f.tail + f.body.z * 0.18f},
-         {0.01f, f.body.y * 0.5f, f.body.z * 0.22f}},
-        {"Decal_Right",
-         {f.body.x / 2 + skin, f.bodyY, f.tail + f.body.z * 0.18f},
-         {0.01f, f.body.y * 0.5f, f.body.z * 0.22f}},
+        {"Decal_Hood", {0, b.DeckAt(hoodZ) + skin, hoodZ}, {f.body.x * 0.6f, 0.01f, hoodLength}},
+        {"Decal_Left", {-flank, quarterY, b.rearAxle}, {0.01f, quarterH, b.archRadius * 2.2f}},
+        {"Decal_Right", {flank, quarterY, b.rearAxle}, {0.01f, quarterH, b.archRadius * 2.2f}},
     };
-    for (const Surface& s : surfaces)
-        CarPiece(engine, s.name, *decals, Shape::Kind::Box, s.at, s.size, none)
-            ->GetComponent<Shape>()
-            ->castShadows = false;
+    int index = 0;
+    for (const Surface& s : surfaces) {
+        GameObject* decal = CarPiece(engine, s.name, *decals, Shape::Kind::Box, s.at, s.size, none);
+        decal->GetComponent<Shape>()->castShadows = false;
+        if (index++ == 0) decal->transform().SetLocalRotation(Quaternion::Euler(slope * kRad2Deg, 0, 0));
+    }
 }
 
 void Sirens(Engine& engine, GameObject& car, const CarFrame& f) {
@@ -207,13 +222,13 @@ void Sirens(Engine& engine, GameObject& car, const CarFrame& f) {
 void ExternalLights(Engine& engine, GameObject& car, const CarFrame& f) {
     GameObject* lights = CarNode(engine, "ExternalLights", car);
     // Grille lights in the nose.
-    GameObject* grille =
-        CarNode(engine, "ExternalLight_1", *lights, {0, f.bodyY + f.body.y * 0.1f, f.nose + 0.02f});
+    const CarBodyShape& b = f.shape;
+    GameObject* grille = CarNode(engine, "ExternalLight_1", *lights,
+                                 {0, (b.sill + 0.28f + b.DeckAt(f.nose) - 0.13f) / 2, f.nose + 0.03f});
     Lamp(engine, *grille, true, 1, Shape::Kind::Box, {-f.body.x * 0.12f, 0, 0}, {0.16f, 0.07f, 0.03f});
     Lamp(engine, *grille, false, 1, Shape::Kind::Box, {f.body.x * 0.12f, 0, 0}, {0.16f, 0.07f, 0.03f});
-    // A pair of lights along the top of the rear window.
-    GameObject* rear =
-        CarNode(engine, "ExternalLight_2", *lights, {0, f.roof - 0.08f, f.cabinZ - f.cabin.z / 2 - 0.02f});
+    // A pair of lights on the roof's rear edge.
+    GameObject* rear = CarNode(engine, "ExternalLight_2", *lights, {0, f.roof + 0.03f, b.roofRear + 0.06f});
     Lamp(engine, *rear, true, 1, Shape::Kind::Box, {-f.cabin.x * 0.25f, 0, 0},
          {f.cabin.x * 0.3f, 0.06f, 0.04f});
     Lamp(engine, *rear, false, 1, Shape::Kind::Box, {f.cabin.x * 0.25f, 0, 0},
@@ -225,7 +240,8 @@ void ExternalLights(Engine& engine, GameObject& car, const CarFrame& f) {
 // A tubular frame over the front bumper, `height` tall.
 GameObject* BullbarFrame(Engine& engine, GameObject& parent, const char* name, const CarFrame& f,
                          float height, MaterialPtr steel) {
-    GameObject* bar = CarNode(engine, name, parent, {0, f.bodyBottom + height / 2, f.nose + 0.24f});
+    // In front of the bumper (and of the patrol push bar).
+    GameObject* bar = CarNode(engine, name, parent, {0, f.bodyBottom - 0.04f + height / 2, f.nose + 0.3f});
     const float w = f.body.x;
     for (int side : {-1, 1})
         CarPiece(engine, side < 0 ? "Upright Left" : "Upright Right", *bar, Shape::Kind::Box,
@@ -241,8 +257,9 @@ GameObject* BullbarFrame(Engine& engine, GameObject& parent, const char* name, c
 void Bullbars(Engine& engine, GameObject& car, const CarFrame& f) {
     GameObject* bullbars = CarNode(engine, "Bullbars", car);
     MaterialPtr steel = CarMaterial("Bull Bar", {0.1f, 0.1f, 0.11f, 1}, 0.55f);
-    GameObject* plain = BullbarFrame(engine, *bullbars, "Bullbar_1", f, f.body.y * 0.8f, steel);
-    const float tall = f.body.y * 1.0f;
+    const float bonnet = f.shape.DeckAt(f.nose) - f.bodyBottom;
+    GameObject* plain = BullbarFrame(engine, *bullbars, "Bullbar_1", f, bonnet * 0.75f, steel);
+    const float tall = bonnet * 0.92f;
     GameObject* lit = BullbarFrame(engine, *bullbars, "Bullbar_2", f, tall, steel);
     Lamp(engine, *lit, true, 1, Shape::Kind::Box, {-f.body.x * 0.2f, tall / 2 + 0.04f, 0},
          {0.22f, 0.07f, 0.06f});
@@ -268,8 +285,8 @@ void Sounds(Engine& engine, GameObject& car) {
 
 }  // namespace
 
-void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& design) {
-    const CarFrame frame(design);
+void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& design, const CarBodyShape& body) {
+    const CarFrame frame(body);
     Upgrades(engine, car);
     PaintAndWheels(engine, car);
     Spoilers(engine, car, frame, design.bodyColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/vehicles/CarBodies.h"
 #include "platform/vehicle/VehicleDesign.h"
 
 namespace gx {
@@ -25,6 +26,6 @@ namespace gx::content {
 //   Horn_Edit, Siren_Edit   the components that play them from the car's flags
 // A light part holds "Blue Lens N"/"Red Lens N" shapes (own emissive material each, dark at rest) and
 // "Blue Flare N"/"Red Flare N" point lights, inactive until the police lights flash them.
-void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& design);
+void AddCarParts(Engine& engine, GameObject& car, const VehicleDesign& design, const CarBodyShape& body);
 
 }  // namespace gx::content

@@ -1,9 +1,11 @@
 #include "content/vehicles/CarTemplates.h"
 
+#include "content/vehicles/CarBodies.h"
 #include "content/vehicles/CarPartFittings.h"
 #include "content/vehicles/CarParts.h"
 #include "content/vehicles/DriveRecorder.h"
 #include "content/vehicles/PoliceLivery.h"
+#include "content/vehicles/WheelModels.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_TextToCameraRotation.h"
 #include "game/driving/net/CarNetSync.h"
@@ -73,21 +75,21 @@ CarLivery Livery(CarLivery::Scheme scheme, bool pushBar) {
     return l;
 }
 
-FleetCar Car(const char* name, VehicleDesign design, CarLivery livery) {
+FleetCar Car(const char* name, VehicleDesign design, CarLivery livery, const char* bodyStyle) {
     design.name = name;
-    return {name, std::move(design), livery};
+    return {name, std::move(design), livery, bodyStyle};
 }
 
 std::vector<FleetCar> MakeFleet() {
     using S = CarLivery::Scheme;
     return {
-        Car("PatrolSedan", VehicleDesigns::SedanInterceptor(), Livery(S::BlackAndWhite, true)),
-        Car("CityCompact", VehicleDesigns::Compact(), Livery(S::White, false)),
-        Car("InterceptorSUV", VehicleDesigns::Suv(), Livery(S::DarkBlue, true)),
-        Car("TacticalVan", VehicleDesigns::PatrolVan(), Livery(S::White, true)),
-        Car("HighwayPursuit", HighwayPursuit(), Livery(S::White, false)),
-        Car("MuscleCruiser", VehicleDesigns::MuscleCar(), Livery(S::BlackAndWhite, true)),
-        Car("SupercarPursuit", VehicleDesigns::SportsPursuit(), Livery(S::DarkBlue, false)),
+        Car("PatrolSedan", VehicleDesigns::SedanInterceptor(), Livery(S::BlackAndWhite, true), "sedan"),
+        Car("CityCompact", VehicleDesigns::Compact(), Livery(S::White, false), "compact"),
+        Car("InterceptorSUV", VehicleDesigns::Suv(), Livery(S::DarkBlue, true), "suv"),
+        Car("TacticalVan", VehicleDesigns::PatrolVan(), Livery(S::White, true), "van"),
+        Car("HighwayPursuit", HighwayPursuit(), Livery(S::White, false), "highway"),
+        Car("MuscleCruiser", VehicleDesigns::MuscleCar(), Livery(S::BlackAndWhite, true), "muscle"),
+        Car("SupercarPursuit", VehicleDesigns::SportsPursuit(), Livery(S::DarkBlue, false), "supercar"),
     };
 }
 
@@ -127,8 +129,10 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     design.bodyColor = BodyColor(car.livery);
     Engine::ConstructionScope scope(engine);  // the parts exist before any of the car's OnCreate
     GameObject* root = VehicleFactory::BuildPatrolCar(engine, design);
-    AddPoliceLivery(engine, *root, design, car.livery);
-    AddCarParts(engine, *root, design);
+    const CarBodyShape shape = BodyShapeFor(design, car.bodyStyle);
+    DressCarBody(engine, *root, design, shape, "Car/" + car.name);
+    AddPoliceLivery(engine, *root, design, car.livery, shape);
+    AddCarParts(engine, *root, design, shape);
     FitPartComponents(*root);
     auto* player = AddPlayerManager(engine, *root, design);
     auto* mods = root->AddComponent<GX_ModApplier>();
@@ -144,6 +148,7 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
 }
 
 void RegisterCarTemplates() {
+    RegisterWheelModels();
     auto catalogue = GX_PlayerCars::Instance();
     if (!catalogue) {
         Log::Error("car templates: no vehicle catalogue; no player car can be spawned");

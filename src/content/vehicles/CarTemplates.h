@@ -27,11 +27,13 @@ struct CarLivery {
     bool pushBar = true;  // the slim bar every patrol car of the class carries
 };
 
-// One car of the fleet: its catalogue name, its handling and its paint.
+// One car of the fleet: its catalogue name, its handling, its paint and the body it is drawn with
+// ("sedan", "compact", "suv", "van", "highway", "muscle", "supercar").
 struct FleetCar {
     std::string name;
     VehicleDesign design;
     CarLivery livery;
+    std::string bodyStyle = "sedan";
 };
 
 // The fleet, in catalogue order, one handling class each.

@@ -65,58 +65,60 @@ void Lettering(Engine& engine, GameObject& body, std::string_view text, int side
     }
 }
 
-// Black-and-white: the doors are white on a black car.
-void DoorPanels(Engine& engine, GameObject& body, const VehicleDesign& design, MaterialPtr white) {
-    const Vector3 b = design.bodySize;
+// The doors: between the wheel arches, from the sill to the shoulder. In the Body's space.
+struct DoorArea {
+    DoorArea(const CarBodyShape& s, Vector3 origin)
+        : z0(s.rearAxle + s.archRadius + 0.06f),
+          z1(s.frontAxle - s.archRadius - 0.06f),
+          y0(s.sill + 0.12f),
+          y1(s.ShoulderAt((z0 + z1) / 2)),
+          flank(s.halfWidth),
+          origin(origin) {}
+    float z0, z1, y0, y1, flank;
+    Vector3 origin;
+    Vector3 Center(int side, float out) const {
+        return Vector3{side * (flank + out), (y0 + y1) / 2, (z0 + z1) / 2} - origin;
+    }
+};
+
+// Black-and-white: the doors and the roof are white on a black car.
+void DoorPanels(Engine& engine, GameObject& body, const CarBodyShape& shape, const DoorArea& doors,
+                MaterialPtr white) {
     for (int side : {-1, 1}) {
         GameObject* panel = CarPiece(engine, side < 0 ? "Door Panel Left" : "Door Panel Right", body,
-                                     Shape::Kind::Box, {side * (b.x / 2 + kSkin / 2), 0.02f, -0.04f * b.z},
-                                     {kSkin, b.y * 0.88f, b.z * 0.44f}, white);
+                                     Shape::Kind::Box, doors.Center(side, kSkin / 2),
+                                     {kSkin, doors.y1 - doors.y0, doors.z1 - doors.z0}, white);
         panel->GetComponent<Shape>()->castShadows = false;
     }
-    // The roof over the doors is white too.
+    float rear = shape.cargoFront > shape.tail ? shape.tail + 0.05f : shape.roofRear;
     CarPiece(engine, "Roof Panel", body, Shape::Kind::Box,
-             design.cabinCenter - design.bodyCenter + Vector3{0, design.cabinSize.y / 2 + kSkin / 2, 0},
-             {design.cabinSize.x * 0.96f, kSkin, design.cabinSize.z * 0.9f}, white);
+             Vector3{0, shape.roof + kSkin / 2, (rear + shape.roofFront) / 2} - doors.origin,
+             {shape.roofHalfWidth * 1.96f, kSkin, (shape.roofFront - rear) * 0.96f}, white);
 }
 
-void Stripes(Engine& engine, GameObject& body, const VehicleDesign& design, MaterialPtr paint) {
-    const Vector3 b = design.bodySize;
+// A band along each flank above the arches, from bumper to bumper.
+void Stripes(Engine& engine, GameObject& body, const CarBodyShape& shape, const DoorArea& doors,
+             MaterialPtr paint) {
+    const float y = (shape.ArchTop() + doors.y1) / 2, z0 = shape.tail + 0.3f, z1 = shape.nose - 0.3f;
     for (int side : {-1, 1}) {
-        GameObject* stripe = CarPiece(engine, side < 0 ? "Stripe Left" : "Stripe Right", body,
-                                      Shape::Kind::Box, {side * (b.x / 2 + kSkin * 1.5f), -b.y * 0.2f, 0},
-                                      {kSkin, b.y * 0.12f, b.z * 0.94f}, paint);
+        GameObject* stripe = CarPiece(engine, side < 0 ? "Stripe Left" : "Stripe Right", body, Shape::Kind::Box,
+                                      Vector3{side * (shape.halfWidth + kSkin * 1.5f), y, (z0 + z1) / 2} - doors.origin,
+                                      {kSkin, 0.1f, z1 - z0}, paint);
         stripe->GetComponent<Shape>()->castShadows = false;
     }
 }
 
-void Lamps(Engine& engine, GameObject& body, const VehicleDesign& design) {
-    const Vector3 b = design.bodySize;
-    const float nose = b.z / 2 + kSkin, tail = -b.z / 2 - kSkin, y = b.y * 0.22f;
-    MaterialPtr head = CarMaterial("Headlamp", {1, 0.98f, 0.9f, 1}, 0.9f);
-    MaterialPtr tailLamp = CarMaterial("Tail Lamp", {0.75f, 0.05f, 0.05f, 1}, 0.8f);
-    MaterialPtr grille = CarMaterial("Grille", kBlack, 0.2f);
-    for (int side : {-1, 1}) {
-        CarPiece(engine, side < 0 ? "Headlamp Left" : "Headlamp Right", body, Shape::Kind::Box,
-                 {side * b.x * 0.33f, y, nose}, {b.x * 0.22f, 0.13f, 2 * kSkin}, head);
-        CarPiece(engine, side < 0 ? "Tail Lamp Left" : "Tail Lamp Right", body, Shape::Kind::Box,
-                 {side * b.x * 0.36f, y, tail}, {b.x * 0.2f, 0.14f, 2 * kSkin}, tailLamp);
-    }
-    CarPiece(engine, "Grille", body, Shape::Kind::Box, {0, y - 0.08f, nose}, {b.x * 0.36f, 0.2f, 2 * kSkin},
-             grille);
-}
-
-// The slim bar on the nose that patrol cars push stalled cars with.
-void PushBar(Engine& engine, GameObject& body, const VehicleDesign& design) {
-    const Vector3 b = design.bodySize;
+// The slim bar on the nose that patrol cars push stalled cars with, ahead of the bumper.
+void PushBar(Engine& engine, GameObject& body, const CarBodyShape& shape, Vector3 origin) {
+    const float w = shape.halfWidth * 2, h = (shape.DeckAt(shape.nose) - shape.sill) * 0.7f;
     MaterialPtr steel = CarMaterial("Push Bar", {0.07f, 0.07f, 0.08f, 1}, 0.5f);
-    GameObject* bar = CarNode(engine, "Push Bar", body, {0, -b.y * 0.1f, b.z / 2 + 0.1f});
+    GameObject* bar =
+        CarNode(engine, "Push Bar", body, Vector3{0, shape.sill + 0.02f + h / 2, shape.nose + 0.1f} - origin);
     for (int side : {-1, 1})
         CarPiece(engine, side < 0 ? "Upright Left" : "Upright Right", *bar, Shape::Kind::Box,
-                 {side * b.x * 0.16f, 0, 0}, {0.07f, b.y * 0.7f, 0.07f}, steel);
-    CarPiece(engine, "Rail", *bar, Shape::Kind::Box, {0, b.y * 0.12f, 0.02f}, {b.x * 0.42f, 0.07f, 0.07f},
-             steel);
-    CarPiece(engine, "Pad", *bar, Shape::Kind::Box, {0, -b.y * 0.12f, 0.03f}, {b.x * 0.42f, 0.12f, 0.05f},
+                 {side * w * 0.16f, 0, 0}, {0.07f, h, 0.07f}, steel);
+    CarPiece(engine, "Rail", *bar, Shape::Kind::Box, {0, h * 0.3f, 0.02f}, {w * 0.42f, 0.07f, 0.07f}, steel);
+    CarPiece(engine, "Pad", *bar, Shape::Kind::Box, {0, -h * 0.2f, 0.03f}, {w * 0.42f, 0.12f, 0.05f},
              CarMaterial("Push Bar Pad", kBlack, 0.1f));
 }
 
@@ -134,22 +136,22 @@ Color BodyColor(const CarLivery& livery) {
     return kWhite;
 }
 
-void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& design, const CarLivery& livery) {
+void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& design, const CarLivery& livery,
+                     const CarBodyShape& shape) {
     Transform* bodyTransform = car.transform().Find("Body");
     if (!bodyTransform) return;  // the factory always makes one
     GameObject& body = bodyTransform->gameObject();
-    const Vector3 b = design.bodySize;
+    const DoorArea doors(shape, design.bodyCenter);
     if (livery.scheme == CarLivery::Scheme::BlackAndWhite)
-        DoorPanels(engine, body, design, CarMaterial("Door", kWhite));
+        DoorPanels(engine, body, shape, doors, CarMaterial("Door", kWhite));
     else
-        Stripes(engine, body, design, CarMaterial("Stripe", livery.stripe));
+        Stripes(engine, body, shape, doors, CarMaterial("Stripe", livery.stripe));
     MaterialPtr letters = CarMaterial("Lettering", livery.lettering);
-    const float height = std::min(0.3f, b.y * 0.28f);
-    const float flank = b.x / 2 + kSkin * 2.5f;
+    const float height = std::min(0.3f, (doors.y1 - doors.y0) * 0.4f);
+    const Vector3 at = doors.Center(1, 0);
     for (int side : {-1, 1})
-        Lettering(engine, body, "POLICE", side, -0.04f * b.z, b.y * 0.08f, height, flank, letters);
-    Lamps(engine, body, design);
-    if (livery.pushBar) PushBar(engine, body, design);
+        Lettering(engine, body, "POLICE", side, at.z, at.y, height, shape.halfWidth + kSkin * 2.5f, letters);
+    if (livery.pushBar) PushBar(engine, body, shape, design.bodyCenter);
 }
 
 }  // namespace gx::content

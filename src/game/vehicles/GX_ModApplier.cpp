@@ -1,6 +1,5 @@
 #include "game/vehicles/GX_ModApplier.h"
 
-#include <cmath>
 
 #include "game/driving/net/WireContract.h"
 #include "game/profile/GX_Keys.h"
@@ -48,8 +47,7 @@ constexpr Bounds kOffset{-0.5f, 0.5f};
 constexpr Bounds kDistance{0, 1};
 constexpr Bounds kSpring{0, 1e6f};
 
-// A value that is not a number keeps `fallback`.
-float Held(float v, Bounds b, float fallback) { return std::isfinite(v) ? Clamp(v, b.lo, b.hi) : fallback; }
+float Held(float v, Bounds b) { return Clamp(v, b.lo, b.hi); }
 
 WheelCollider* Axle(VehicleController& car, bool front) {
     WheelCollider* w = front ? car.frontLeftWheelCollider.get() : car.rearLeftWheelCollider.get();
@@ -72,10 +70,6 @@ bool ShowChild(GX_VehicleUpgrade_PartManager* manager, int position) {
     if (!manager || position < 0 || position >= manager->transform().childCount()) return false;
     manager->transform().GetChild(position).gameObject().SetActive(true);
     return true;
-}
-
-bool AllFinite(Color c) {
-    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
 }
 
 }  // namespace
@@ -193,31 +187,35 @@ void GX_ModApplier::OnSerialize(Stream& stream) {
     N_neonIndex = values.neon;
     N_sirenIndex = values.siren;
     N_wheelIndex = values.wheel;
-    // Values from a peer that are not numbers are dropped; the others are held to the garage's bounds.
-    N_frontCamber = Held(values.frontCamber, kCamber, N_frontCamber);
-    N_rearCamber = Held(values.rearCamber, kCamber, N_rearCamber);
-    N_rimSize = Held(values.rimSize, kRim, N_rimSize);
-    N_wheelOffset = Held(values.wheelOffset, kOffset, N_wheelOffset);
-    frontHeight = Held(values.frontRideHeight, kDistance, frontHeight);
-    rearHeight = Held(values.rearRideHeight, kDistance, rearHeight);
-    N_frontSpringForce = Held(values.frontSpringForce, kSpring, N_frontSpringForce);
-    N_rearSpringForce = Held(values.rearSpringForce, kSpring, N_rearSpringForce);
-    N_frontSpringDamp = Held(values.frontSpringDamper, kSpring, N_frontSpringDamp);
-    N_rearSpringDamp = Held(values.rearSpringDamper, kSpring, N_rearSpringDamp);
+    // The wire refuses a stream with a value that is not a number; the rest are held to the garage's bounds.
+    N_frontCamber = Held(values.frontCamber, kCamber);
+    N_rearCamber = Held(values.rearCamber, kCamber);
+    N_rimSize = Held(values.rimSize, kRim);
+    N_wheelOffset = Held(values.wheelOffset, kOffset);
+    frontHeight = Held(values.frontRideHeight, kDistance);
+    rearHeight = Held(values.rearRideHeight, kDistance);
+    N_frontSpringForce = Held(values.frontSpringForce, kSpring);
+    N_rearSpringForce = Held(values.rearSpringForce, kSpring);
+    N_frontSpringDamp = Held(values.frontSpringDamper, kSpring);
+    N_rearSpringDamp = Held(values.rearSpringDamper, kSpring);
     N_decalIndex = values.decal;
-    if (AllFinite(values.paint)) N_bodyColor = values.paint;
+    N_bodyColor = values.paint;
     streamReceived_ = true;
 }
 
 // ---------------------------------------------------------------- another player's copy
 
 void GX_ModApplier::SetNetworkSerializedValues() {
-    if (!IsRemoteCopy()) return;
-    if (engine().activeScene().buildIndex == kStartSceneIndex || initialized) return;
+    if (!IsRemoteCopy() || engine().activeScene().buildIndex == kStartSceneIndex) return;
+    DressFromStream();
+}
+
+bool GX_ModApplier::DressFromStream() {
     // Dressed from defaults a copy would stay bare: its owner's choices come with the first stream.
-    if (!streamReceived_) return;
+    if (initialized || !streamReceived_) return false;
     DressCopy();
     initialized = true;
+    return true;
 }
 
 void GX_ModApplier::DressCopy() {

@@ -79,8 +79,11 @@ public:
 
     // Another player's copy in a room.
     bool IsRemoteCopy() const;
-    // Dresses a copy once, after its owner's first stream, outside the start scene.
+    // Every physics step of another player's copy, outside the start scene: DressFromStream.
     void SetNetworkSerializedValues();
+    // Dresses the car from the received values once, after its owner's first stream; false when it
+    // did nothing.
+    bool DressFromStream();
     void OnSerialize(Stream& stream) override;
 
 protected:

@@ -5,6 +5,7 @@
 
 #include "game/vehicles/CarPaint.h"
 #include "game/vehicles/GX_VehicleUpgrade_PaintManager.h"
+#include "game/vehicles/GX_VehicleUpgrade_SpoilerManager.h"
 #include "game/vehicles/ShopPurchase.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/DraggableUIElement.h"
@@ -117,6 +118,7 @@ void GX_UIModificationColorWheel::BuyColor() {
     if (paint::IsEmpty(outputColor) || paint::Same(outputColor, currentColor_)) return;
     const Color bought = outputColor;
     auto* paints = car->GetComponentInChildren<GX_VehicleUpgrade_PaintManager>(true);
+    auto* spoilers = car->GetComponentInChildren<GX_VehicleUpgrade_SpoilerManager>(true);
     const std::string carName = car->name();
     // The coins and the colour are saved together: a crash never keeps one without the other.
     if (!ShopPurchase(colorPrice, {}, [&] {
@@ -124,6 +126,7 @@ void GX_UIModificationColorWheel::BuyColor() {
                  paints->Paint(bought, true);
              else
                  paint::StoreBodyColor(carName, bought, true);
+             if (spoilers) spoilers->Paint(bought, true);
          }).Buy())
         return;
     currentColor_ = bought;

@@ -27,9 +27,9 @@ void GX_VehicleShadow::OnFrame() {
                                 Vector3::Up() * (2 * wheel->suspensionDistance));
     const Vector3 forward = c->transform().forward();
     const float yaw = std::atan2(forward.x, forward.z) * 180.f / std::numbers::pi_v<float>;
-    transform().SetRotation(Quaternion::Euler(90, yaw, 0));
+    transform().SetRotation(Quaternion::Euler(pitch, yaw, 0));
     const Vector3 local = transform().localPosition();
-    transform().SetLocalPosition({0, local.y - kDrop, 0});
+    transform().SetLocalPosition({0, local.y - drop, 0});
 }
 
 }  // namespace gx

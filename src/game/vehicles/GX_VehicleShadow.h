@@ -13,8 +13,9 @@ class GX_VehicleShadow : public Component {
 public:
     static constexpr float kMaxTiltZ = 0.35f;  // quaternion components
     static constexpr float kMaxTiltX = 0.4f;
-    static constexpr float kDrop = 0.9f;
 
+    float pitch = 90;   // degrees that lay the shadow's quad flat (0 for a quad already flat)
+    float drop = 0.9f;  // metres below the wheel's lowest reach, for the car's wheel mounts
     Ref<VehicleController> car;
     Ref<Shape> shadowRenderer;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/camera/QualitySettings.h"
 #include "platform/desktop/MeshBuilder.h"
@@ -367,7 +368,14 @@ struct GlRenderer::Impl {
     int maxSamples = 0;
     RenderList list;
     RenderList::Batches batches;
-    std::array<std::vector<GpuInstance>, RenderList::kKinds> casters;
+    RenderList::Batches casters;
+    // Shared meshes on the GPU, by the mesh they were made from; an entry whose mesh is gone is stale.
+    struct SharedMesh {
+        std::weak_ptr<const MeshData> source;
+        GpuMesh gpu;
+    };
+    std::unordered_map<const MeshData*, SharedMesh> sharedMeshes;
+    int framesToSweep = 0;
     RenderStats stats;
     int optionsAge = kOptionsRefreshFrames;
     bool shadowsOption = false, antiAliasingOption = true;
@@ -384,6 +392,37 @@ struct GlRenderer::Impl {
         GpuMesh& mesh = meshes[detail][kind];
         if (!mesh.vao) mesh = Upload(MeshBuilder::For(static_cast<Shape::Kind>(kind), detail));
         return mesh;
+    }
+
+    GpuMesh& Mesh(const MeshPtr& data) {
+        SharedMesh& entry = sharedMeshes[data.get()];
+        if (entry.gpu.vao && entry.source.expired()) Release(entry.gpu);  // another mesh at a freed address
+        if (!entry.gpu.vao) {
+            entry.gpu = Upload(*data);
+            entry.source = data;
+        }
+        return entry.gpu;
+    }
+
+    // Frees the GPU copies of meshes nothing draws any more.
+    void SweepSharedMeshes() {
+        if (--framesToSweep > 0) return;
+        framesToSweep = 300;
+        for (auto it = sharedMeshes.begin(); it != sharedMeshes.end();) {
+            if (it->second.source.expired()) {
+                Release(it->second.gpu);
+                it = sharedMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void DrawBatches(const RenderList::Batches& b, int detail) {
+        for (int kind = 0; kind < RenderList::kKinds; ++kind)
+            Draw(Mesh(detail, kind), b.opaque[kind].data(), b.opaque[kind].size());
+        for (const RenderList::MeshBatch& batch : b.meshes)
+            Draw(Mesh(batch.mesh), batch.instances.data(), batch.instances.size());
     }
 
     void Draw(GpuMesh& mesh, const GpuInstance* instances, size_t count) {
@@ -448,10 +487,9 @@ struct GlRenderer::Impl {
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, shadowVp.data());
         stats.shadowCasters = 0;
-        for (int kind = 0; kind < RenderList::kKinds; ++kind) {
-            stats.shadowCasters += static_cast<int>(casters[kind].size());
-            Draw(Mesh(profile.meshDetail, kind), casters[kind].data(), casters[kind].size());
-        }
+        for (const auto& list : casters.opaque) stats.shadowCasters += static_cast<int>(list.size());
+        for (const auto& batch : casters.meshes) stats.shadowCasters += static_cast<int>(batch.instances.size());
+        DrawBatches(casters, profile.meshDetail);
         glDisable(GL_POLYGON_OFFSET_FILL);
         return true;
     }
@@ -532,21 +570,24 @@ struct GlRenderer::Impl {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        for (int kind = 0; kind < RenderList::kKinds; ++kind)
-            Draw(Mesh(profile.meshDetail, kind), batches.opaque[kind].data(), batches.opaque[kind].size());
+        DrawBatches(batches, profile.meshDetail);
 
         if (batches.transparent.empty()) return;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        // Far to near; consecutive shapes of one kind go in one draw.
+        // Far to near; consecutive shapes of one kind (and mesh) go in one draw.
         std::vector<GpuInstance> run;
         for (size_t i = 0; i < batches.transparent.size();) {
-            Shape::Kind kind = batches.transparent[i]->kind;
+            const ShapeItem& first = *batches.transparent[i];
             run.clear();
-            while (i < batches.transparent.size() && batches.transparent[i]->kind == kind)
+            while (i < batches.transparent.size() && batches.transparent[i]->kind == first.kind &&
+                   batches.transparent[i]->mesh == first.mesh)
                 run.push_back(batches.transparent[i++]->gpu);
-            Draw(Mesh(profile.meshDetail, static_cast<int>(kind)), run.data(), run.size());
+            if (first.kind == Shape::Kind::Mesh)
+                Draw(Mesh(first.mesh), run.data(), run.size());
+            else
+                Draw(Mesh(profile.meshDetail, static_cast<int>(first.kind)), run.data(), run.size());
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -592,6 +633,8 @@ void GlRenderer::Shutdown() {
     if (!s.ready) return;
     for (auto& detail : s.meshes)
         for (GpuMesh& mesh : detail) Release(mesh);
+    for (auto& [key, entry] : s.sharedMeshes) Release(entry.gpu);
+    s.sharedMeshes.clear();
     s.scene.Destroy();
     s.picture.Destroy();
     s.shadow.Destroy();
@@ -642,6 +685,7 @@ void GlRenderer::RenderScene(Engine& engine, int width, int height) {
     s.DrawSky(view);
     s.SetSceneUniforms(view, shadowed, shadowVp, texelWorld, profile);
     s.DrawScene(view, profile);
+    s.SweepSharedMeshes();
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -106,6 +106,8 @@ MeshData MeshBuilder::For(Shape::Kind kind, int detail) {
             return detail <= 0 ? Sphere(8, 12) : detail == 1 ? Sphere(12, 20) : Sphere(16, 28);
         case Shape::Kind::Plane:
             return Plane();
+        case Shape::Kind::Mesh:
+            break;  // a mesh shape brings its own
     }
     return Box();
 }

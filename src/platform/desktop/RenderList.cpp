@@ -34,16 +34,25 @@ ShapeItem MakeItem(const Shape& shape) {
     }
     Vector3 full{NonZero(scale.x * size.x), NonZero(scale.y * size.y), NonZero(scale.z * size.z)};
     Quaternion rotation = t.rotation();
-    Vector3 center = t.position() + rotation * Vector3::Scale(shape.offset, scale);
+    Vector3 origin = t.position() + rotation * Vector3::Scale(shape.offset, scale);
+    Vector3 center = origin;
+    Vector3 extent = full;
+    if (shape.kind == Shape::Kind::Mesh) {
+        // A mesh need not be centred on its origin: the bounding sphere is its box's.
+        const MeshData& mesh = *shape.mesh;
+        center = origin + rotation * Vector3::Scale((mesh.boundsMin + mesh.boundsMax) * 0.5f, full);
+        extent = Vector3::Scale(mesh.boundsMax - mesh.boundsMin, full);
+    }
 
     ShapeItem item;
     item.kind = shape.kind;
-    item.gpu.model = Mat4::TRS(center, rotation, full);
+    item.mesh = shape.kind == Shape::Kind::Mesh ? shape.mesh : nullptr;
+    item.gpu.model = Mat4::TRS(origin, rotation, full);
     item.gpu.color = material.color;
     Color emission = material.EffectiveEmission();
     item.gpu.emission = {emission.r, emission.g, emission.b, Clamp01(material.smoothness)};
     item.center = center;
-    item.radius = 0.5f * Vector3{full.x, full.y, full.z}.Magnitude();
+    item.radius = 0.5f * extent.Magnitude();
     item.castShadows = shape.castShadows;
     item.transparent = !material.opaque && material.color.a < 0.999f;
     return item;
@@ -94,7 +103,9 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (auto* shape = dynamic_cast<const Shape*>(c.get())) {
-                if (shape->isActiveAndEnabled()) shapes.push_back(MakeItem(*shape));
+                if (!shape->isActiveAndEnabled()) continue;
+                if (shape->kind == Shape::Kind::Mesh && (!shape->mesh || shape->mesh->indices.empty())) continue;
+                shapes.push_back(MakeItem(*shape));
             } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
                 if (!light->isActiveAndEnabled() || light->intensity <= 0) continue;
                 LightItem item = MakeLight(*light);
@@ -145,10 +156,30 @@ void RenderList::AddGlowLights(const CameraView& camera, int most) {
     localLights.insert(localLights.end(), glows.begin(), glows.end());
 }
 
+void RenderList::Batches::Clear() {
+    for (auto& list : opaque) list.clear();
+    meshes.clear();
+    transparent.clear();
+    culled = 0;
+}
+
+void RenderList::Batches::Add(const ShapeItem& s) {
+    if (s.kind != Shape::Kind::Mesh) {
+        opaque[static_cast<int>(s.kind)].push_back(s.gpu);
+        return;
+    }
+    // A handful of distinct meshes per frame: a linear search beats a map.
+    for (MeshBatch& batch : meshes) {
+        if (batch.mesh == s.mesh) {
+            batch.instances.push_back(s.gpu);
+            return;
+        }
+    }
+    meshes.push_back({s.mesh, {s.gpu}});
+}
+
 void RenderList::Cull(const Frustum& frustum, Vector3 eye, Batches& out) const {
-    for (auto& list : out.opaque) list.clear();
-    out.transparent.clear();
-    out.culled = 0;
+    out.Clear();
     for (const ShapeItem& s : shapes) {
         if (!frustum.IntersectsSphere(s.center, s.radius)) {
             ++out.culled;
@@ -157,7 +188,7 @@ void RenderList::Cull(const Frustum& frustum, Vector3 eye, Batches& out) const {
         if (s.transparent)
             out.transparent.push_back(&s);
         else
-            out.opaque[static_cast<int>(s.kind)].push_back(s.gpu);
+            out.Add(s);
     }
     std::stable_sort(out.transparent.begin(), out.transparent.end(),
                      [&](const ShapeItem* a, const ShapeItem* b) {
@@ -165,12 +196,10 @@ void RenderList::Cull(const Frustum& frustum, Vector3 eye, Batches& out) const {
                      });
 }
 
-void RenderList::CullCasters(const Frustum& lightFrustum,
-                             std::array<std::vector<GpuInstance>, kKinds>& out) const {
-    for (auto& list : out) list.clear();
+void RenderList::CullCasters(const Frustum& lightFrustum, Batches& out) const {
+    out.Clear();
     for (const ShapeItem& s : shapes)
-        if (s.castShadows && !s.transparent && lightFrustum.IntersectsSphere(s.center, s.radius))
-            out[static_cast<int>(s.kind)].push_back(s.gpu);
+        if (s.castShadows && !s.transparent && lightFrustum.IntersectsSphere(s.center, s.radius)) out.Add(s);
 }
 
 }  // namespace gx

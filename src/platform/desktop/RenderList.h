@@ -35,6 +35,7 @@ static_assert(sizeof(GpuInstance) == 24 * sizeof(float));
 
 struct ShapeItem {
     Shape::Kind kind = Shape::Kind::Box;
+    MeshPtr mesh;  // Kind::Mesh only
     GpuInstance gpu;
     Vector3 center;  // world centre of the bounding sphere
     float radius = 0;
@@ -56,7 +57,7 @@ struct LightItem {
 // sun and the point and spot lights that matter most for this camera.
 class RenderList {
 public:
-    static constexpr int kKinds = 4;
+    static constexpr int kKinds = 4;  // the primitive kinds; mesh shapes batch by their mesh
 
     void Gather(Engine& engine, const CameraView& camera, int maxLocalLights);
 
@@ -65,15 +66,25 @@ public:
     LightItem sun;                       // the brightest directional light
     std::vector<LightItem> localLights;  // nearest first, at most maxLocalLights, in view
 
-    // The shapes inside `frustum`, split by kind: opaque ones, then transparent ones far to near.
+    // Every instance of one shared mesh: one draw, however many cars carry it.
+    struct MeshBatch {
+        MeshPtr mesh;
+        std::vector<GpuInstance> instances;
+    };
+    // The shapes inside `frustum`, split by kind and by mesh: opaque ones, then transparent ones far
+    // to near.
     struct Batches {
         std::array<std::vector<GpuInstance>, kKinds> opaque;
+        std::vector<MeshBatch> meshes;
         std::vector<const ShapeItem*> transparent;
         int culled = 0;
+
+        void Clear();
+        void Add(const ShapeItem& item);
     };
     void Cull(const Frustum& frustum, Vector3 eye, Batches& out) const;
-    // Shadow casters inside the light's volume.
-    void CullCasters(const Frustum& lightFrustum, std::array<std::vector<GpuInstance>, kKinds>& out) const;
+    // Shadow casters inside the light's volume (opaque and mesh batches only).
+    void CullCasters(const Frustum& lightFrustum, Batches& out) const;
 
 private:
     void AddGlowLights(const CameraView& camera, int most);

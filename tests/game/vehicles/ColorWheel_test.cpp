@@ -135,6 +135,9 @@ TEST_F(ColorWheelTest, BuyingPaysOnceAndPaintsAndStoresTheColour) {
               1);
     const Material& body = *car->transform().Find("Body")->gameObject().GetComponent<Shape>()->material;
     ExpectColor(body.color, kBlue * 0.75f, "repainted");
+    const Material& spoiler =
+        *car->transform().Find("Spoilers/Spoiler_1")->gameObject().GetComponent<Shape>()->material;
+    ExpectColor(spoiler.color, kBlue, "the spoilers, unshaded");
     EXPECT_EQ(sounds->Playing(), 23);
     EXPECT_FALSE(PriceShown());
 

@@ -138,14 +138,17 @@ TEST_F(UpgradesTest, APurchaseSavesCoinsSpentTotalAndLevelInOneTransaction) {
     store->SetInt(keys::kCurrency, 5000);
     store->outside.clear();
     const int before = store->transactions;
-    EXPECT_EQ(UpgradePurchase::Buy(Manager(*car), UpgradeClass::Brake, 1000), UpgradePurchase::Result::Bought);
+    EXPECT_EQ(UpgradePurchase::Buy(Manager(*car), UpgradeClass::Brake, 1000),
+              UpgradePurchase::Result::Bought);
     EXPECT_EQ(store->transactions - before, 1 + 1) << "the purchase and the wallet's own, nested in it";
     EXPECT_TRUE(store->outside.empty());
-    EXPECT_EQ(store->inside, (std::set<std::string>{"Currency", "SpentCoin", "PatrolSedan(Clone)BrakeLevel"}));
+    EXPECT_EQ(store->inside,
+              (std::set<std::string>{"Currency", "SpentCoin", "PatrolSedan(Clone)BrakeLevel"}));
     EXPECT_EQ(GX_API::GetCurrency(), 4000);
     EXPECT_EQ(store->GetInt("SpentCoin", 0), 1000);
     // The next level costs a tenth more; level 5 is not sold.
-    EXPECT_EQ(UpgradePurchase::Buy(Manager(*car), UpgradeClass::Brake, 1000), UpgradePurchase::Result::Bought);
+    EXPECT_EQ(UpgradePurchase::Buy(Manager(*car), UpgradeClass::Brake, 1000),
+              UpgradePurchase::Result::Bought);
     EXPECT_EQ(GX_API::GetCurrency(), 2900);
     for (int i = 0; i < 3; ++i) Manager(*car).UpgradeBrake();
     EXPECT_EQ(UpgradePurchase::Buy(Manager(*car), UpgradeClass::Brake, 1000),
