@@ -102,8 +102,8 @@ GameObject* BuildDealerScreen(Engine& engine, Transform* root) {
     screen->SetActive(false);
     Transform* s = &screen->transform();
     auto* dealer = screen->AddComponent<DealerMenuManager>();
-    Label(engine, "Title", s, {{0.5f, 1}, {0, -180}, {900, 90}}, "DEALER", 64);
-    dealer->carName = Label(engine, "CarName", s, {{0.5f, 1}, {0, -260}, {900, 70}}, "", 44, kGold);
+    Label(engine, "Title", s, {{0.5f, 1}, {0, -15}, {900, 90}}, "DEALER", 64);
+    dealer->carName = Label(engine, "CarName", s, {{0.5f, 1}, {0, -150}, {900, 70}}, "", 44, kGold);
     dealer->diamondPrice =
         Label(engine, "DiamondPrice", s, {{0.5f, 0}, {0, 240}, {700, 50}}, "", 32, {0.6f, 0.85f, 1, 1});
     GameObject* owned = MakePanel(engine, "OwnedMark", s, {{0.5f, 0}, {0, 120}, {420, 100}}, kGreen);
