@@ -186,11 +186,13 @@ GameObject* BuildUpgradePanel(Engine& engine, Transform* panels, Transform* root
                               const std::string& about) {
     GameObject* panel = MakePanel(engine, name, panels, {{0, 0.5f}, {50, y}, {620, 250}}, kPanelColor);
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 1}, {0, -40}, {580, 60}}, title, 40);
+    Label(engine, "Title", p, {{0.5f, 1}, {-120, -40}, {300, 60}}, title, 40);
+    Text* level = Label(engine, "Level", p, {{0.5f, 1}, {150, -40}, {240, 60}}, "", 30, kDim);
     Button* button = MakeButton(engine, "UpgradeButton", p, {{0.5f, 0}, {0, 30}, {520, 120}}, "", kClear);
     auto* upgrade = button->gameObject().AddComponent<GX_UIModificationUpgrade>();
     upgrade->upgradeClass = area;
     upgrade->basePrice = UpgradePurchase::BasePrices().For(area);
+    upgrade->levelLabel = level;
     Transform* b = &button->transform();
     GameObject* buyLook = MakePanel(engine, "BuyLook", b, Place::Fill(), kGreen);
     Label(engine, "Caption", &buyLook->transform(), {{0, 0.5f}, {30, 0}, {200, 80}}, "BUY", 40,

@@ -41,6 +41,9 @@ void GX_UIModificationUpgrade::OnFrame() {
 
 void GX_UIModificationUpgrade::ShowPrice() {
     if (Text* label = priceLabel.get()) label->text = std::to_string(upgradePrice_);
+    if (Text* label = levelLabel.get())
+        label->text = "LEVEL " + std::to_string(fullyUpgraded ? keys::kMaxUpgradeLevel : upgradeLevel_) +
+                      "/" + std::to_string(keys::kMaxUpgradeLevel);
 }
 
 void GX_UIModificationUpgrade::OnClick() {

@@ -20,6 +20,7 @@ public:
     Ref<Text> priceLabel;
     Ref<GameObject> upgradeMockButton;  // the buy look
     Ref<GameObject> maxMockButton;      // the maximum look
+    Ref<Text> levelLabel;               // "LEVEL n/5", when the panel has one
 
     int upgradePrice() const { return upgradePrice_; }
     int upgradeLevel() const { return upgradeLevel_; }

@@ -359,6 +359,7 @@ TEST_F(GarageTest, UpgradeButtonPricesTheNextLevelAndShowsItsMaximumLookAtLevelF
     EXPECT_EQ(GX_API::GetCurrency(), 3800);
     EXPECT_EQ(prefs().GetInt(keys::EngineLevel("PatrolSedan(Clone)"), 0), 3);
     EXPECT_EQ(button->priceLabel->text, "1300");
+    EXPECT_EQ(button->levelLabel->text, "LEVEL 3/5");
     EXPECT_GT(handler->speed->value(), speedBefore);  // the garage's bars include what was bought
     EXPECT_EQ(LastSound(), 6);
 
@@ -369,6 +370,7 @@ TEST_F(GarageTest, UpgradeButtonPricesTheNextLevelAndShowsItsMaximumLookAtLevelF
     Frame();
     EXPECT_TRUE(button->fullyUpgraded);
     EXPECT_TRUE(button->maxMockButton->activeSelf());
+    EXPECT_EQ(button->levelLabel->text, "LEVEL 5/5");
     EXPECT_FALSE(button->upgradeMockButton->activeSelf());
     const int coins = GX_API::GetCurrency();
     Press("Canvas/GarageCanvas/Panels/EnginePanel/UpgradeButton");
