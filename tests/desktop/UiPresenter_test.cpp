@@ -151,6 +151,29 @@ TEST_F(UiPresenterTest, PointerEventsReachTheElementPressedAndFollowItsDrag) {
     EXPECT_TRUE(probe->heard.empty());
 }
 
+// A hover tooltip's element: hears the pointer come over it and leave.
+class HoverProbe : public Component, public PointerHandler {
+public:
+    std::vector<std::string> heard;
+    void OnPointerEnter() override { heard.push_back("enter"); }
+    void OnPointerExit() override { heard.push_back("exit"); }
+};
+
+TEST_F(UiPresenterTest, ThePointerComingOverAnElementAndLeavingItIsToldOnce) {
+    auto* probe = Element("Upgrade", 0, 0, 160, 240)->AddComponent<HoverProbe>();
+    Mouse(SDL_MOUSEMOTION, 250, 100);
+    RunFrames(1);
+    EXPECT_TRUE(probe->heard.empty());
+    Mouse(SDL_MOUSEMOTION, 40, 100);
+    RunFrames(2);
+    Mouse(SDL_MOUSEMOTION, 60, 120);  // moving over it is no second entry
+    RunFrames(1);
+    EXPECT_EQ(probe->heard, std::vector<std::string>{"enter"});
+    Mouse(SDL_MOUSEMOTION, 250, 100);
+    RunFrames(1);
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"enter", "exit"}));
+}
+
 TEST_F(UiPresenterTest, ControlsThatCannotBeOperatedIgnoreClicks) {
     Button* play = AddButton("Play", 110, 100, 100, 40, {0.9f, 0.1f, 0.1f, 1});
     play->interactable = false;

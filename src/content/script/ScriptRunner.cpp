@@ -21,6 +21,7 @@
 #include "game/profile/GX_API.h"
 #include "game/profile/GX_Keys.h"
 #include "game/profile/StoredColor.h"
+#include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
 #include "platform/audio/AudioMixer.h"
@@ -582,6 +583,25 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         if (std::fabs(have - want) < 0.01) return true;
         m = option + " is " + std::to_string(have);
         return false;
+    }
+    // The garage's work as the car carries it: a performance level.
+    if (what == "level") {  // level PATH engine|handling|brake N
+        if (!need(4)) return false;
+        GameObject* o = FindAny(engine_, w[i + 1]);
+        auto* upgrades = o ? o->GetComponentInChildren<GX_VehicleUpgrade_UpgradeManager>() : nullptr;
+        if (!upgrades) return m = "no car with upgrades at " + w[i + 1], false;
+        const std::string& area = w[i + 2];
+        int level;
+        if (area == "engine")
+            level = upgrades->engineLevel;
+        else if (area == "handling")
+            level = upgrades->handlingLevel;
+        else if (area == "brake")
+            level = upgrades->brakeLevel;
+        else
+            return m = "bad step: level PATH engine|handling|brake N", false;
+        if (std::to_string(level) == w[i + 3]) return true;
+        return m = w[i + 1] + "'s " + area + " level is " + std::to_string(level), false;
     }
     if (what == "paint") {  // paint PATH R G B A: the shape at PATH is drawn in that colour
         if (!need(6)) return false;

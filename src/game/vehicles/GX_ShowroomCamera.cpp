@@ -1,6 +1,7 @@
 #include "game/vehicles/GX_ShowroomCamera.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
 namespace gx {
@@ -22,7 +23,7 @@ void GX_ShowroomCamera::OnAfterFrame() {
     if (orbitY > 360) orbitY -= 360;
     orbitY = Clamp(orbitY, minY, maxY);
     Quaternion wantedRotation = Quaternion::Euler(orbitY, orbitX, 0);
-    Vector3 wantedPosition = target->position() + wantedRotation * Vector3(0, 0, -distance);
+    Vector3 wantedPosition = target->transform().position() + wantedRotation * Vector3(0, 0, -distance);
     if (smooth) {
         float k = t.unscaledDeltaTime * 10.f;
         transform().SetRotation(Quaternion::Slerp(transform().rotation(), wantedRotation, k));

@@ -9,7 +9,7 @@ namespace gx {
 // The dealer and garage camera: circles its target on its own and follows drags.
 class GX_ShowroomCamera : public Component {
 public:
-    Transform* target = nullptr;  // authored; the garage moves it between areas
+    Ref<GameObject> target;  // authored; the garage moves it between areas
     float distance = 8;
     bool orbitingNow = true;
     float orbitSpeed = 5;  // degrees per second

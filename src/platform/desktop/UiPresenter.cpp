@@ -255,6 +255,21 @@ void UiPresenter::PointerMove(Vector2 pixel) {
     }
 }
 
+void UiPresenter::UpdateHover() {
+    GameObject* over = nullptr;
+    const auto& nodes = layout_.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend() && !over; ++it) {
+        GameObject* o = it->object.get();
+        if (!o || !it->Contains(pointer_)) continue;
+        ForEachPointerHandler(*o, [&](PointerHandler&) { over = o; });
+    }
+    if (hoverTarget_.get() == over) return;
+    if (GameObject* left = hoverTarget_.get())
+        ForEachPointerHandler(*left, [](PointerHandler& h) { h.OnPointerExit(); });
+    hoverTarget_ = over;
+    if (over) ForEachPointerHandler(*over, [](PointerHandler& h) { h.OnPointerEnter(); });
+}
+
 void UiPresenter::Wheel(float amount) {
     layout_.Build(engine_, screen_);
     const auto& nodes = layout_.nodes();
@@ -726,6 +741,7 @@ void UiPresenter::Draw() {
     layout_.Build(engine_, screen_);
     bool hitUi = false;
     hovered_ = draggedSlider_ || draggedView_ ? nullptr : HitControl(pointer_, hitUi);
+    UpdateHover();
     if (focused_ && !keyboardCaptured()) {
         focused_.reset();  // the field ended its edit or went away
         SDL_StopTextInput();

@@ -66,6 +66,8 @@ private:
     void PointerDown(Vector2 pixel);
     void PointerUp(Vector2 pixel);
     void PointerMove(Vector2 pixel);
+    // Tells elements that take pointer events when the pointer comes over them and leaves.
+    void UpdateHover();
     void Wheel(float amount);
     bool KeyDown(const SDL_KeyboardEvent& key);
     bool PadButton(SDL_GameControllerButton button);
@@ -107,6 +109,7 @@ private:
     Ref<Selectable> hovered_;
     Ref<Slider> draggedSlider_;
     Ref<ScrollRect> draggedView_;
+    Ref<GameObject> hoverTarget_;    // the element taking pointer events that the pointer is over
     Ref<GameObject> pointerTarget_;  // an element taking raw pointer events (drag surfaces, held buttons)
     float pointerScale_ = 1;
     Ref<InputField> focused_;

@@ -13,6 +13,9 @@ public:
     virtual void OnPointerUp(Vector2 /*canvasPosition*/) {}
     virtual void OnDrag(Vector2 /*delta*/) {}  // canvas units since the last drag event
     virtual void OnEndDrag() {}
+    // The pointer came over the element (the topmost one taking pointer events) and left it.
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerExit() {}
 };
 
 }  // namespace gx

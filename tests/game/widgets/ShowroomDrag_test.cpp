@@ -10,7 +10,7 @@ class ShowroomDragTest : public EngineFixture {};
 TEST_F(ShowroomDragTest, DragsOnTheSurfaceTurnTheShowroomCamera) {
     GameObject* car = engine->CreateObject("Car");
     auto* camera = engine->CreateObject("Showroom Camera")->AddComponent<GX_ShowroomCamera>();
-    camera->target = &car->transform();
+    camera->target = car;
     camera->orbitingNow = false;
     camera->smooth = false;
     camera->orbitY = 20;
