@@ -53,8 +53,9 @@ grep '^\[traffic\]' "$work/a.out" | head -n 90 >"$work/a.traffic"
 grep '^\[traffic\]' "$work/b.out" | head -n 90 >"$work/b.traffic"
 result=$(awk '
     FNR == 1 { file++ }
-    file == 1 { a[$2 "@" FNR] = $4 " " $5 " " $3; ids[$2]; n1++ ; next }
-    { b[$2 "@" FNR] = $4 " " $5 " " $3; n2++ }
+    # A car at one moment: its view and the two-second slot of the room clock it was printed in.
+    file == 1 { a[$2 "@" int($3 / 2)] = $4 " " $5; n1++; next }
+    { b[$2 "@" int($3 / 2)] = $4 " " $5; n2++ }
     END {
         worst = 0; pairs = 0
         for (k in a) if (k in b) {
