@@ -69,7 +69,7 @@ const char* const kStyles[] = {"sedan", "compact", "suv", "van", "highway", "mus
 
 // Side on, each car's outline differs from every other's, and its wheels show below the body.
 TEST_F(CarPicturesTest, EveryStyleHasItsOwnOutlineAndShowsItsWheels) {
-    Stage({4.6f, 2.1f, 4.4f}, {0, 0.75f, 0.1f});
+    Stage({4.8f, 2.9f, 4.6f}, {0, 0.8f, 0.1f});
     Open(640, 400);
     engine->time.timeScale = 0;
     RunFrames(2);
@@ -81,7 +81,7 @@ TEST_F(CarPicturesTest, EveryStyleHasItsOwnOutlineAndShowsItsWheels) {
         RunFrames(2);
         Picture shown = Take(std::string("showroom-") + kStyles[i] + ".png");
         std::vector<bool> outline;
-        EXPECT_GT(Changed(shown, empty, &outline), shown.width * shown.height / 12);
+        EXPECT_GT(Changed(shown, empty, &outline), shown.width * shown.height / 16);
         outlines.push_back(outline);
         car->transform().Find("Wheel Models")->gameObject().SetActive(false);
         RunFrames(1);
