@@ -165,7 +165,7 @@ TEST_F(CarPicturesTest, PoliceLightsFlashOnTheLightBar) {
     car->GetComponent<VehicleController>()->InvokePoliceLightsActivated(1);
     RunFrames(2);
     Picture first = Take("police-lights-1.png");
-    RunFrames(8);  // a quarter of a second: the other colour
+    RunFrames(15);  // a quarter of a second: the other colour
     Picture second = Take("police-lights-2.png");
     // Where `a` is much bluer than `b`, and where it is much redder.
     auto shift = [](const Picture& a, const Picture& b, bool towardsBlue) {
@@ -174,13 +174,13 @@ TEST_F(CarPicturesTest, PoliceLightsFlashOnTheLightBar) {
             for (int x = 0; x < a.width; ++x) {
                 Picture::Pixel p = a.At(x, y), q = b.At(x, y);
                 int d = (p.b - p.r) - (q.b - q.r);
-                n += towardsBlue ? d > 80 : d < -80;
+                n += towardsBlue ? d > 120 : d < -120;
             }
         return n;
     };
     int blueThenRed = std::min(shift(first, second, true), shift(second, first, false));
     int redThenBlue = std::min(shift(first, second, false), shift(second, first, true));
-    EXPECT_GT(std::max(blueThenRed, redThenBlue), 20) << "one frame shows the blue lamps lit, the other the red";
+    EXPECT_GT(std::max(blueThenRed, redThenBlue), 40) << "one frame shows the blue lamps lit, the other the red";
 }
 
 }  // namespace

@@ -113,8 +113,11 @@ CarBodyShape BodyShapeFor(const VehicleDesign& d, const std::string& style) {
     s.wheelWidth = d.wheelWidth;
     s.frontTrack = d.frontTrack;
     s.rearTrack = d.rearTrack;
+    // The wheel rides higher in its arch once the car sits on its springs.
+    const float load = d.mass * 9.81f / 4;
+    s.sag = std::clamp(load / std::max(std::min(d.frontSpring, d.rearSpring), 1.f), 0.f, d.suspensionDistance);
     s.archRadius = d.wheelRadius + 0.08f;
-    s.archCenterY = d.wheelRadius + 0.03f;
+    s.archCenterY = d.wheelRadius + s.sag * 0.7f;
     s.roofRails = look.roofRails;
     s.bonnetScoop = look.bonnetScoop;
     s.sideIntakes = look.sideIntakes;

@@ -32,6 +32,7 @@ struct CarBodyShape {
     float wheelRadius = 0.34f, wheelWidth = 0.24f;
     float frontTrack = 1.58f, rearTrack = 1.58f;
     float archRadius = 0.42f, archCenterY = 0.36f;
+    float sag = 0.1f;  // how far the body settles onto its springs at rest
     bool roofRails = false, bonnetScoop = false, sideIntakes = false;
     int wheelModel = 2;  // the car's own rims: one of the selectable models 1..6
 

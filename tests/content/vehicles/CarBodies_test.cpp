@@ -106,7 +106,9 @@ TEST_F(CarFitTest, EachStyleClearsItsWheels) {
         content::CarBodyShape s = content::BodyShapeFor(fleet.design, fleet.bodyStyle);
         EXPECT_EQ(s.style, fleet.bodyStyle);
         for (float axle : {s.frontAxle, s.rearAxle}) {
-            EXPECT_GT(s.BottomAt(axle), s.wheelRadius * 2 + 0.04f) << "the arch clears the tyre's top";
+            EXPECT_GT(s.BottomAt(axle), s.wheelRadius * 2 + 0.04f) << "the arch clears the hanging tyre";
+            EXPECT_GT(s.BottomAt(axle) - s.sag, s.wheelRadius * 2 + 0.02f) << "and the tyre of the car at rest";
+            EXPECT_GT(s.sag, 0.03f);
             EXPECT_LT(s.sill, s.wheelRadius * 1.2f) << "the sill hides no more than the wheel's middle";
         }
         EXPECT_LT(s.frontTrack / 2 + s.wheelWidth / 2, s.halfWidth + 0.02f) << "the wheels sit under the flanks";
