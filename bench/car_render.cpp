@@ -31,8 +31,9 @@ struct Street {
         engine = std::make_unique<Engine>(*platform);
         const auto& fleet = content::Fleet();
         for (int n = 0; n < kCars; ++n) {
-            GameObject* car = dressed ? content::BuildCarTemplate(*engine, fleet[n % fleet.size()])
-                                      : VehicleFactory::BuildPatrolCar(*engine, VehicleDesigns::SedanInterceptor());
+            GameObject* car =
+                dressed ? content::BuildCarTemplate(*engine, fleet[n % fleet.size()])
+                        : VehicleFactory::BuildPatrolCar(*engine, VehicleDesigns::SedanInterceptor());
             car->transform().SetPosition({(n % 4) * 4.f - 6, 0, (n / 4) * 7.f});
         }
         GameObject* eye = engine->CreateObject("Main Camera");

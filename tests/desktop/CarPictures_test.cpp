@@ -5,8 +5,8 @@
 
 #include "content/GameContent.h"
 #include "content/vehicles/CarTemplates.h"
-#include "platform/camera/ChaseCamera.h"
 #include "desktop/DesktopPicture.h"
+#include "platform/camera/ChaseCamera.h"
 #include "platform/engine/Resources.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehiclePackage.h"
@@ -63,7 +63,7 @@ protected:
     std::string keep;
 };
 
-const char* const kCars[] = {"PatrolSedan",    "CityCompact",   "InterceptorSUV",  "TacticalVan",
+const char* const kCars[] = {"PatrolSedan",    "CityCompact",   "InterceptorSUV", "TacticalVan",
                              "HighwayPursuit", "MuscleCruiser", "SupercarPursuit"};
 const char* const kStyles[] = {"sedan", "compact", "suv", "van", "highway", "muscle", "supercar"};
 
@@ -136,10 +136,12 @@ TEST_F(CarPicturesTest, FittedPartsShowOnTheCar) {
     engine->time.timeScale = 0;
     RunFrames(2);
     Picture plain = Shoot("plain.png");
-    car->transform().Find("Body")->gameObject().GetComponent<Shape>()->material->color = {0.75f, 0.1f, 0.08f, 1};
+    car->transform().Find("Body")->gameObject().GetComponent<Shape>()->material->color = {0.75f, 0.1f, 0.08f,
+                                                                                          1};
     for (const char* part : {"Spoilers/Spoiler_3", "Bullbars/Bullbar_2", "Decals/Decal_Hood"})
         car->transform().Find(part)->gameObject().SetActive(true);
-    car->transform().Find("Decals/Decal_Hood")->gameObject().GetComponent<Shape>()->material->color = {1, 0.85f, 0.1f, 1};
+    car->transform().Find("Decals/Decal_Hood")->gameObject().GetComponent<Shape>()->material->color = {
+        1, 0.85f, 0.1f, 1};
     car->transform().Find("Sirens/Siren_1")->gameObject().SetActive(false);
     car->transform().Find("Sirens/Siren_2")->gameObject().SetActive(true);
     RunFrames(2);
@@ -160,7 +162,8 @@ TEST_F(CarPicturesTest, PoliceLightsFlashOnTheLightBar) {
     ASSERT_NE(chase, nullptr);
     chase->SetActive(false);
     Vector3 at = car->transform().position();
-    Vector3 side = car->transform().rotation() * Vector3{1, 0, 0}, ahead = car->transform().rotation() * Vector3{0, 0, 1};
+    Vector3 side = car->transform().rotation() * Vector3{1, 0, 0},
+            ahead = car->transform().rotation() * Vector3{0, 0, 1};
     AddCamera(at + side * 5.f + ahead * 4.f + Vector3{0, 3.2f, 0}, at + Vector3{0, 1.2f, 0});
     car->GetComponent<VehicleController>()->InvokePoliceLightsActivated(1);
     RunFrames(2);
@@ -180,7 +183,8 @@ TEST_F(CarPicturesTest, PoliceLightsFlashOnTheLightBar) {
     };
     int blueThenRed = std::min(shift(first, second, true), shift(second, first, false));
     int redThenBlue = std::min(shift(first, second, false), shift(second, first, true));
-    EXPECT_GT(std::max(blueThenRed, redThenBlue), 40) << "one frame shows the blue lamps lit, the other the red";
+    EXPECT_GT(std::max(blueThenRed, redThenBlue), 40)
+        << "one frame shows the blue lamps lit, the other the red";
 }
 
 }  // namespace

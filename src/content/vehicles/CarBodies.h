@@ -18,10 +18,10 @@ namespace gx::content {
 struct CarBodyShape {
     std::string style;  // "sedan", "compact", "suv", "van", "highway", "muscle", "supercar"
     float nose = 2.4f, tail = -2.4f;
-    float halfWidth = 0.93f;   // the flanks
-    float sill = 0.3f;         // the lower edge between the wheel arches
-    float belt = 1.3f;         // where the glass starts
-    float roof = 1.9f;         // the top of the roof panel
+    float halfWidth = 0.93f;  // the flanks
+    float sill = 0.3f;        // the lower edge between the wheel arches
+    float belt = 1.3f;        // where the glass starts
+    float roof = 1.9f;        // the top of the roof panel
     float roofHalfWidth = 0.7f;
     float roofFront = 0.7f, roofRear = -1.2f;    // where the roof meets the windscreen and rear glass
     float glassFront = 1.4f, glassRear = -1.8f;  // where the windscreen and rear glass meet the belt

@@ -106,7 +106,8 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
                 if (!shape->isActiveAndEnabled()) continue;
                 // A clear shape (an empty decal surface) would cost a draw and show nothing.
                 if (shape->material && shape->material->color.a <= 0.001f) continue;
-                if (shape->kind == Shape::Kind::Mesh && (!shape->mesh || shape->mesh->indices.empty())) continue;
+                if (shape->kind == Shape::Kind::Mesh && (!shape->mesh || shape->mesh->indices.empty()))
+                    continue;
                 shapes.push_back(MakeItem(*shape));
             } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
                 if (!light->isActiveAndEnabled() || light->intensity <= 0) continue;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <memory>
-
 #include <string>
 #include <vector>
 
@@ -81,9 +80,11 @@ TEST_F(CarFitTest, EveryPartStandsOnTheSurfaceItBelongsTo) {
         // The hood decal lies flush on the bonnet along its whole length.
         Transform* hood = car->transform().Find("Decals/Decal_Hood");
         float half = hood->gameObject().GetComponent<Shape>()->size.z / 2;
-        for (float z : {-half, 0.f, half}) EXPECT_NEAR(Gap(hood->TransformPoint({0, 0, z})), 0.012f, 0.015f) << z;
+        for (float z : {-half, 0.f, half})
+            EXPECT_NEAR(Gap(hood->TransformPoint({0, 0, z})), 0.012f, 0.015f) << z;
         // The flank decals lie flush on the rear quarters.
-        for (auto [path, side] : {std::pair{"Decals/Decal_Left", -1.f}, std::pair{"Decals/Decal_Right", 1.f}}) {
+        for (auto [path, side] :
+             {std::pair{"Decals/Decal_Left", -1.f}, std::pair{"Decals/Decal_Right", 1.f}}) {
             Vector3 p = At(path);
             float d = Cast(p + Vector3{side * 0.5f, 0, 0}, {-side, 0, 0});
             EXPECT_NEAR(d - 0.5f, 0.012f, 0.015f) << path;
@@ -107,11 +108,13 @@ TEST_F(CarFitTest, EachStyleClearsItsWheels) {
         EXPECT_EQ(s.style, fleet.bodyStyle);
         for (float axle : {s.frontAxle, s.rearAxle}) {
             EXPECT_GT(s.BottomAt(axle), s.wheelRadius * 2 + 0.04f) << "the arch clears the hanging tyre";
-            EXPECT_GT(s.BottomAt(axle) - s.sag, s.wheelRadius * 2 + 0.02f) << "and the tyre of the car at rest";
+            EXPECT_GT(s.BottomAt(axle) - s.sag, s.wheelRadius * 2 + 0.02f)
+                << "and the tyre of the car at rest";
             EXPECT_GT(s.sag, 0.03f);
             EXPECT_LT(s.sill, s.wheelRadius * 1.2f) << "the sill hides no more than the wheel's middle";
         }
-        EXPECT_LT(s.frontTrack / 2 + s.wheelWidth / 2, s.halfWidth + 0.02f) << "the wheels sit under the flanks";
+        EXPECT_LT(s.frontTrack / 2 + s.wheelWidth / 2, s.halfWidth + 0.02f)
+            << "the wheels sit under the flanks";
         EXPECT_GT(s.roof, s.belt + 0.3f);
         EXPECT_LT(s.roofRear, s.roofFront);
     }
