@@ -7,6 +7,7 @@
 #include "content/vehicles/CarTemplates.h"
 #include "desktop/DesktopPicture.h"
 #include "platform/camera/ChaseCamera.h"
+#include "platform/desktop/GlRenderer.h"
 #include "platform/engine/Resources.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehiclePackage.h"
@@ -126,6 +127,25 @@ TEST_F(CarPicturesTest, SwappedWheelModelsShowOnTheCar) {
     for (int a = 0; a < 6; ++a)
         for (int b = a + 1; b < 6; ++b)
             EXPECT_GT(Changed(rims[a], rims[b]), 150) << "wheel " << a + 1 << " and " << b + 1;
+}
+
+// More cars of one template add instances to the same draws: eight sedans cost the renderer no more
+// draw calls than one, and the others show too.
+TEST_F(CarPicturesTest, MoreCarsOfATemplateAddNoDrawCalls) {
+    Stage({0, 14, -16}, {0, 0, 2});
+    Open(320, 240);
+    engine->time.timeScale = 0;
+    RunFrames(2);
+    Picture empty = Shoot("street.png");
+    Car("PatrolSedan", {-6, 0, 0});
+    RunFrames(2);
+    Picture one = Shoot("one.png");
+    const int draws = frontEnd->renderStats()->drawCalls;
+    for (int i = 1; i < 8; ++i) Car("PatrolSedan", {(i % 4) * 4.f - 6, 0, (i / 4) * 7.f});
+    RunFrames(2);
+    Picture eight = Shoot("eight.png");
+    EXPECT_EQ(frontEnd->renderStats()->drawCalls, draws);
+    EXPECT_GT(Changed(eight, empty), Changed(one, empty) * 4) << "the other cars are drawn too";
 }
 
 // A painted car with a spoiler, a light bar and a bull bar fitted.
