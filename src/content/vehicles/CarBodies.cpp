@@ -357,9 +357,13 @@ void DressCarBody(Engine& engine, GameObject& car, const VehicleDesign& design, 
             return Shifted((*meshes).*which, origin * -1.f);
         });
     };
-    SetMesh(body, part("Paint", &CarBodyMeshes::paint, design.bodyCenter), nullptr);
+    // Glossy paint and glass catch the sun; the glass stays opaque so every car batches.
+    if (MaterialPtr paint = SetMesh(body, part("Paint", &CarBodyMeshes::paint, design.bodyCenter), nullptr))
+        paint->smoothness = 0.6f;
     if (Transform* cabin = bodyT->Find("Cabin"))
-        SetMesh(cabin->gameObject(), part("Glass", &CarBodyMeshes::glass, design.cabinCenter), nullptr);
+        if (MaterialPtr glass =
+                SetMesh(cabin->gameObject(), part("Glass", &CarBodyMeshes::glass, design.cabinCenter), nullptr))
+            glass->smoothness = 0.92f;
     GameObject* trim = CarNode(engine, "Trim", body);
     SetMesh(*trim, part("Trim", &CarBodyMeshes::trim, design.bodyCenter),
             CarMaterial("Trim", {0.06f, 0.06f, 0.07f, 1}, 0.25f));
