@@ -5,8 +5,9 @@
 
 #include "content/GameContent.h"
 #include "content/vehicles/CarTemplates.h"
-#include "platform/camera/ChaseCamera.h"
 #include "desktop/DesktopPicture.h"
+#include "platform/camera/ChaseCamera.h"
+#include "platform/desktop/GlRenderer.h"
 #include "platform/engine/Resources.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehiclePackage.h"
@@ -63,13 +64,13 @@ protected:
     std::string keep;
 };
 
-const char* const kCars[] = {"PatrolSedan",    "CityCompact",   "InterceptorSUV",  "TacticalVan",
+const char* const kCars[] = {"PatrolSedan",    "CityCompact",   "InterceptorSUV", "TacticalVan",
                              "HighwayPursuit", "MuscleCruiser", "SupercarPursuit"};
 const char* const kStyles[] = {"sedan", "compact", "suv", "van", "highway", "muscle", "supercar"};
 
 // Side on, each car's outline differs from every other's, and its wheels show below the body.
 TEST_F(CarPicturesTest, EveryStyleHasItsOwnOutlineAndShowsItsWheels) {
-    Stage({4.6f, 2.1f, 4.4f}, {0, 0.75f, 0.1f});
+    Stage({4.8f, 2.9f, 4.6f}, {0, 0.8f, 0.1f});
     Open(640, 400);
     engine->time.timeScale = 0;
     RunFrames(2);
@@ -81,7 +82,7 @@ TEST_F(CarPicturesTest, EveryStyleHasItsOwnOutlineAndShowsItsWheels) {
         RunFrames(2);
         Picture shown = Take(std::string("showroom-") + kStyles[i] + ".png");
         std::vector<bool> outline;
-        EXPECT_GT(Changed(shown, empty, &outline), shown.width * shown.height / 12);
+        EXPECT_GT(Changed(shown, empty, &outline), shown.width * shown.height / 16);
         outlines.push_back(outline);
         car->transform().Find("Wheel Models")->gameObject().SetActive(false);
         RunFrames(1);
@@ -128,6 +129,25 @@ TEST_F(CarPicturesTest, SwappedWheelModelsShowOnTheCar) {
             EXPECT_GT(Changed(rims[a], rims[b]), 150) << "wheel " << a + 1 << " and " << b + 1;
 }
 
+// More cars of one template add instances to the same draws: eight sedans cost the renderer no more
+// draw calls than one, and the others show too.
+TEST_F(CarPicturesTest, MoreCarsOfATemplateAddNoDrawCalls) {
+    Stage({0, 14, -16}, {0, 0, 2});
+    Open(320, 240);
+    engine->time.timeScale = 0;
+    RunFrames(2);
+    Picture empty = Shoot("street.png");
+    Car("PatrolSedan", {-6, 0, 0});
+    RunFrames(2);
+    Picture one = Shoot("one.png");
+    const int draws = frontEnd->renderStats()->drawCalls;
+    for (int i = 1; i < 8; ++i) Car("PatrolSedan", {(i % 4) * 4.f - 6, 0, (i / 4) * 7.f});
+    RunFrames(2);
+    Picture eight = Shoot("eight.png");
+    EXPECT_EQ(frontEnd->renderStats()->drawCalls, draws);
+    EXPECT_GT(Changed(eight, empty), Changed(one, empty) * 4) << "the other cars are drawn too";
+}
+
 // A painted car with a spoiler, a light bar and a bull bar fitted.
 TEST_F(CarPicturesTest, FittedPartsShowOnTheCar) {
     Stage({-4.4f, 2.3f, 4.6f}, {0, 0.7f, 0.2f});
@@ -136,10 +156,12 @@ TEST_F(CarPicturesTest, FittedPartsShowOnTheCar) {
     engine->time.timeScale = 0;
     RunFrames(2);
     Picture plain = Shoot("plain.png");
-    car->transform().Find("Body")->gameObject().GetComponent<Shape>()->material->color = {0.75f, 0.1f, 0.08f, 1};
+    car->transform().Find("Body")->gameObject().GetComponent<Shape>()->material->color = {0.75f, 0.1f, 0.08f,
+                                                                                          1};
     for (const char* part : {"Spoilers/Spoiler_3", "Bullbars/Bullbar_2", "Decals/Decal_Hood"})
         car->transform().Find(part)->gameObject().SetActive(true);
-    car->transform().Find("Decals/Decal_Hood")->gameObject().GetComponent<Shape>()->material->color = {1, 0.85f, 0.1f, 1};
+    car->transform().Find("Decals/Decal_Hood")->gameObject().GetComponent<Shape>()->material->color = {
+        1, 0.85f, 0.1f, 1};
     car->transform().Find("Sirens/Siren_1")->gameObject().SetActive(false);
     car->transform().Find("Sirens/Siren_2")->gameObject().SetActive(true);
     RunFrames(2);
@@ -160,12 +182,13 @@ TEST_F(CarPicturesTest, PoliceLightsFlashOnTheLightBar) {
     ASSERT_NE(chase, nullptr);
     chase->SetActive(false);
     Vector3 at = car->transform().position();
-    Vector3 side = car->transform().rotation() * Vector3{1, 0, 0}, ahead = car->transform().rotation() * Vector3{0, 0, 1};
+    Vector3 side = car->transform().rotation() * Vector3{1, 0, 0},
+            ahead = car->transform().rotation() * Vector3{0, 0, 1};
     AddCamera(at + side * 5.f + ahead * 4.f + Vector3{0, 3.2f, 0}, at + Vector3{0, 1.2f, 0});
     car->GetComponent<VehicleController>()->InvokePoliceLightsActivated(1);
     RunFrames(2);
     Picture first = Take("police-lights-1.png");
-    RunFrames(8);  // a quarter of a second: the other colour
+    RunFrames(15);  // a quarter of a second: the other colour
     Picture second = Take("police-lights-2.png");
     // Where `a` is much bluer than `b`, and where it is much redder.
     auto shift = [](const Picture& a, const Picture& b, bool towardsBlue) {
@@ -174,13 +197,14 @@ TEST_F(CarPicturesTest, PoliceLightsFlashOnTheLightBar) {
             for (int x = 0; x < a.width; ++x) {
                 Picture::Pixel p = a.At(x, y), q = b.At(x, y);
                 int d = (p.b - p.r) - (q.b - q.r);
-                n += towardsBlue ? d > 80 : d < -80;
+                n += towardsBlue ? d > 120 : d < -120;
             }
         return n;
     };
     int blueThenRed = std::min(shift(first, second, true), shift(second, first, false));
     int redThenBlue = std::min(shift(first, second, false), shift(second, first, true));
-    EXPECT_GT(std::max(blueThenRed, redThenBlue), 20) << "one frame shows the blue lamps lit, the other the red";
+    EXPECT_GT(std::max(blueThenRed, redThenBlue), 40)
+        << "one frame shows the blue lamps lit, the other the red";
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ TEST_F(RenderListTest, ShapesOfOneMeshBatchTogether) {
     engine->CreateObject("Other")->AddComponent<Shape>(other, paint);
     engine->CreateObject("Empty")->AddComponent<Shape>(std::make_shared<MeshData>(), paint);
     engine->CreateObject("Box")->AddComponent<Shape>(Shape::Kind::Box, Vector3::One(), paint);
+    engine->CreateObject("Clear")->AddComponent<Shape>(Shape::Kind::Box, Vector3::One(),
+                                                       std::make_shared<Material>("Clear", Color::Clear()));
     RenderList list;
     list.Gather(*engine, view, 4);
-    EXPECT_EQ(list.shapes.size(), 18u) << "an empty mesh draws nothing";
+    EXPECT_EQ(list.shapes.size(), 18u) << "an empty mesh and a clear box draw nothing";
     RenderList::Batches batches;
     list.Cull(view.frustum, view.position, batches);
     ASSERT_EQ(batches.meshes.size(), 2u);

@@ -55,7 +55,8 @@ constexpr int kArchSteps = 8;
 }  // namespace
 
 float CarBodyShape::DeckAt(float z) const {
-    if (z >= glassFront) return Lerp(belt, bonnetFront, (z - glassFront) / std::max(nose - glassFront, 0.01f));
+    if (z >= glassFront)
+        return Lerp(belt, bonnetFront, (z - glassFront) / std::max(nose - glassFront, 0.01f));
     if (z <= glassRear) return Lerp(belt, bootRear, (glassRear - z) / std::max(glassRear - tail, 0.01f));
     return belt;
 }
@@ -74,7 +75,8 @@ float CarBodyShape::BottomAt(float z) const {
     float bottom = sill;
     for (float axle : {frontAxle, rearAxle}) {
         float dz = std::fabs(z - axle);
-        if (dz < archRadius) bottom = std::max(bottom, archCenterY + std::sqrt(archRadius * archRadius - dz * dz));
+        if (dz < archRadius)
+            bottom = std::max(bottom, archCenterY + std::sqrt(archRadius * archRadius - dz * dz));
     }
     return bottom;
 }
@@ -99,7 +101,8 @@ CarBodyShape BodyShapeFor(const VehicleDesign& d, const std::string& style) {
     s.style = look.style;
     const float bodyTop = d.bodyCenter.y + d.bodySize.y / 2;
     const float cabinTop = d.cabinCenter.y + d.cabinSize.y / 2;
-    const float cabinFront = d.cabinCenter.z + d.cabinSize.z / 2, cabinRear = d.cabinCenter.z - d.cabinSize.z / 2;
+    const float cabinFront = d.cabinCenter.z + d.cabinSize.z / 2,
+                cabinRear = d.cabinCenter.z - d.cabinSize.z / 2;
     s.nose = d.bodyCenter.z + d.bodySize.z / 2;
     s.tail = d.bodyCenter.z - d.bodySize.z / 2;
     s.halfWidth = d.bodySize.x / 2;
@@ -113,8 +116,12 @@ CarBodyShape BodyShapeFor(const VehicleDesign& d, const std::string& style) {
     s.wheelWidth = d.wheelWidth;
     s.frontTrack = d.frontTrack;
     s.rearTrack = d.rearTrack;
+    // The wheel rides higher in its arch once the car sits on its springs.
+    const float load = d.mass * 9.81f / 4;
+    s.sag =
+        std::clamp(load / std::max(std::min(d.frontSpring, d.rearSpring), 1.f), 0.f, d.suspensionDistance);
     s.archRadius = d.wheelRadius + 0.08f;
-    s.archCenterY = d.wheelRadius + 0.03f;
+    s.archCenterY = d.wheelRadius + s.sag * 0.7f;
     s.roofRails = look.roofRails;
     s.bonnetScoop = look.bonnetScoop;
     s.sideIntakes = look.sideIntakes;
@@ -201,7 +208,8 @@ void AddGlass(MeshData& m, const CarBodyShape& s) {
     float rearFoot = s.cargoFront > s.tail ? s.cargoFront : s.glassRear;
     float rearTop = s.cargoFront > s.tail ? s.cargoFront : s.roofRear;
     AddLoft(m,
-            {Trapezoid(rearFoot, foot, foot + 0.02f, wFoot, wFoot), Trapezoid(rearTop, foot, s.roof - 0.02f, wFoot, wTop),
+            {Trapezoid(rearFoot, foot, foot + 0.02f, wFoot, wFoot),
+             Trapezoid(rearTop, foot, s.roof - 0.02f, wFoot, wTop),
              Trapezoid(s.roofFront, foot, s.roof - 0.02f, wFoot, wTop),
              Trapezoid(s.glassFront, foot, foot + 0.02f, wFoot, wFoot)},
             true);
@@ -222,10 +230,12 @@ void AddRoofAndPillars(MeshData& m, const CarBodyShape& s) {
         float x = static_cast<float>(side);
         Vector3 out{x, 0, 0};
         // A pillars along the windscreen's edges, B pillars between the doors, C pillars at the back.
-        AddBeam(m, {x * wFoot, s.belt - 0.03f, s.glassFront}, {x * wTop, s.roof, s.roofFront}, out, 0.1f, 0.09f);
+        AddBeam(m, {x * wFoot, s.belt - 0.03f, s.glassFront}, {x * wTop, s.roof, s.roofFront}, out, 0.1f,
+                0.09f);
         float b = Lerp(s.roofRear, s.roofFront, 0.45f);
         if (s.cargoFront > s.tail) b = Lerp(s.cargoFront, s.roofFront, 0.5f);
-        AddBeam(m, {x * (wFoot + 0.01f), s.belt - 0.03f, b}, {x * (wTop + 0.01f), s.roof, b}, out, 0.1f, 0.12f);
+        AddBeam(m, {x * (wFoot + 0.01f), s.belt - 0.03f, b}, {x * (wTop + 0.01f), s.roof, b}, out, 0.1f,
+                0.12f);
         if (s.cargoFront <= s.tail)
             AddBeam(m, {x * wFoot, s.belt - 0.03f, s.glassRear}, {x * wTop, s.roof, s.roofRear}, out, 0.12f,
                     0.14f);
@@ -247,7 +257,8 @@ void AddTrim(MeshData& m, const CarBodyShape& s) {
     AddBox(m, {-w * 0.94f, s.sill + 0.02f, s.tail - 0.05f}, {w * 0.94f, s.sill + 0.26f, s.tail + 0.16f});
     // The grille between the head lamps.
     float noseTop = s.DeckAt(s.nose) - kEndRound * 0.6f;
-    AddBox(m, {-w * 0.42f, s.sill + 0.28f, s.nose - 0.03f}, {w * 0.42f, std::max(noseTop - 0.06f, s.sill + 0.34f), s.nose + 0.015f});
+    AddBox(m, {-w * 0.42f, s.sill + 0.28f, s.nose - 0.03f},
+           {w * 0.42f, std::max(noseTop - 0.06f, s.sill + 0.34f), s.nose + 0.015f});
     // Side skirts between the arches.
     for (int side : {-1, 1}) {
         float x = side * (w + 0.005f);
@@ -275,7 +286,8 @@ void AddTrim(MeshData& m, const CarBodyShape& s) {
         }
         if (s.roofRails) {
             float x = side * (s.roofHalfWidth - 0.1f);
-            AddBox(m, {x - 0.03f, s.roof + 0.08f, s.roofRear + 0.1f}, {x + 0.03f, s.roof + 0.12f, s.roofFront - 0.1f});
+            AddBox(m, {x - 0.03f, s.roof + 0.08f, s.roofRear + 0.1f},
+                   {x + 0.03f, s.roof + 0.12f, s.roofFront - 0.1f});
             for (float z : {s.roofRear + 0.15f, s.roofFront - 0.15f})
                 AddBox(m, {x - 0.03f, s.roof + 0.02f, z - 0.04f}, {x + 0.03f, s.roof + 0.09f, z + 0.04f});
         }
@@ -296,18 +308,18 @@ void AddLamps(MeshData& head, MeshData& tail, const CarBodyShape& s) {
         AddBox(head, {std::min(x0, x1), noseTop - 0.04f - headHigh, s.nose - 0.1f},
                {std::max(x0, x1), noseTop - 0.04f, s.nose + 0.012f});
         float t0 = side * w * 0.55f, t1 = side * w * 0.88f;
-        AddBox(tail, {std::min(t0, t1), tailTop - 0.2f, s.tail - 0.012f}, {std::max(t0, t1), tailTop - 0.05f, s.tail + 0.1f});
+        AddBox(tail, {std::min(t0, t1), tailTop - 0.2f, s.tail - 0.012f},
+               {std::max(t0, t1), tailTop - 0.05f, s.tail + 0.1f});
     }
 }
 
-MaterialPtr SetMesh(Engine& engine, GameObject& object, MeshPtr mesh, MaterialPtr material) {
+MaterialPtr SetMesh(GameObject& object, MeshPtr mesh, MaterialPtr material) {
     Shape* shape = object.GetComponent<Shape>();
     if (!shape) shape = object.AddComponent<Shape>();
     shape->kind = Shape::Kind::Mesh;
     shape->size = Vector3::One();
     shape->mesh = std::move(mesh);
     if (material) shape->material = material;
-    (void)engine;
     return shape->material;
 }
 
@@ -345,26 +357,31 @@ void DressCarBody(Engine& engine, GameObject& car, const VehicleDesign& design, 
             return Shifted((*meshes).*which, origin * -1.f);
         });
     };
-    SetMesh(engine, body, part("Paint", &CarBodyMeshes::paint, design.bodyCenter), nullptr);
+    // Glossy paint and glass catch the sun; the glass stays opaque so every car batches.
+    if (MaterialPtr paint = SetMesh(body, part("Paint", &CarBodyMeshes::paint, design.bodyCenter), nullptr))
+        paint->smoothness = 0.6f;
     if (Transform* cabin = bodyT->Find("Cabin"))
-        SetMesh(engine, cabin->gameObject(), part("Glass", &CarBodyMeshes::glass, design.cabinCenter), nullptr);
+        if (MaterialPtr glass =
+                SetMesh(cabin->gameObject(), part("Glass", &CarBodyMeshes::glass, design.cabinCenter), nullptr))
+            glass->smoothness = 0.92f;
     GameObject* trim = CarNode(engine, "Trim", body);
-    SetMesh(engine, *trim, part("Trim", &CarBodyMeshes::trim, design.bodyCenter),
+    SetMesh(*trim, part("Trim", &CarBodyMeshes::trim, design.bodyCenter),
             CarMaterial("Trim", {0.06f, 0.06f, 0.07f, 1}, 0.25f));
     GameObject* head = CarNode(engine, "Head Lamps", body);
     // Bright but not emissive: a glowing shape lights its surroundings and would take a light slot.
-    SetMesh(engine, *head, part("Head Lamps", &CarBodyMeshes::headLamps, design.bodyCenter),
+    SetMesh(*head, part("Head Lamps", &CarBodyMeshes::headLamps, design.bodyCenter),
             CarMaterial("Head Lamp", {1, 0.98f, 0.9f, 1}, 0.95f));
     head->GetComponent<Shape>()->castShadows = false;
     GameObject* tail = CarNode(engine, "Tail Lamps", body);
-    SetMesh(engine, *tail, part("Tail Lamps", &CarBodyMeshes::tailLamps, design.bodyCenter),
+    SetMesh(*tail, part("Tail Lamps", &CarBodyMeshes::tailLamps, design.bodyCenter),
             CarMaterial("Tail Lamp", {0.8f, 0.04f, 0.04f, 1}, 0.8f));
     tail->GetComponent<Shape>()->castShadows = false;
 
     if (Transform* models = car.transform().Find("Wheel Models")) {
         for (Transform* model : models->children()) {
             bool left = model->localPosition().x < 0;
-            FitWheelModel(engine, model->gameObject(), shape.wheelModel, design.wheelRadius, design.wheelWidth, left);
+            FitWheelModel(engine, model->gameObject(), shape.wheelModel, design.wheelRadius,
+                          design.wheelWidth, left);
         }
     }
 }

@@ -18,10 +18,10 @@ namespace gx::content {
 struct CarBodyShape {
     std::string style;  // "sedan", "compact", "suv", "van", "highway", "muscle", "supercar"
     float nose = 2.4f, tail = -2.4f;
-    float halfWidth = 0.93f;   // the flanks
-    float sill = 0.3f;         // the lower edge between the wheel arches
-    float belt = 1.3f;         // where the glass starts
-    float roof = 1.9f;         // the top of the roof panel
+    float halfWidth = 0.93f;  // the flanks
+    float sill = 0.3f;        // the lower edge between the wheel arches
+    float belt = 1.3f;        // where the glass starts
+    float roof = 1.9f;        // the top of the roof panel
     float roofHalfWidth = 0.7f;
     float roofFront = 0.7f, roofRear = -1.2f;    // where the roof meets the windscreen and rear glass
     float glassFront = 1.4f, glassRear = -1.8f;  // where the windscreen and rear glass meet the belt
@@ -32,6 +32,7 @@ struct CarBodyShape {
     float wheelRadius = 0.34f, wheelWidth = 0.24f;
     float frontTrack = 1.58f, rearTrack = 1.58f;
     float archRadius = 0.42f, archCenterY = 0.36f;
+    float sag = 0.1f;  // how far the body settles onto its springs at rest
     bool roofRails = false, bonnetScoop = false, sideIntakes = false;
     int wheelModel = 2;  // the car's own rims: one of the selectable models 1..6
 

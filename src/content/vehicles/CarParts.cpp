@@ -166,7 +166,8 @@ void Decals(Engine& engine, GameObject& car, const CarFrame& f) {
     // The hood decal lies on the bonnet's front half, tilted with it.
     const float bonnetEnd = f.nose - 0.14f;  // where the bonnet rounds down into the nose
     // Ahead of a bonnet scoop.
-    const float hoodFrom = b.bonnetScoop ? (b.glassFront + f.nose) / 2 : b.glassFront + (bonnetEnd - b.glassFront) * 0.3f;
+    const float hoodFrom =
+        b.bonnetScoop ? (b.glassFront + f.nose) / 2 : b.glassFront + (bonnetEnd - b.glassFront) * 0.3f;
     const float hoodZ = (hoodFrom + bonnetEnd) / 2, hoodLength = (bonnetEnd - hoodFrom) * 0.9f;
     const float slope = std::atan2(b.DeckAt(hoodZ - 0.1f) - b.DeckAt(hoodZ + 0.1f), 0.2f);
     // The flank decals on the rear quarters, over the back wheels.

@@ -59,7 +59,7 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     Engine::ConstructionScope scope(engine);  // the parts exist before any of the car's OnCreate
     GameObject* root = VehicleFactory::BuildPatrolCar(engine, design);
     const CarBodyShape shape = BodyShapeFor(design, car.bodyStyle);
-    DressCarBody(engine, *root, design, shape, "Car/" + car.name);
+    DressCarBody(engine, *root, design, shape, "Car/" + car.name + "/" + shape.style);
     AddPoliceLivery(engine, *root, design, car.livery, shape);
     AddCarParts(engine, *root, design, shape);
     FitPartComponents(*root);

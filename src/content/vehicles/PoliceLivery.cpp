@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/vehicles/CarKit.h"
+#include "content/vehicles/MeshKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -42,27 +43,35 @@ std::vector<Stroke> Glyph(char c) {
     }
 }
 
-// Writes `text` on one flank of the body as thin boxes, all on one object. `side` is -1 for the left
-// flank, 1 for the right; the text reads left to right for someone standing beside that flank.
-void Lettering(Engine& engine, GameObject& body, std::string_view text, int side, float centerZ,
-               float centerY, float height, float flankX, MaterialPtr paint) {
+// Writes `text` on one flank as thin blocks, one mesh per flank shared by every car of the template
+// (`key`). `side` is -1 for the left flank, 1 for the right; the text reads left to right for someone
+// standing beside that flank.
+void Lettering(Engine& engine, GameObject& body, const std::string& key, std::string_view text, int side,
+               float centerZ, float centerY, float height, float flankX, MaterialPtr paint) {
     GameObject* o = CarNode(engine, side < 0 ? "Lettering Left" : "Lettering Right", body,
                             {side * flankX, centerY, centerZ});
-    const float unit = height / 5;
-    const float advance = 4 * unit;  // three units of letter, one of space
-    const float length = advance * text.size() - unit;
-    // Beside the left flank, looking at the car, its nose is on the left hand: text runs nose to tail.
-    const float dir = side < 0 ? -1.f : 1.f;
-    const float start = -dir * length / 2;
-    for (size_t i = 0; i < text.size(); ++i) {
-        for (const Stroke& s : Glyph(text[i])) {
-            float u = (s.x0 + s.x1) / 2 + advance / unit * i;
-            auto* shape = o->AddComponent<Shape>(
-                Shape::Kind::Box, Vector3{kSkin, (s.y1 - s.y0) * unit, (s.x1 - s.x0) * unit}, paint);
-            shape->offset = {0, ((s.y0 + s.y1) / 2 - 2.5f) * unit, start + dir * u * unit};
-            shape->castShadows = false;
-        }
-    }
+    MeshPtr mesh =
+        engine.System<MeshCache>().Get(key + (side < 0 ? "/Lettering Left" : "/Lettering Right"), [&] {
+            MeshData m;
+            const float unit = height / 5;
+            const float advance = 4 * unit;  // three units of letter, one of space
+            const float length = advance * text.size() - unit;
+            // Beside the left flank, looking at the car, its nose is on the left hand: text runs nose to
+            // tail.
+            const float dir = side < 0 ? -1.f : 1.f;
+            const float start = -dir * length / 2;
+            for (size_t i = 0; i < text.size(); ++i) {
+                for (const Stroke& s : Glyph(text[i])) {
+                    float u = (s.x0 + s.x1) / 2 + advance / unit * i;
+                    Vector3 c{0, ((s.y0 + s.y1) / 2 - 2.5f) * unit, start + dir * u * unit};
+                    Vector3 half{kSkin / 2, (s.y1 - s.y0) * unit / 2, (s.x1 - s.x0) * unit / 2};
+                    AddBox(m, c - half, c + half);
+                }
+            }
+            return m;
+        });
+    auto* shape = o->AddComponent<Shape>(mesh, std::move(paint));
+    shape->castShadows = false;
 }
 
 // The doors: between the wheel arches, from the sill to the shoulder. In the Body's space.
@@ -85,9 +94,9 @@ struct DoorArea {
 void DoorPanels(Engine& engine, GameObject& body, const CarBodyShape& shape, const DoorArea& doors,
                 MaterialPtr white) {
     for (int side : {-1, 1}) {
-        GameObject* panel = CarPiece(engine, side < 0 ? "Door Panel Left" : "Door Panel Right", body,
-                                     Shape::Kind::Box, doors.Center(side, kSkin / 2),
-                                     {kSkin, doors.y1 - doors.y0, doors.z1 - doors.z0}, white);
+        GameObject* panel =
+            CarPiece(engine, side < 0 ? "Door Panel Left" : "Door Panel Right", body, Shape::Kind::Box,
+                     doors.Center(side, kSkin / 2), {kSkin, doors.y1 - doors.y0, doors.z1 - doors.z0}, white);
         panel->GetComponent<Shape>()->castShadows = false;
     }
     float rear = shape.cargoFront > shape.tail ? shape.tail + 0.05f : shape.roofRear;
@@ -101,9 +110,10 @@ void Stripes(Engine& engine, GameObject& body, const CarBodyShape& shape, const 
              MaterialPtr paint) {
     const float y = (shape.ArchTop() + doors.y1) / 2, z0 = shape.tail + 0.3f, z1 = shape.nose - 0.3f;
     for (int side : {-1, 1}) {
-        GameObject* stripe = CarPiece(engine, side < 0 ? "Stripe Left" : "Stripe Right", body, Shape::Kind::Box,
-                                      Vector3{side * (shape.halfWidth + kSkin * 1.5f), y, (z0 + z1) / 2} - doors.origin,
-                                      {kSkin, 0.1f, z1 - z0}, paint);
+        GameObject* stripe =
+            CarPiece(engine, side < 0 ? "Stripe Left" : "Stripe Right", body, Shape::Kind::Box,
+                     Vector3{side * (shape.halfWidth + kSkin * 1.5f), y, (z0 + z1) / 2} - doors.origin,
+                     {kSkin, 0.1f, z1 - z0}, paint);
         stripe->GetComponent<Shape>()->castShadows = false;
     }
 }
@@ -150,7 +160,8 @@ void AddPoliceLivery(Engine& engine, GameObject& car, const VehicleDesign& desig
     const float height = std::min(0.3f, (doors.y1 - doors.y0) * 0.4f);
     const Vector3 at = doors.Center(1, 0);
     for (int side : {-1, 1})
-        Lettering(engine, body, "POLICE", side, at.z, at.y, height, shape.halfWidth + kSkin * 2.5f, letters);
+        Lettering(engine, body, "Livery/" + design.name, "POLICE", side, at.z, at.y, height,
+                  shape.halfWidth + kSkin * 2.5f, letters);
     if (livery.pushBar) PushBar(engine, body, shape, design.bodyCenter);
 }
 

@@ -117,8 +117,9 @@ void FitWheelModel(Engine& engine, GameObject& model, int n, float radius, float
     GameObject* tyre = child("Tyre");
     tyre->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));  // the cylinder's axis along the axle
     Shape* rubber = tyre->GetComponent<Shape>();
-    if (!rubber) rubber = tyre->AddComponent<Shape>(Shape::Kind::Cylinder, Vector3::One(),
-                                                    CarMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1}, 0.15f));
+    if (!rubber)
+        rubber = tyre->AddComponent<Shape>(Shape::Kind::Cylinder, Vector3::One(),
+                                           CarMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1}, 0.15f));
     rubber->kind = Shape::Kind::Cylinder;
     rubber->size = {radius * 2, width, radius * 2};
 
@@ -126,7 +127,9 @@ void FitWheelModel(Engine& engine, GameObject& model, int n, float radius, float
     // Both sides use one mesh: the left wheel's is turned round to face out.
     rim->transform().SetLocalRotation(left ? Quaternion::Euler(0, 180, 0) : Quaternion::Identity());
     Shape* face = rim->GetComponent<Shape>();
-    if (!face) face = rim->AddComponent<Shape>(Shape::Kind::Mesh, Vector3::One(), CarMaterial("Rim", RimColor(n), 0.85f));
+    if (!face)
+        face = rim->AddComponent<Shape>(Shape::Kind::Mesh, Vector3::One(),
+                                        CarMaterial("Rim", RimColor(n), 0.85f));
     MeshCache& cache = engine.System<MeshCache>();
     face->kind = Shape::Kind::Mesh;
     face->mesh = cache.Get("Rim/" + std::to_string(n), [n] { return BuildRimMesh(n); });
@@ -142,7 +145,8 @@ void WheelModelFit::OnFirstFrame() {
         if (wheel->wheelModel.get() != &gameObject()) continue;
         float width = kPrefabWidth * wheel->radius / kPrefabRadius;
         if (Transform* tyre = transform().Find("Tyre"))
-            if (Shape* shape = tyre->gameObject().GetComponent<Shape>()) width = shape->size.y * wheel->radius / (shape->size.x / 2);
+            if (Shape* shape = tyre->gameObject().GetComponent<Shape>())
+                width = shape->size.y * wheel->radius / (shape->size.x / 2);
         FitWheelModel(engine(), gameObject(), model, wheel->radius, width,
                       wheel->transform().localPosition().x < 0);
         return;

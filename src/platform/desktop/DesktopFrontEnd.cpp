@@ -287,6 +287,8 @@ void DesktopFrontEnd::Present() {
     SDL_GL_SwapWindow(s.window);
 }
 
+const RenderStats* DesktopFrontEnd::renderStats() const { return state_ ? &state_->renderer.stats() : nullptr; }
+
 bool DesktopFrontEnd::SaveScreenshot(const std::string& pngPath, std::string& error) {
     if (!state_ || !state_->window) return error = "no window is open", false;
     std::vector<unsigned char> pixels;

@@ -30,6 +30,8 @@ public:
     // Finishes the frame (UI draw, swap). Called right after engine.Advance().
     void Present();
     bool SaveScreenshot(const std::string& pngPath, std::string& error);  // the last presented frame
+    // What the last frame's scene cost the renderer; null before the window is open.
+    const struct RenderStats* renderStats() const;
     void Close();
 
 private:

@@ -488,7 +488,8 @@ struct GlRenderer::Impl {
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, shadowVp.data());
         stats.shadowCasters = 0;
         for (const auto& list : casters.opaque) stats.shadowCasters += static_cast<int>(list.size());
-        for (const auto& batch : casters.meshes) stats.shadowCasters += static_cast<int>(batch.instances.size());
+        for (const auto& batch : casters.meshes)
+            stats.shadowCasters += static_cast<int>(batch.instances.size());
         DrawBatches(casters, profile.meshDetail);
         glDisable(GL_POLYGON_OFFSET_FILL);
         return true;

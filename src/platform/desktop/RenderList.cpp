@@ -104,7 +104,10 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
             if (!c->enabled()) continue;
             if (auto* shape = dynamic_cast<const Shape*>(c.get())) {
                 if (!shape->isActiveAndEnabled()) continue;
-                if (shape->kind == Shape::Kind::Mesh && (!shape->mesh || shape->mesh->indices.empty())) continue;
+                // A clear shape (an empty decal surface) would cost a draw and show nothing.
+                if (shape->material && shape->material->color.a <= 0.001f) continue;
+                if (shape->kind == Shape::Kind::Mesh && (!shape->mesh || shape->mesh->indices.empty()))
+                    continue;
                 shapes.push_back(MakeItem(*shape));
             } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
                 if (!light->isActiveAndEnabled() || light->intensity <= 0) continue;

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/vehicles/CarTemplates.h"
 #include "content/vehicles/WheelModels.h"
 #include "platform/engine/Shape.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/vehicle/ScriptVehicleInput.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehiclePackage.h"
+#include "platform/vehicle/WheelCollider.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -73,9 +80,11 @@ TEST_F(CarFitTest, EveryPartStandsOnTheSurfaceItBelongsTo) {
         // The hood decal lies flush on the bonnet along its whole length.
         Transform* hood = car->transform().Find("Decals/Decal_Hood");
         float half = hood->gameObject().GetComponent<Shape>()->size.z / 2;
-        for (float z : {-half, 0.f, half}) EXPECT_NEAR(Gap(hood->TransformPoint({0, 0, z})), 0.012f, 0.015f) << z;
+        for (float z : {-half, 0.f, half})
+            EXPECT_NEAR(Gap(hood->TransformPoint({0, 0, z})), 0.012f, 0.015f) << z;
         // The flank decals lie flush on the rear quarters.
-        for (auto [path, side] : {std::pair{"Decals/Decal_Left", -1.f}, std::pair{"Decals/Decal_Right", 1.f}}) {
+        for (auto [path, side] :
+             {std::pair{"Decals/Decal_Left", -1.f}, std::pair{"Decals/Decal_Right", 1.f}}) {
             Vector3 p = At(path);
             float d = Cast(p + Vector3{side * 0.5f, 0, 0}, {-side, 0, 0});
             EXPECT_NEAR(d - 0.5f, 0.012f, 0.015f) << path;
@@ -98,10 +107,14 @@ TEST_F(CarFitTest, EachStyleClearsItsWheels) {
         content::CarBodyShape s = content::BodyShapeFor(fleet.design, fleet.bodyStyle);
         EXPECT_EQ(s.style, fleet.bodyStyle);
         for (float axle : {s.frontAxle, s.rearAxle}) {
-            EXPECT_GT(s.BottomAt(axle), s.wheelRadius * 2 + 0.04f) << "the arch clears the tyre's top";
+            EXPECT_GT(s.BottomAt(axle), s.wheelRadius * 2 + 0.04f) << "the arch clears the hanging tyre";
+            EXPECT_GT(s.BottomAt(axle) - s.sag, s.wheelRadius * 2 + 0.02f)
+                << "and the tyre of the car at rest";
+            EXPECT_GT(s.sag, 0.03f);
             EXPECT_LT(s.sill, s.wheelRadius * 1.2f) << "the sill hides no more than the wheel's middle";
         }
-        EXPECT_LT(s.frontTrack / 2 + s.wheelWidth / 2, s.halfWidth + 0.02f) << "the wheels sit under the flanks";
+        EXPECT_LT(s.frontTrack / 2 + s.wheelWidth / 2, s.halfWidth + 0.02f)
+            << "the wheels sit under the flanks";
         EXPECT_GT(s.roof, s.belt + 0.3f);
         EXPECT_LT(s.roofRear, s.roofFront);
     }
@@ -123,6 +136,48 @@ TEST_F(CarFitTest, CarsOfOneTemplateShareTheirMeshes) {
     EXPECT_EQ(meshes(a), meshes(b));
     EXPECT_GE(meshes(a).size(), 9u) << "paint, glass, trim, two lamp sets, four rims";
     EXPECT_NE(meshes(a).front(), meshes(c).front());
+}
+
+// A car whose wheels were swapped to one of the selectable models shows that model on every wheel,
+// rolling as the car drives and turned with the front wheels' steering.
+TEST_F(CarFitTest, SwappedWheelModelsRollAndSteer) {
+    content::RegisterCarTemplates();
+    GameObject* ground = engine->CreateObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>(Vector3{200, 1, 200});
+    for (int n = 1; n <= content::kWheelModels; ++n) {
+        SCOPED_TRACE(n);
+        GameObject* car = content::BuildCarTemplate(*engine, content::Fleet()[1]);
+        car->transform().SetPosition({n * 12.f - 40, 0.2f, 0});
+        auto* controller = car->GetComponent<VehicleController>();
+        ASSERT_TRUE(VehiclePackage::ChangeWheels(*controller, "Wheels/Wheel_" + std::to_string(n), false));
+        auto source = std::make_unique<ScriptVehicleInput>();
+        VehicleInput& in = source->values;
+        controller->SetInputSource(std::move(source));
+        Frames(30);
+        in.throttle = 1;
+        in.steer = 1;
+        Frames(20);
+        for (WheelCollider* wheel : controller->AllWheelColliders()) {
+            GameObject& model = *wheel->wheelModel;
+            EXPECT_EQ(model.name(), "Wheel_" + std::to_string(n) + "(Clone)");
+            Transform* rim = model.transform().Find("Rim");
+            ASSERT_NE(rim, nullptr);
+            Vector3 spokeBefore = rim->rotation() * Vector3::Up();
+            Frames(5);
+            Vector3 spokeAfter = rim->rotation() * Vector3::Up();
+            EXPECT_LT(Vector3::Dot(spokeBefore, spokeAfter), 0.999f) << "the rim turns as the car rolls";
+            // Steering turns the front wheels about the car's up axis; the back wheels stay straight.
+            Vector3 axle = controller->transform().InverseTransformDirection(model.transform().rotation() *
+                                                                             Vector3::Right());
+            if (wheel->canSteer)
+                EXPECT_GT(std::fabs(axle.z), 0.1f) << wheel->gameObject().name();
+            else
+                EXPECT_LT(std::fabs(axle.z), 0.02f) << wheel->gameObject().name();
+        }
+        engine->Destroy(car);
+        Frame();
+    }
 }
 
 // Every rim model faces outwards beyond the tyre's side, within the tyre's radius.
