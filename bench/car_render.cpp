@@ -13,7 +13,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/Statics.h"
-#include "platform/vehicle/VehicleDesigns.h"
 #include "platform/vehicle/VehicleFactory.h"
 
 namespace gx {
@@ -29,11 +28,11 @@ struct Street {
     explicit Street(bool dressed) {
         Statics::ResetAll();
         engine = std::make_unique<Engine>(*platform);
-        const auto& fleet = content::Fleet();
+        const std::vector<content::FleetCar> fleet = content::Fleet();
         for (int n = 0; n < kCars; ++n) {
             GameObject* car =
                 dressed ? content::BuildCarTemplate(*engine, fleet[n % fleet.size()])
-                        : VehicleFactory::BuildPatrolCar(*engine, VehicleDesigns::SedanInterceptor());
+                        : VehicleFactory::BuildPatrolCar(*engine, fleet.front().design);
             car->transform().SetPosition({(n % 4) * 4.f - 6, 0, (n / 4) * 7.f});
         }
         GameObject* eye = engine->CreateObject("Main Camera");
