@@ -12,7 +12,7 @@
 namespace gx::test {
 namespace {
 
-// Short tracks so that a test sees the rotation move on: the gameplay tracks last half a second.
+// Short tracks so that a test sees the rotation move on: the gameplay tracks last two seconds.
 AudioClipPtr Track(const std::string& name, float seconds) {
     return AudioClip::Create(name, 8000, 1, std::vector<float>(static_cast<size_t>(8000 * seconds), 0.1f));
 }
@@ -28,7 +28,7 @@ protected:
         assets.Write("Settings", settings.dump());
         Resources::Register<AudioClip>("t/menu", [] { return std::const_pointer_cast<AudioClip>(Track("menu", 5)); });
         for (const char* name : {"t/a", "t/b", "t/c"})
-            Resources::Register<AudioClip>(name, [name] { return std::const_pointer_cast<AudioClip>(Track(name, 0.5f)); });
+            Resources::Register<AudioClip>(name, [name] { return std::const_pointer_cast<AudioClip>(Track(name, 2)); });
         auto withPlayer = [](Engine& e) {
             GameObject* music = e.CreateObject("Soundtrack");
             music->AddComponent<AudioSource>()->playOnAwake = false;
@@ -72,11 +72,11 @@ TEST_F(SoundtrackTest, RotationNeverPlaysATrackTwiceInARowAndTheDealerRotatesToo
     Load("Dealer");
     Frames(70);
     std::vector<std::string> heard{playing()};
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         Frame();
         if (playing() != heard.back()) heard.push_back(playing());
     }
-    EXPECT_GE(heard.size(), 10u) << "a half-second track is followed by another";
+    EXPECT_GE(heard.size(), 10u) << "a two-second track is followed by another";
     for (const std::string& track : heard) EXPECT_NE(track, "menu");
 }
 
