@@ -27,10 +27,6 @@ std::string Hex(Color c) {
     return hex;
 }
 
-size_t Characters(const std::string& utf8) {
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 void NetChatManager::OnCreate() {
@@ -126,7 +122,7 @@ void NetChatManager::SubmitPublicChatOnClick() {
 }
 
 void NetChatManager::TypeChatOnValueChange(std::string valueIn) {
-    if (Characters(valueIn) <= static_cast<size_t>(kMaxLineLength)) _currentChat = std::move(valueIn);
+    if (InputField::CharacterCount(valueIn) <= static_cast<size_t>(kMaxLineLength)) _currentChat = std::move(valueIn);
 }
 
 std::string NetChatManager::FormatLine(const std::string& sender, const std::string& message) const {
