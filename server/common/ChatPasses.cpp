@@ -28,7 +28,8 @@ void ChatPasses::Revoke(const std::string& pass) {
     passes_.erase(pass);
 }
 
-bool ChatPasses::Admits(const std::string& pass, const std::string& channel, const std::string& nickname) const {
+bool ChatPasses::Admits(const std::string& pass, const std::string& channel,
+                        const std::string& nickname) const {
     if (pass.empty()) return false;
     std::lock_guard lock(mutex_);
     auto it = passes_.find(pass);

@@ -21,12 +21,15 @@ void BuildChatUi(Engine& engine) {
     ServerAddress address = ChatServerAddress();
     chat->chatHost = address.host;
     chat->chatPort = static_cast<uint16_t>(address.port);
-    chat->nicknameColors = {{1, 0.8f, 0.2f, 1}, {0.4f, 0.85f, 1, 1}, {0.55f, 1, 0.45f, 1},
-                            {1, 0.5f, 0.75f, 1}, {1, 0.6f, 0.3f, 1}};
+    chat->nicknameColors = {{1, 0.8f, 0.2f, 1},
+                            {0.4f, 0.85f, 1, 1},
+                            {0.55f, 1, 0.45f, 1},
+                            {1, 0.5f, 0.75f, 1},
+                            {1, 0.6f, 0.3f, 1}};
     Transform* root = &canvas->transform();
 
-    GameObject* toggleObject = MakePanel(engine, "ChatToggle", root, {{0, 1}, {110, -250}, {180, 64}},
-                                         {0.1f, 0.25f, 0.6f, 0.9f});
+    GameObject* toggleObject =
+        MakePanel(engine, "ChatToggle", root, {{0, 1}, {110, -250}, {180, 64}}, {0.1f, 0.25f, 0.6f, 0.9f});
     auto* toggle = toggleObject->AddComponent<Toggle>();
     toggle->targetGraphic = toggleObject->GetComponent<Image>();
     MakeLabel(engine, "Label", &toggleObject->transform(), Place::Fill(), "CHAT", 30)->raycastTarget = false;
@@ -36,8 +39,8 @@ void BuildChatUi(Engine& engine) {
     preview->alignment = TextAnchor::MiddleLeft;
     chat->lastMessageDisplay = preview;
 
-    GameObject* panel = MakePanel(engine, "ChatPanel", root, {{0, 1}, {470, -560}, {900, 520}},
-                                  {0.02f, 0.04f, 0.1f, 0.8f});
+    GameObject* panel =
+        MakePanel(engine, "ChatPanel", root, {{0, 1}, {470, -560}, {900, 520}}, {0.02f, 0.04f, 0.1f, 0.8f});
     chat->chatUIGroup = panel->AddComponent<CanvasGroup>();
     Text* log = MakeLabel(engine, "ChatLog", &panel->transform(), {{0.5f, 1}, {0, -205}, {860, 390}}, "", 28);
     log->alignment = TextAnchor::LowerLeft;
@@ -47,7 +50,8 @@ void BuildChatUi(Engine& engine) {
         MakePanel(engine, "ChatField", &panel->transform(), {{0, 0}, {345, 50}, {670, 70}}, kFieldColor);
     auto* field = fieldObject->AddComponent<InputField>();
     field->targetGraphic = fieldObject->GetComponent<Image>();
-    field->textComponent = MakeLabel(engine, "Text", &fieldObject->transform(), Place::Fill(), "", 30, kFieldText);
+    field->textComponent =
+        MakeLabel(engine, "Text", &fieldObject->transform(), Place::Fill(), "", 30, kFieldText);
     chat->chatField = field;
     chat->sendButton = MakeButton(engine, "SendButton", &panel->transform(), {{1, 0}, {-100, 50}, {170, 70}},
                                   "SEND", kGreen);

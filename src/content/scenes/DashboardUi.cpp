@@ -45,7 +45,8 @@ void BuildDashboardUi(Engine& engine) {
     dash->KMHLabel->alignment = TextAnchor::MiddleRight;
     Text* unit = MakeLabel(engine, "Unit", g, {{0.5f, 1}, {135, -82}, {100, 40}}, "KM/H", 24);
     unit->alignment = TextAnchor::MiddleLeft;
-    dash->GearLabel = MakeLabel(engine, "Gear", g, {{0, 1}, {80, -62}, {100, 100}}, "N", 72, {1, 0.85f, 0.2f, 1});
+    dash->GearLabel =
+        MakeLabel(engine, "Gear", g, {{0, 1}, {80, -62}, {100, 100}}, "N", 72, {1, 0.85f, 0.2f, 1});
     dash->RPMLabel = MakeLabel(engine, "Rpm", g, {{1, 1}, {-110, -50}, {180, 50}}, "0", 36);
     dash->RPMLabel->alignment = TextAnchor::MiddleRight;
     Text* rpmUnit = MakeLabel(engine, "RpmUnit", g, {{1, 1}, {-110, -90}, {180, 30}}, "RPM", 22);

@@ -28,7 +28,8 @@ Text* Caption(Engine& engine, Transform* parent, float y, const std::string& tex
 }
 
 // A named toggle: a plate with a lit bar on it while on.
-Toggle* MakeToggle(Engine& engine, const std::string& name, Transform* parent, Vector2 at, const std::string& label) {
+Toggle* MakeToggle(Engine& engine, const std::string& name, Transform* parent, Vector2 at,
+                   const std::string& label) {
     GameObject* o = MakePanel(engine, name, parent, {{0, 1}, at, {190, 60}}, kOff);
     auto* toggle = o->AddComponent<Toggle>();
     toggle->targetGraphic = o->GetComponent<Image>();
@@ -40,7 +41,8 @@ Toggle* MakeToggle(Engine& engine, const std::string& name, Transform* parent, V
     return toggle;
 }
 
-Slider* MakeSlider(Engine& engine, const std::string& name, Transform* parent, float y, float min, float max) {
+Slider* MakeSlider(Engine& engine, const std::string& name, Transform* parent, float y, float min,
+                   float max) {
     GameObject* o = MakePanel(engine, name, parent, {{0, 1}, {690, y}, {560, 40}}, kOff);
     auto* slider = o->AddComponent<Slider>();
     slider->targetGraphic = o->GetComponent<Image>();
@@ -109,7 +111,8 @@ GX_OptionsManager* BuildOptionsUi(Engine& engine, Transform* parent, bool withRe
     options->musicVolume = MakeSlider(engine, "MusicVolume", w, -680, 0, 1);
     options->BindValue(*options->musicVolume, &M::SetMusicVolume);
 
-    Button* close = MakeButton(engine, "CloseButton", w, {{0.5f, 0}, {withRetry ? 200.f : 0.f, 80}, {360, 90}}, "CLOSE", kGreen);
+    Button* close = MakeButton(engine, "CloseButton", w,
+                               {{0.5f, 0}, {withRetry ? 200.f : 0.f, 80}, {360, 90}}, "CLOSE", kGreen);
     close->onClick.Subscribe(options, &M::Close);
     if (withRetry) {
         Button* retry = MakeButton(engine, "RetryButton", w, {{0.5f, 0}, {-200, 80}, {360, 90}}, "RETRY");

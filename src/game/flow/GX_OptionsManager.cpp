@@ -55,8 +55,10 @@ void GX_OptionsManager::OnEnable() {
                                std::pair{&rtReflections, keys::kRTReflections}, std::pair{&ssr, keys::kSSR}})
         SetOn(*toggle, prefs.GetInt(key, 0) != 0);
     if (Slider* s = drawDistance.get())
-        s->SetValueWithoutNotify(static_cast<float>(prefs.GetInt(keys::kDrawDistance, keys::kDrawDistanceDefault)));
-    if (Slider* s = masterVolume.get()) s->SetValueWithoutNotify(prefs.GetFloat(keys::kMasterVolume, keys::kMasterVolumeDefault));
+        s->SetValueWithoutNotify(
+            static_cast<float>(prefs.GetInt(keys::kDrawDistance, keys::kDrawDistanceDefault)));
+    if (Slider* s = masterVolume.get())
+        s->SetValueWithoutNotify(prefs.GetFloat(keys::kMasterVolume, keys::kMasterVolumeDefault));
     if (Slider* s = musicVolume.get())
         s->SetValueWithoutNotify(prefs.GetFloat(keys::kMusicVolume, keys::kMusicVolumeDefaultPanel));
 }
@@ -143,17 +145,19 @@ void GX_OptionsManager::BindPress(Toggle& toggle, ToggleHandler handler, bool th
 }
 
 void GX_OptionsManager::BindValue(Toggle& toggle, ToggleHandler handler) {
-    toggle.onValueChanged.Subscribe([self = Ref<GX_OptionsManager>(this), t = Ref<Toggle>(&toggle), handler](bool) {
-        if (GX_OptionsManager* m = self.get())
-            if (Toggle* changed = t.get()) (m->*handler)(*changed);
-    });
+    toggle.onValueChanged.Subscribe(
+        [self = Ref<GX_OptionsManager>(this), t = Ref<Toggle>(&toggle), handler](bool) {
+            if (GX_OptionsManager* m = self.get())
+                if (Toggle* changed = t.get()) (m->*handler)(*changed);
+        });
 }
 
 void GX_OptionsManager::BindValue(Slider& slider, SliderHandler handler) {
-    slider.onValueChanged.Subscribe([self = Ref<GX_OptionsManager>(this), s = Ref<Slider>(&slider), handler](float) {
-        if (GX_OptionsManager* m = self.get())
-            if (Slider* changed = s.get()) (m->*handler)(*changed);
-    });
+    slider.onValueChanged.Subscribe(
+        [self = Ref<GX_OptionsManager>(this), s = Ref<Slider>(&slider), handler](float) {
+            if (GX_OptionsManager* m = self.get())
+                if (Slider* changed = s.get()) (m->*handler)(*changed);
+        });
 }
 
 void GX_OptionsManager::Open() { gameObject().SetActive(true); }

@@ -25,7 +25,8 @@ void GX_QualitySettingsApplier::OnDisable() {
 }
 
 void GX_QualitySettingsApplier::OnFirstFrame() {
-    Log::Info("draw distance: ", engine().platform().prefs().GetInt(keys::kDrawDistance, keys::kDrawDistanceDefault));
+    Log::Info("draw distance: ",
+              engine().platform().prefs().GetInt(keys::kDrawDistance, keys::kDrawDistanceDefault));
     CheckQualitySettings();
 }
 
@@ -33,7 +34,8 @@ void GX_QualitySettingsApplier::CheckQualitySettings() {
     PrefsStore& prefs = engine().platform().prefs();
     if (GameObject* main = engine().FindWithTag("MainCamera"))
         if (Camera* camera = main->GetComponent<Camera>())
-            camera->farClipPlane = static_cast<float>(prefs.GetInt(keys::kDrawDistance, keys::kDrawDistanceDefault));
+            camera->farClipPlane =
+                static_cast<float>(prefs.GetInt(keys::kDrawDistance, keys::kDrawDistanceDefault));
     // The stored steering mode drives the on-screen controls from launch on.
     const int steering = prefs.GetInt(keys::kControllerType, keys::kControllerTypeDefault);
     if (steering >= keys::kControllerTouch && steering <= keys::kControllerJoystick)

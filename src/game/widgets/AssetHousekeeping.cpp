@@ -6,7 +6,8 @@
 namespace gx {
 
 void AssetHousekeeping::OnFirstFrame() {
-    if (int dropped = Resources::UnloadUnused()) Log::Info("housekeeping: ", dropped, " unused resources freed");
+    if (int dropped = Resources::UnloadUnused())
+        Log::Info("housekeeping: ", dropped, " unused resources freed");
 }
 
 }  // namespace gx

@@ -26,9 +26,11 @@ protected:
         settings["mainMenuSoundtrack"] = "t/menu";
         settings["gameplaySoundtrack"] = {"t/a", "t/b", "t/c"};
         assets.Write("Settings", settings.dump());
-        Resources::Register<AudioClip>("t/menu", [] { return std::const_pointer_cast<AudioClip>(Track("menu", 5)); });
+        Resources::Register<AudioClip>("t/menu",
+                                       [] { return std::const_pointer_cast<AudioClip>(Track("menu", 5)); });
         for (const char* name : {"t/a", "t/b", "t/c"})
-            Resources::Register<AudioClip>(name, [name] { return std::const_pointer_cast<AudioClip>(Track(name, 2)); });
+            Resources::Register<AudioClip>(
+                name, [name] { return std::const_pointer_cast<AudioClip>(Track(name, 2)); });
         auto withPlayer = [](Engine& e) {
             GameObject* music = e.CreateObject("Soundtrack");
             music->AddComponent<AudioSource>()->playOnAwake = false;

@@ -27,7 +27,8 @@ protected:
         auto* audio = sounds->AddComponent<ButtonAudio>();
         audio->source = sound;
         for (int i = 0; i < 26; ++i)
-            audio->audios.push_back(AudioClip::Create("clip " + std::to_string(i), 8000, 1, std::vector<float>(8000, 0.2f)));
+            audio->audios.push_back(
+                AudioClip::Create("clip " + std::to_string(i), 8000, 1, std::vector<float>(8000, 0.2f)));
 
         GameObject* hud = engine->CreateObject("Dashboard");
         inputs = hud->AddComponent<VehicleDashboardInputs>();

@@ -50,7 +50,8 @@ void NetChatManager::OnCreate() {
         field->onValueChanged.Subscribe(this, &NetChatManager::TypeChatOnValueChange);
         field->onEndEdit.Subscribe(this, &NetChatManager::OnFieldEndEdit);
     }
-    if (Button* send = sendButton.get()) send->onClick.Subscribe(this, &NetChatManager::SubmitPublicChatOnClick);
+    if (Button* send = sendButton.get())
+        send->onClick.Subscribe(this, &NetChatManager::SubmitPublicChatOnClick);
 }
 
 void NetChatManager::OnFirstFrame() {
@@ -122,7 +123,8 @@ void NetChatManager::SubmitPublicChatOnClick() {
 }
 
 void NetChatManager::TypeChatOnValueChange(std::string valueIn) {
-    if (InputField::CharacterCount(valueIn) <= static_cast<size_t>(kMaxLineLength)) _currentChat = std::move(valueIn);
+    if (InputField::CharacterCount(valueIn) <= static_cast<size_t>(kMaxLineLength))
+        _currentChat = std::move(valueIn);
 }
 
 std::string NetChatManager::FormatLine(const std::string& sender, const std::string& message) const {

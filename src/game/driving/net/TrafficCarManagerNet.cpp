@@ -6,10 +6,10 @@
 #include "game/driving/net/WireContract.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/net/RoomClient.h"
 #include "platform/network/NetworkSystem.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/Stream.h"
-#include "platform/net/RoomClient.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSpawner.h"
@@ -24,15 +24,16 @@ bool Plausible(const wire::TrafficCarStream& s) {
     Vector3 p{s.position.x, s.position.y, s.position.z}, v{s.velocity.x, s.velocity.y, s.velocity.z};
     Quaternion q{s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w};
     float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    return Finite(p) && Finite(v) && std::isfinite(norm) && norm > 0.25f && norm < 4 && p.Magnitude() < 1e5f &&
-           v.Magnitude() < 100;
+    return Finite(p) && Finite(v) && std::isfinite(norm) && norm > 0.25f && norm < 4 &&
+           p.Magnitude() < 1e5f && v.Magnitude() < 100;
 }
 
 }  // namespace
 
 void TrafficCarManagerNet::PrepareRoomTraffic(GameObject* trafficSystem, const std::string& roomMode) {
     if (!trafficSystem || roomMode == wire::kModeRace || roomMode == wire::kModeParkour) return;
-    if (auto* spawner = trafficSystem->GetComponent<TrafficSpawner>()) spawner->placementSeed = kRoomPlacementSeed;
+    if (auto* spawner = trafficSystem->GetComponent<TrafficSpawner>())
+        spawner->placementSeed = kRoomPlacementSeed;
     trafficSystem->SetActive(true);
 }
 
@@ -53,7 +54,8 @@ void TrafficCarManagerNet::OnFirstFrame() {
     TrafficSpawner* spawner = parent ? parent->gameObject().GetComponent<TrafficSpawner>() : nullptr;
     if (!view || !spawner) return;
     const auto& cars = spawner->cars();
-    auto it = std::find_if(cars.begin(), cars.end(), [car](const Ref<TrafficCar>& c) { return c.get() == car; });
+    auto it =
+        std::find_if(cars.begin(), cars.end(), [car](const Ref<TrafficCar>& c) { return c.get() == car; });
     const int index = static_cast<int>(it - cars.begin());
     if (it == cars.end() || index >= kMaxCars) return;
     if (view->viewId == 0) {
@@ -115,7 +117,8 @@ void TrafficCarManagerNet::Follow(float dt) {
     const float a = std::clamp(kSmoothing * dt, 0.f, 1.f);
     Vector3 target = correctPlayerPos + currentVelocity * t;
     Quaternion q = transform().rotation(), want = correctPlayerRot;
-    if (q.x * want.x + q.y * want.y + q.z * want.z + q.w * want.w < 0) want = {-want.x, -want.y, -want.z, -want.w};
+    if (q.x * want.x + q.y * want.y + q.z * want.z + q.w * want.w < 0)
+        want = {-want.x, -want.y, -want.z, -want.w};
     Quaternion turned{q.x + (want.x - q.x) * a, q.y + (want.y - q.y) * a, q.z + (want.z - q.z) * a,
                       q.w + (want.w - q.w) * a};
     // The copy also moves on with the streamed velocity: pulled toward the predicted point alone, it

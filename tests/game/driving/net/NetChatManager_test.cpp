@@ -41,8 +41,7 @@ TEST_F(NetChatTest, SinglePlayerSwitchesTheChatOff) {
 TEST_F(NetChatTest, LinesShowTheSenderInTheChosenColourAndBlankLinesEndTheBatch) {
     chat->OnGetMessages("R Chat", {"Bob", "Eve", "Bob"}, {"x", "   ", "after the blank"});
     chat->OnGetMessages("R Chat", {"Alice"}, {" "});
-    EXPECT_EQ(log->text, "<color=#FF8000>Bob:<color=\"white\"> x\n")
-        << "a one-space line ends the batch too";
+    EXPECT_EQ(log->text, "<color=#FF8000>Bob:<color=\"white\"> x\n") << "a one-space line ends the batch too";
     EXPECT_EQ(preview->text, "<color=#FF8000>Bob:<color=\"white\"> x");
     chat->OnGetMessages("R Chat", {"Eve"}, {""});
     EXPECT_EQ(preview->text, "<color=#FF8000>Bob:<color=\"white\"> x");
