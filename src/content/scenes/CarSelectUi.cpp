@@ -103,10 +103,13 @@ void BuildTuning(Engine& engine, Transform* root, Menu* menu) {
     menu->modCarPanel = panel;
 }
 
-// The screen's own buttons: browsing, buying, selecting, the region and nation, and the modes.
+// The screen's own panels and buttons: the car's figures, browsing, buying, selecting, the region
+// and nation, and the modes. Hidden while the single-player window is open.
 GameObject* BuildGameTypeMenu(Engine& engine, Transform* root, Menu* menu) {
     GameObject* group = engine.CreateObject("GameTypeMenu", root);
     Transform* g = &group->transform();
+    BuildStatistics(engine, g, menu);
+    BuildTuning(engine, g, menu);
     Button* previous = MakeButton(engine, "PreviousButton", g, {{0.5f, 0}, {-40, 300}, {120, 120}}, "<", kBlue);
     Button* next = MakeButton(engine, "NextButton", g, {{1, 0}, {-110, 300}, {120, 120}}, ">", kBlue);
     for (Button* b : {previous, next}) b->GetComponentInChildren<Text>()->fontSize = 72;
@@ -223,8 +226,6 @@ GX_MainMenuManager* BuildCarSelect(Engine& engine, GameObject* spawnPoint, GameO
     Bind(MakeButton(engine, "BackButton", t, {{0, 0.5f}, {40, 0}, {240, 80}}, "BACK", kRed), menu,
          &Menu::CloseCarSelect);
 
-    BuildStatistics(engine, root, menu);
-    BuildTuning(engine, root, menu);
     menu->gameTypeMenu = BuildGameTypeMenu(engine, root, menu);
     BuildSinglePlayerWindow(engine, root, menu);
     menu->carSelectMenu = screen;

@@ -51,7 +51,7 @@ void SetShown(Button* b, bool shown) {
 
 void SetLabel(Button* b, const std::string& text) {
     if (!b) return;
-    if (Text* label = b->GetComponentInChildren<Text>()) label->text = text;
+    if (Text* label = b->GetComponentInChildren<Text>(true)) label->text = text;
 }
 
 PrefsStore& Prefs() { return Platform::Current().prefs(); }
