@@ -30,7 +30,8 @@ const Color kDim{0.72f, 0.78f, 0.9f, 1};
 const Color kLocked{0.25f, 0.27f, 0.32f, 1};
 
 // The nations a player may fly a flag for beside the name.
-const std::vector<std::string> kNations = {"NONE", "UK", "GERMANY", "FRANCE", "TURKEY", "USA", "BRAZIL", "KOREA"};
+const std::vector<std::string> kNations = {"NONE",   "UK",  "GERMANY", "FRANCE",
+                                           "TURKEY", "USA", "BRAZIL",  "KOREA"};
 
 void Bind(Button* button, Menu* menu, void (Menu::*op)()) { button->onClick.Subscribe(menu, op); }
 
@@ -48,8 +49,8 @@ Text* Label(Engine& engine, const std::string& name, Transform* parent, Place pl
     return label;
 }
 
-Slider* BarSlider(Engine& engine, const std::string& name, const std::string& caption, Transform* panel, float y,
-                  float low = 0, float high = 1) {
+Slider* BarSlider(Engine& engine, const std::string& name, const std::string& caption, Transform* panel,
+                  float y, float low = 0, float high = 1) {
     Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-150, y}, {240, 44}}, caption, 28, kDim,
           TextAnchor::MiddleLeft);
     GameObject* o = MakePanel(engine, name, panel, {{0.5f, 0.5f}, {110, y}, {260, 30}}, {0, 0, 0, 0});
@@ -65,14 +66,16 @@ Dropdown* Choice(Engine& engine, const std::string& name, Transform* parent, Pla
     GameObject* box = MakePanel(engine, name, parent, place, kFieldColor);
     auto* dropdown = box->AddComponent<Dropdown>();
     dropdown->targetGraphic = box->GetComponent<Image>();
-    dropdown->captionText = MakeLabel(engine, "Caption", &box->transform(), Place::Fill(), "", 32, kFieldText);
+    dropdown->captionText =
+        MakeLabel(engine, "Caption", &box->transform(), Place::Fill(), "", 32, kFieldText);
     dropdown->AddOptions(options);
     dropdown->RefreshShownValue();
     return dropdown;
 }
 
 void BuildStatistics(Engine& engine, Transform* root, Menu* menu) {
-    GameObject* panel = MakePanel(engine, "StatisticsPanel", root, {{0, 0.5f}, {60, 190}, {560, 300}}, kPanelColor);
+    GameObject* panel =
+        MakePanel(engine, "StatisticsPanel", root, {{0, 0.5f}, {60, 190}, {560, 300}}, kPanelColor);
     Transform* p = &panel->transform();
     menu->carNameText = Label(engine, "CarName", p, {{0.5f, 0.5f}, {0, 100}, {520, 70}}, "", 44, kGold);
     menu->speed = BarSlider(engine, "SpeedSlider", "SPEED", p, 20);
@@ -81,7 +84,8 @@ void BuildStatistics(Engine& engine, Transform* root, Menu* menu) {
 }
 
 void BuildTuning(Engine& engine, Transform* root, Menu* menu) {
-    GameObject* panel = MakePanel(engine, "ModCarPanel", root, {{0, 0.5f}, {60, -250}, {560, 560}}, kPanelColor);
+    GameObject* panel =
+        MakePanel(engine, "ModCarPanel", root, {{0, 0.5f}, {60, -250}, {560, 560}}, kPanelColor);
     Transform* p = &panel->transform();
     Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 245}, {520, 50}}, "TUNING", 34);
     float y = 190;
@@ -110,7 +114,8 @@ GameObject* BuildGameTypeMenu(Engine& engine, Transform* root, Menu* menu) {
     Transform* g = &group->transform();
     BuildStatistics(engine, g, menu);
     BuildTuning(engine, g, menu);
-    Button* previous = MakeButton(engine, "PreviousButton", g, {{0.5f, 0}, {-40, 300}, {120, 120}}, "<", kBlue);
+    Button* previous =
+        MakeButton(engine, "PreviousButton", g, {{0.5f, 0}, {-40, 300}, {120, 120}}, "<", kBlue);
     Button* next = MakeButton(engine, "NextButton", g, {{1, 0}, {-110, 300}, {120, 120}}, ">", kBlue);
     for (Button* b : {previous, next}) b->GetComponentInChildren<Text>()->fontSize = 72;
     Bind(previous, menu, &Menu::SelectPrevious);
@@ -123,10 +128,12 @@ GameObject* BuildGameTypeMenu(Engine& engine, Transform* root, Menu* menu) {
         MakeButton(engine, "BuyCarButtonDiamond", g, {{1, 0}, {-560, 150}, {380, 120}}, "", kDiamondBlue);
     menu->buyCarButtonDiamond->GetComponentInChildren<Text>()->color = {0, 0, 0, 1};
     Bind(menu->buyCarButtonDiamond.get(), menu, &Menu::BuyCarWithDiamond);
-    menu->selectCarButton = MakeButton(engine, "SelectCarButton", g, {{1, 0}, {-560, 150}, {380, 120}}, "SELECT", kGreen);
+    menu->selectCarButton =
+        MakeButton(engine, "SelectCarButton", g, {{1, 0}, {-560, 150}, {380, 120}}, "SELECT", kGreen);
     Bind(menu->selectCarButton.get(), menu, &Menu::SelectCar);
 
-    Bind(MakeButton(engine, "SinglePlayerButton", g, {{1, 0}, {-150, 190}, {380, 100}}, "SINGLE PLAYER", kGreen),
+    Bind(MakeButton(engine, "SinglePlayerButton", g, {{1, 0}, {-150, 190}, {380, 100}}, "SINGLE PLAYER",
+                    kGreen),
          menu, &Menu::SinglePlayerMode);
     Bind(MakeButton(engine, "OnlineButton", g, {{1, 0}, {-150, 80}, {380, 100}}, "ONLINE", kBlue), menu,
          &Menu::MultiPlayerMode);
@@ -136,16 +143,18 @@ GameObject* BuildGameTypeMenu(Engine& engine, Transform* root, Menu* menu) {
         Choice(engine, "RegionDropdown", g, {{1, 1}, {-500, -225}, {260, 70}},
                std::vector<std::string>(std::begin(Menu::kRegions), std::end(Menu::kRegions)));
     menu->dropdownRegionSelection->onValueChanged.Subscribe(menu, &Menu::OnChangedRegionDropdownValue);
-    Label(engine, "RegionNote", g, {{1, 1}, {-500, -290}, {300, 60}}, "kept for the room service;\na local server ignores it",
-          20, kDim);
+    Label(engine, "RegionNote", g, {{1, 1}, {-500, -290}, {300, 60}},
+          "kept for the room service;\na local server ignores it", 20, kDim);
     Label(engine, "NationCaption", g, {{1, 1}, {-150, -170}, {300, 40}}, "NATION", 26, kDim);
-    menu->dropdownNationSelection = Choice(engine, "NationDropdown", g, {{1, 1}, {-150, -225}, {300, 70}}, kNations);
+    menu->dropdownNationSelection =
+        Choice(engine, "NationDropdown", g, {{1, 1}, {-150, -225}, {300, 70}}, kNations);
     menu->dropdownNationSelection->onValueChanged.Subscribe(menu, &Menu::OnChangedNationDropdownValue);
     return group;
 }
 
 void BuildMissionList(Engine& engine, Transform* window, const std::string& name, const std::string& title,
-                      GameMode mode, Menu* menu, Ref<GameObject>& panelField, std::vector<Ref<Button>>& buttons) {
+                      GameMode mode, Menu* menu, Ref<GameObject>& panelField,
+                      std::vector<Ref<Button>>& buttons) {
     GameObject* panel = engine.CreateObject(name, window);
     Transform* p = &panel->transform();
     Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 280}, {1200, 80}}, title, 52);
@@ -170,7 +179,8 @@ void BuildMissionList(Engine& engine, Transform* window, const std::string& name
 }
 
 void BuildSinglePlayerWindow(Engine& engine, Transform* root, Menu* menu) {
-    GameObject* window = MakePanel(engine, "SPWindow", root, {{0.5f, 0.5f}, {0, -20}, {1400, 760}}, kPanelColor);
+    GameObject* window =
+        MakePanel(engine, "SPWindow", root, {{0.5f, 0.5f}, {0, -20}, {1400, 760}}, kPanelColor);
     Transform* w = &window->transform();
     GameObject* modes = engine.CreateObject("SPModesPanel", w);
     Transform* m = &modes->transform();
@@ -197,7 +207,8 @@ void BuildSinglePlayerWindow(Engine& engine, Transform* root, Menu* menu) {
     BuildMissionList(engine, w, "ParkingMissionsPanel", "PARKING", GameMode::Parking, menu,
                      menu->ParkingMissionsPanel, menu->ParkingMissionButtons);
     menu->loadingIndicator =
-        &Label(engine, "LoadingIndicator", w, {{0.5f, 0}, {0, 40}, {600, 60}}, "LOADING ...", 40, kGold)->gameObject();
+        &Label(engine, "LoadingIndicator", w, {{0.5f, 0}, {0, 40}, {600, 60}}, "LOADING ...", 40, kGold)
+             ->gameObject();
     menu->SPWindow = window;
     window->SetActive(false);
 }
@@ -213,16 +224,18 @@ GX_MainMenuManager* BuildCarSelect(Engine& engine, GameObject* spawnPoint, GameO
 
     GameObject* screen = engine.CreateObject("CarSelectMenu", &canvas->transform());
     Transform* root = &screen->transform();
-    GameObject* top = MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 110}}, {0.02f, 0.04f, 0.1f, 0.88f});
+    GameObject* top =
+        MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 110}}, {0.02f, 0.04f, 0.1f, 0.88f});
     Transform* t = &top->transform();
     Label(engine, "Title", t, {{0.5f, 0.5f}, {0, 0}, {700, 90}}, "CAR SELECT", 56);
-    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-60, 26}, {300, 34}}, "COINS", 22, kDim, TextAnchor::MiddleRight);
+    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-60, 26}, {300, 34}}, "COINS", 22, kDim,
+          TextAnchor::MiddleRight);
     menu->currencyText = Label(engine, "CurrencyText", t, {{1, 0.5f}, {-60, -14}, {300, 56}}, "", 44, kGold,
                                TextAnchor::MiddleRight);
     Label(engine, "DiamondCaption", t, {{1, 0.5f}, {-400, 26}, {200, 34}}, "DIAMONDS", 22, kDim,
           TextAnchor::MiddleRight);
-    menu->diamondText = Label(engine, "DiamondText", t, {{1, 0.5f}, {-400, -14}, {200, 56}}, "", 44, kDiamondBlue,
-                              TextAnchor::MiddleRight);
+    menu->diamondText = Label(engine, "DiamondText", t, {{1, 0.5f}, {-400, -14}, {200, 56}}, "", 44,
+                              kDiamondBlue, TextAnchor::MiddleRight);
     Bind(MakeButton(engine, "BackButton", t, {{0, 0.5f}, {40, 0}, {240, 80}}, "BACK", kRed), menu,
          &Menu::CloseCarSelect);
 

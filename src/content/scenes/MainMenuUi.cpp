@@ -93,7 +93,8 @@ GameObject* BuildTopBar(Engine& engine, Transform* root, MainMenuManager* menu) 
     return bar;
 }
 
-GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* menu, GX_MainMenuManager* carSelect) {
+GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* menu,
+                           GX_MainMenuManager* carSelect) {
     GameObject* panel = Panel(engine, "HomePanel", root, {{0, 0.5f}, {70, -50}, {580, 820}});
     Transform* p = &panel->transform();
     float y = 380;
@@ -107,7 +108,8 @@ GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* men
     Bind(next("OnlineButton", "ONLINE", kBlue, 100), menu, &MainMenuManager::MultiPlayerMode);
     Bind(next("CarsButton", "CARS", kBlue), menu, &MainMenuManager::OpenPanel, MainMenuManager::kCarsPanel);
     if (carSelect)
-        next("CarSelectButton", "CAR SELECT", kBlue)->onClick.Subscribe(carSelect, &GX_MainMenuManager::OpenCarSelect);
+        next("CarSelectButton", "CAR SELECT", kBlue)
+            ->onClick.Subscribe(carSelect, &GX_MainMenuManager::OpenCarSelect);
     Bind(next("DealerButton", "DEALER", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexDealer);
     Bind(next("GarageButton", "GARAGE", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexGarage);
     Bind(next("ChangeNameButton", "CHANGE NAME", kBlue), menu, &MainMenuManager::OpenNicknamePanel);

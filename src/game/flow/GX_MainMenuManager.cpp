@@ -230,7 +230,8 @@ void GX_MainMenuManager::ShowSelectedCar() {
     const int k = selectedPlayerCarIndex;
     const SelectablePlayerCars* entry = Entry(k);
     if (!entry || k >= static_cast<int>(instantiatedPlayerCars.size())) return;
-    if (entry->price <= 0 && entry->diamond <= 0) Prefs().SetInt(keys::Owned(entry->car.name), keys::kFlagSet);
+    if (entry->price <= 0 && entry->diamond <= 0)
+        Prefs().SetInt(keys::Owned(entry->car.name), keys::kFlagSet);
 
     const bool owned = Owned(*entry);
     const bool selected = Prefs().GetString(keys::kSelectedVehicle, "") == keys::SpawnedName(entry->car.name);

@@ -35,7 +35,7 @@ public:
 
     // ---- menus
     Ref<GameObject> carSelectMenu;
-    Ref<GameObject> gameTypeMenu;       // the buttons of the screen itself, hidden in the mission window
+    Ref<GameObject> gameTypeMenu;  // the buttons of the screen itself, hidden in the mission window
     Ref<GameObject> loadingIndicator;
 
     // ---- showroom

@@ -50,7 +50,8 @@ void RegisterCars() {
     for (int i = 0; i < 5; ++i)
         Resources::RegisterPrefab("Test/CarSelect/TC/" + std::to_string(i),
                                   [](Engine& e) { return e.CreateObject("Mission"); });
-    Resources::RegisterPrefab("Test/CarSelect/Parking/0", [](Engine& e) { return e.CreateObject("Mission"); });
+    Resources::RegisterPrefab("Test/CarSelect/Parking/0",
+                              [](Engine& e) { return e.CreateObject("Mission"); });
 }
 
 class CarSelectTest : public EngineFixture {
@@ -128,7 +129,8 @@ protected:
         menu->serverSettings = lobby;
         menu->dropdownRegionSelection = Child<Dropdown>(screen, "Region");
         menu->dropdownRegionSelectionInsideGarage = Child<Dropdown>(screen, "GarageRegion");
-        for (Dropdown* d : {menu->dropdownRegionSelection.get(), menu->dropdownRegionSelectionInsideGarage.get()})
+        for (Dropdown* d :
+             {menu->dropdownRegionSelection.get(), menu->dropdownRegionSelectionInsideGarage.get()})
             d->AddOptions({std::begin(GX_MainMenuManager::kRegions), std::end(GX_MainMenuManager::kRegions)});
         menu->dropdownNationSelection = Child<Dropdown>(screen, "Nation");
         menu->dropdownNationSelection->AddOptions({"NONE", "UK", "GERMANY"});
@@ -162,7 +164,7 @@ TEST_F(CarSelectTest, EachEntryShowsTheButtonItsPriceAllows) {
         const char* coinLabel;
         const char* diamondLabel;
     } cases[] = {
-        {0, true, false, false, "", nullptr},           // free: owned on sight
+        {0, true, false, false, "", nullptr},  // free: owned on sight
         {1, false, true, false, "BUY FOR\n5000", nullptr},
         {2, false, false, true, nullptr, "BUY FOR\n20"},  // a diamond price hides the coin one
     };
@@ -267,7 +269,8 @@ TEST_F(CarSelectTest, TuningSlidersTakeTheDesignsValuesOrTheMiddle) {
     struct Case {
         float value, shown;
     } cases[] = {{2, 2}, {6, 6}, {5.5f, 5.5f}, {1.9f, 4}, {6.1f, 4}, {-100, 4}};
-    for (const Case& c : cases) EXPECT_EQ(GX_MainMenuManager::InRangeOrMiddle(slider, c.value), c.shown) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(GX_MainMenuManager::InRangeOrMiddle(slider, c.value), c.shown) << c.value;
 }
 
 TEST_F(CarSelectTest, MissionButtonsOpenUpToTheNextMissionAndStartTheirScene) {
@@ -280,7 +283,8 @@ TEST_F(CarSelectTest, MissionButtonsOpenUpToTheNextMissionAndStartTheirScene) {
         EXPECT_EQ(open, b->interactable);
         return open;
     };
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(unlocked(menu->TCMissionButtons[static_cast<size_t>(i)]), i <= 2) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(unlocked(menu->TCMissionButtons[static_cast<size_t>(i)]), i <= 2) << i;
     EXPECT_TRUE(unlocked(menu->ParkingMissionButtons[0]));
     EXPECT_FALSE(unlocked(menu->ParkingMissionButtons[1]));
 
@@ -292,7 +296,8 @@ TEST_F(CarSelectTest, MissionButtonsOpenUpToTheNextMissionAndStartTheirScene) {
     EXPECT_EQ(sounds->Playing(), 4);
     menu->SelectSPmode(static_cast<int>(MissionData::GameMode::Parking));
     menu->ParkingMissionButtons[0]->Press();
-    EXPECT_EQ(requested, (std::vector<int>{2, 3})) << "checkpoints drive in the city, parking in the car park";
+    EXPECT_EQ(requested, (std::vector<int>{2, 3}))
+        << "checkpoints drive in the city, parking in the car park";
 }
 
 TEST_F(CarSelectTest, OnlyAKnownRegionMovesTheDropdowns) {
