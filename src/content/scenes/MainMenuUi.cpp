@@ -7,6 +7,7 @@
 
 #include "content/scenes/MetaUi.h"
 #include "content/ui/UiKit.h"
+#include "game/flow/GX_MainMenuManager.h"
 #include "game/flow/GX_OptionsManager.h"
 #include "game/flow/MainMenuAction.h"
 #include "game/flow/MainMenuManager.h"
@@ -92,11 +93,12 @@ GameObject* BuildTopBar(Engine& engine, Transform* root, MainMenuManager* menu) 
     return bar;
 }
 
-GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* menu) {
+GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* menu,
+                           GX_MainMenuManager* carSelect) {
     GameObject* panel = Panel(engine, "HomePanel", root, {{0, 0.5f}, {70, -50}, {580, 820}});
     Transform* p = &panel->transform();
     float y = 380;
-    auto next = [&](const std::string& name, const std::string& label, Color color, float height = 66) {
+    auto next = [&](const std::string& name, const std::string& label, Color color, float height = 58) {
         Button* b =
             MakeButton(engine, name, p, {{0.5f, 0.5f}, {0, y - height / 2}, {520, height}}, label, color);
         y -= height + 10;
@@ -105,6 +107,9 @@ GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* men
     Bind(next("SinglePlayerButton", "SINGLE PLAYER", kGreen, 100), menu, &MainMenuManager::SinglePlayerMode);
     Bind(next("OnlineButton", "ONLINE", kBlue, 100), menu, &MainMenuManager::MultiPlayerMode);
     Bind(next("CarsButton", "CARS", kBlue), menu, &MainMenuManager::OpenPanel, MainMenuManager::kCarsPanel);
+    if (carSelect)
+        next("CarSelectButton", "CAR SELECT", kBlue)
+            ->onClick.Subscribe(carSelect, &GX_MainMenuManager::OpenCarSelect);
     Bind(next("DealerButton", "DEALER", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexDealer);
     Bind(next("GarageButton", "GARAGE", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexGarage);
     Bind(next("ChangeNameButton", "CHANGE NAME", kBlue), menu, &MainMenuManager::OpenNicknamePanel);
@@ -279,7 +284,8 @@ GameObject* BuildSinglePlayerPanel(Engine& engine, Transform* root, MainMenuMana
 
 }  // namespace
 
-MainMenuManager* BuildMainMenu(Engine& engine, GameObject* spawnPoint, GameObject* lobbyCanvas) {
+MainMenuManager* BuildMainMenu(Engine& engine, GameObject* spawnPoint, GameObject* lobbyCanvas,
+                               GX_MainMenuManager* carSelect) {
     GameObject* canvas = MakeCanvas(engine, "Canvas", 0);
     Transform* root = &canvas->transform();
     auto* menu = canvas->AddComponent<MainMenuManager>();
@@ -290,7 +296,7 @@ MainMenuManager* BuildMainMenu(Engine& engine, GameObject* spawnPoint, GameObjec
     BuildChangeCarButtons(engine, root, menu);
     // In the order of their indices.
     menu->menusAndPanels = {
-        BuildHomePanel(engine, root, menu),         BuildNicknamePanel(engine, root, menu),
+        BuildHomePanel(engine, root, menu, carSelect),         BuildNicknamePanel(engine, root, menu),
         BuildControlsPanel(engine, root, menu),     BuildCarsPanel(engine, root, menu),
         BuildSinglePlayerPanel(engine, root, menu), lobbyCanvas,
         BuildQuestWindow(engine, root, menu)};

@@ -1,3 +1,4 @@
+#include "content/scenes/CarSelectUi.h"
 #include "content/scenes/LobbyUi.h"
 #include "content/scenes/MainMenuUi.h"
 #include "content/scenes/PersistentUi.h"
@@ -48,7 +49,7 @@ void BuildStartScene(Engine& engine) {
     GameObject* spawn = BuildShowroomStage(engine);
     engine.CreateObject("PNOffSwitch")->AddComponent<PNOffSwitch>();  // the showroom's cars stream nothing
     GameObject* lobby = BuildLobby(engine);
-    BuildMainMenu(engine, spawn, lobby);
+    BuildMainMenu(engine, spawn, lobby, BuildCarSelect(engine, spawn, lobby));
 }
 
 }  // namespace gx::content

@@ -187,6 +187,19 @@ void MainMenuManager::ShowSelectedCar() {
     engine().System<VehiclePackage>().SetPlayerVehicle(currentCarController.get());
 }
 
+void MainMenuManager::HideShowroom() {
+    for (const Ref<GameObject>& car : instantiatedPlayerCars) SetShown(car.get(), false);
+}
+
+void MainMenuManager::RebuildShowroom() {
+    for (const Ref<GameObject>& car : instantiatedPlayerCars)
+        if (GameObject* o = car.get()) engine().Destroy(o);
+    CreateShowroom();
+    ShowSelectedCar();
+    SetStatisticSliders();
+    ShowNicknameOnCar(engine().platform().prefs().GetString(keys::kNickname, ""));
+}
+
 void MainMenuManager::SetStatisticSliders() {
     VehicleController* car = currentCarController.get();
     auto set = [](Slider* slider, float value) {

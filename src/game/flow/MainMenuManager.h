@@ -88,6 +88,11 @@ public:
     // The nickname panel, its field showing the name kept so far.
     void OpenNicknamePanel();
 
+    // While another screen shows its own cars on the turntable.
+    void HideShowroom();
+    // The owned cars spawned again (one may have been bought meanwhile), the selected one on show.
+    void RebuildShowroom();
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
