@@ -1,6 +1,6 @@
 // The real City scene under load: the authored city (about 1,800 objects), the traffic system's 30
-// cars and 16 patrol cars lapping the race course. Measures one physics step and a whole headless
-// frame, against the 2 ms budget of one core.
+// cars and 1, 16 or 64 player cars (the benchmark's argument), spawned from the player car templates
+// and lapping the race course. Measures one physics step and a whole headless frame on one core.
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +11,13 @@
 #include "content/world/CityBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Statics.h"
+#include "platform/network/NetworkView.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleFactory.h"
 #include "platform/vehicle/VehiclePackage.h"
 #include "platform/vehicle/VehicleWaypoint.h"
 #include "platform/vehicle/VehicleWaypointContainer.h"
@@ -24,14 +25,13 @@
 namespace gx {
 namespace {
 
-constexpr int kPlayerCars = 16;
-
 struct CityScene {
     std::unique_ptr<Platform> platform = Platform::CreateHeadless();
     std::unique_ptr<Engine> engine;
 
-    CityScene() {
+    explicit CityScene(int playerCars) {
         Statics::ResetAll();
+        content::RegisterCarTemplates();
         engine = std::make_unique<Engine>(*platform);
         Engine& e = *engine;
         engine->RegisterScene(
@@ -48,38 +48,44 @@ struct CityScene {
             wp->transform().SetPosition(objects.raceCourse->transform().GetChild(i).position());
             wp->AddComponent<VehicleWaypoint>(60.f);
         }
-        std::vector<VehicleDesign> designs;
-        for (const content::FleetCar& car : content::Fleet()) designs.push_back(car.design);
-        if (designs.empty()) designs.emplace_back();
-        for (int n = 0; n < kPlayerCars; ++n) {
-            Transform& points = objects.spawnPoints->transform();
-            Transform& spawn = points.GetChild(n % points.childCount());
-            GameObject* car = VehicleFactory::BuildPatrolCar(e, designs[n % designs.size()]);
-            car->transform().SetPositionAndRotation(spawn.position(), spawn.rotation());
-            auto* ai = car->AddComponent<VehicleAIDriver>();
+        std::vector<std::string> templates;
+        for (const content::FleetCar& car : content::Fleet())
+            if (Resources::FindPrefab("Player Cars/" + car.name))
+                templates.push_back("Player Cars/" + car.name);
+        if (templates.empty()) return;
+        // Spread over the race course, so that the cars do not start stacked on the few spawn points.
+        Transform& course = objects.raceCourse->transform();
+        for (int n = 0; n < playerCars; ++n) {
+            float along = static_cast<float>(n) * course.childCount() / playerCars;
+            int at = static_cast<int>(along);
+            Vector3 from = course.GetChild(at).position() + Vector3::Up();
+            Vector3 to = course.GetChild((at + 1) % course.childCount()).position() + Vector3::Up();
+            Vector3 heading = to - from;
+            heading.y = 0;
+            Vector3 start = from + (to - from) * (along - static_cast<float>(at));
+            VehicleController* car = e.System<VehiclePackage>().SpawnPlayerVehicle(
+                templates[n % templates.size()], start, Quaternion::LookRotation(heading), false, true, true);
+            if (!car) return;
+            spawned.push_back(car);
+            // Offline, as a single-player car: no network identity.
+            if (NetworkView* view = car->GetComponent<NetworkView>()) e.Destroy(view);
+            auto* ai = car->gameObject().AddComponent<VehicleAIDriver>();
             ai->waypointsContainer = container;
-            ai->currentWaypointIndex = NearestCoursePoint(spawn.position());
+            ai->currentWaypointIndex = (at + 1) % course.childCount();
         }
         e.RunSeconds(3);  // settled, traffic spawned, cars under way
     }
 
-    // The course point a car starts towards: the nearest, so it follows the roads from the start.
-    int NearestCoursePoint(Vector3 from) const {
-        int best = 0;
-        float bestDistance = 1e30f;
-        Transform& course = objects.raceCourse->transform();
-        for (int i = 0; i < course.childCount(); ++i) {
-            float d = Vector3::Distance(course.GetChild(i).position(), from);
-            if (d < bestDistance) bestDistance = d, best = i;
-        }
-        return best;
-    }
-
     content::CityObjects objects;
+    std::vector<VehicleController*> spawned;
 };
 
 void BM_CityPhysicsStep(benchmark::State& state) {
-    CityScene city;
+    CityScene city(static_cast<int>(state.range(0)));
+    if (static_cast<int>(city.spawned.size()) != state.range(0)) {
+        state.SkipWithError("player cars could not be spawned from the car templates");
+        return;
+    }
     PhysicsWorld& world = city.engine->System<PhysicsWorld>();
     for (auto _ : state) {
         world.PhysicsStep(0.02f);
@@ -89,19 +95,23 @@ void BM_CityPhysicsStep(benchmark::State& state) {
     state.counters["colliders"] = world.colliderCount();
     state.counters["traffic"] = city.objects.traffic ? city.objects.traffic->cars().size() : 0;
 }
-BENCHMARK(BM_CityPhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityPhysicsStep)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 // Frames at 60 a second, as the game runs headless.
 void BM_CityHeadlessFrame(benchmark::State& state) {
-    CityScene city;
+    CityScene city(static_cast<int>(state.range(0)));
+    if (static_cast<int>(city.spawned.size()) != state.range(0)) {
+        state.SkipWithError("player cars could not be spawned from the car templates");
+        return;
+    }
     for (auto _ : state) city.engine->Advance(1.0 / 60);
     float speed = 0;
-    auto cars = city.engine->FindObjectsOfType<VehicleController>();
-    for (auto* c : cars) speed += c->speed;
-    state.counters["patrolCars"] = static_cast<double>(cars.size());
-    state.counters["meanKmh"] = cars.empty() ? 0 : speed / cars.size();
+    for (VehicleController* c : city.spawned) speed += c->speed;
+    state.counters["playerCars"] = static_cast<double>(city.spawned.size());
+    state.counters["meanKmh"] = speed / city.spawned.size();
+    state.counters["traffic"] = city.objects.traffic ? city.objects.traffic->cars().size() : 0;
 }
-BENCHMARK(BM_CityHeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityHeadlessFrame)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gx

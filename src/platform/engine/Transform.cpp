@@ -7,33 +7,49 @@
 
 namespace gx {
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::Recompute() const {
+    if (parent_) {
+        const WorldPose& p = parent_->World();
+        world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
+        world_.rotation = (p.rotation * localRotation_).Normalized();
+        world_.scale = Vector3::Scale(p.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldDirty_ = false;
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::Invalidate() {
+    ++worldVersion_;
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Transform* child : children_) child->Invalidate();
 }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Invalidate();
 }
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = (parent_ ? parent_->rotation().Inverse() * world : world).Normalized();
+    Invalidate();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    const WorldPose& w = World();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 s = lossyScale();
-    Vector3 p = rotation().Inverse() * (world - position());
+    const WorldPose& w = World();
+    Vector3 s = w.scale;
+    Vector3 p = w.rotation.Inverse() * (world - w.position);
     auto safe = [](float v, float d) { return std::fabs(d) > 1e-9f ? v / d : 0.f; };
     return {safe(p.x, s.x), safe(p.y, s.y), safe(p.z, s.z)};
 }
@@ -54,6 +70,7 @@ void Transform::Detach() {
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        Invalidate();
     } else {
         owner_.engine().RemoveRoot(&owner_);
     }
@@ -72,6 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        Invalidate();
         scene = parent->gameObject().scene();
     } else {
         engine.AddRoot(&owner_, scene ? scene : &engine.activeScene());
@@ -87,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
         auto safe = [](float v, float d) { return std::fabs(d) > 1e-9f ? v / d : v; };
         localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+        Invalidate();
     }
     owner_.RefreshActiveInHierarchy();
     engine.StructureChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,20 +21,30 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        Invalidate();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
+    // World values are cached, and recomputed only after this transform or an ancestor changed.
+    Vector3 position() const { return World().position; }
+    Quaternion rotation() const { return World().rotation; }
+    Vector3 lossyScale() const { return World().scale; }
+    // Changes whenever the world pose may differ from when it was last read, so a reader that
+    // saves it after reading the pose can skip transforms that did not move.
+    uint64_t worldVersion() const { return worldVersion_; }
     void SetPosition(Vector3 world);
     void SetRotation(Quaternion world);
-    void SetPositionAndRotation(Vector3 p, Quaternion q) {
-        SetPosition(p);
-        SetRotation(q);
-    }
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
 
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
     Vector3 right() const { return rotation() * Vector3::Right(); }
@@ -66,6 +77,19 @@ private:
     friend class GameObject;
     friend class Engine;
     void Detach();
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::One();
+    };
+    const WorldPose& World() const {
+        if (worldDirty_) Recompute();
+        return world_;
+    }
+    void Recompute() const;
+    // Marks this transform and its descendants stale; a stale transform's descendants are stale
+    // already, so the walk stops there.
+    void Invalidate();
 
     GameObject& owner_;
     Vector3 localPosition_;
@@ -73,6 +97,9 @@ private:
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldPose world_;
+    mutable bool worldDirty_ = false;
+    uint64_t worldVersion_ = 0;
 };
 
 }  // namespace gx
