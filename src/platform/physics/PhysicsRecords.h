@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Internal bookkeeping of PhysicsWorld, shared by the physics components' implementation files.
 
 #include <btBulletDynamicsCommon.h>
@@ -43,6 +45,7 @@ struct PhysicsColliderRecord {
     bool inWorld = false;
     Vector3 lastPosition;
     Quaternion lastRotation;
+    uint64_t lastVersion = ~uint64_t{0};  // the transform's world version when last read
 };
 
 struct PhysicsBodyRecord {
@@ -62,6 +65,7 @@ struct PhysicsBodyRecord {
     bool inWorld = false;
     Vector3 lastPosition;
     Quaternion lastRotation;
+    uint64_t lastVersion = ~uint64_t{0};  // the transform's world version when last read
     bool pendingMove = false;
     Vector3 movePosition;
     Quaternion moveRotation;

@@ -215,6 +215,7 @@ struct PhysicsWorld::Impl {
         Transform& t = c.collider->transform();
         c.lastPosition = t.position();
         c.lastRotation = t.rotation();
+        c.lastVersion = t.worldVersion();
         Vector3 center = t.TransformPoint(c.collider->center());
         c.object->setWorldTransform(ToBt(center, c.lastRotation));
     }
@@ -296,6 +297,7 @@ struct PhysicsWorld::Impl {
         if (b.motion) b.motion->setWorldTransform(xf);
         b.lastPosition = bodyPos;
         b.lastRotation = bodyRot;
+        b.lastVersion = t.worldVersion();
 
         world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         b.inWorld = true;
@@ -371,8 +373,10 @@ struct PhysicsWorld::Impl {
                 }
                 continue;
             }
+            if (t.worldVersion() == b.lastVersion) continue;
             Vector3 p = t.position();
             Quaternion q = t.rotation();
+            b.lastVersion = t.worldVersion();
             if (p == b.lastPosition && q == b.lastRotation) continue;
             // Moved by someone else: teleport.
             btTransform xf = ToBt(p + q * b.centerOfMass, q);
@@ -392,7 +396,11 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             Transform& t = c.collider->transform();
-            if (t.position() == c.lastPosition && t.rotation() == c.lastRotation) continue;
+            if (t.worldVersion() == c.lastVersion) continue;
+            if (t.position() == c.lastPosition && t.rotation() == c.lastRotation) {
+                c.lastVersion = t.worldVersion();
+                continue;
+            }
             PlaceObject(c);
             world.updateSingleAabb(c.object.get());
         }
@@ -440,6 +448,7 @@ struct PhysicsWorld::Impl {
         t.SetPositionAndRotation(p, q);
         b.lastPosition = t.position();
         b.lastRotation = t.rotation();
+        b.lastVersion = t.worldVersion();
     }
 
     // ---- contacts into events
