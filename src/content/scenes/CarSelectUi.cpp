@@ -5,9 +5,9 @@
 
 #include "content/ui/UiKit.h"
 #include "game/driving/net/GX_NetLobbyManager.h"
-#include "game/flow/GX_MainMenuAction.h"
 #include "game/flow/GX_MainMenuManager.h"
 #include "game/missions/MissionData.h"
+#include "game/widgets/NumberedAction.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -36,10 +36,7 @@ const std::vector<std::string> kNations = {"NONE",   "UK",  "GERMANY", "FRANCE",
 void Bind(Button* button, Menu* menu, void (Menu::*op)()) { button->onClick.Subscribe(menu, op); }
 
 void Bind(Button* button, Menu* menu, void (Menu::*op)(int), int argument) {
-    auto* action = button->gameObject().AddComponent<GX_MainMenuAction>();
-    action->menu = menu;
-    action->operation = op;
-    action->argument = argument;
+    NumberedAction<Menu>::Bind(*button, menu, op, argument);
 }
 
 Text* Label(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& text,

@@ -21,15 +21,14 @@
 #include "game/vehicles/GX_UI_SetDecal.h"
 #include "game/vehicles/GX_UI_Siren.h"
 #include "game/vehicles/GX_UI_Spoiler.h"
-#include "game/vehicles/GarageMenuAction.h"
 #include "game/vehicles/GarageMenuManager.h"
 #include "game/vehicles/ShopFeedback.h"
 #include "game/vehicles/UpgradePurchase.h"
 #include "game/widgets/GX_UIMobileDrag.h"
+#include "game/widgets/NumberedAction.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -57,10 +56,7 @@ Text* Label(Engine& engine, const std::string& name, Transform* parent, Place pl
 }
 
 void OpensPanel(Button* button, GarageMenuManager* garage, int panel) {
-    auto* action = button->gameObject().AddComponent<GarageMenuAction>();
-    action->garage = garage;
-    action->operation = &GarageMenuManager::OpenPanel;
-    action->argument = panel;
+    NumberedAction<GarageMenuManager>::Bind(*button, garage, &GarageMenuManager::OpenPanel, panel);
 }
 
 // The coins and the way home, over both screens.
@@ -134,24 +130,8 @@ GameObject* PanelWindow(Engine& engine, const std::string& name, Transform* pane
 GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager* garage) {
     GameObject* panel = PanelWindow(engine, "HomePanel", panels, "GARAGE");
     Transform* p = &panel->transform();
-    GameObject* list = MakePanel(engine, "List", p, {{0.5f, 0.5f}, {0, -40}, {560, 620}}, kClear);
-    auto* scroll = list->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
-    auto* viewRect = viewport->AddComponent<RectTransform>();
-    viewRect->anchorMin = {0, 0};
-    viewRect->anchorMax = {1, 1};
-    viewRect->sizeDelta = {0, 0};
-    viewport->AddComponent<RectMask>();
-    GameObject* content = engine.CreateObject("Content", &viewport->transform());
-    auto* contentRect = content->AddComponent<RectTransform>();
-    contentRect->anchorMin = {0, 1};
-    contentRect->anchorMax = {1, 1};
-    contentRect->pivot = {0.5f, 1};
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 12;
-    scroll->content = contentRect;
-    scroll->viewport = viewRect;
+    auto [scroll, content] = MakeScrollList(engine, "List", p, {{0.5f, 0.5f}, {0, -40}, {560, 620}}, kClear);
+    content->AddComponent<VerticalLayoutGroup>()->spacing = 12;
     struct Shop {
         const char* name;
         const char* caption;

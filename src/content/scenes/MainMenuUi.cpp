@@ -1,4 +1,3 @@
-#include "content/scenes/OptionsUi.h"
 #include "content/scenes/MainMenuUi.h"
 
 #include <string>
@@ -6,14 +5,15 @@
 #include <vector>
 
 #include "content/scenes/MetaUi.h"
+#include "content/scenes/OptionsUi.h"
 #include "content/ui/UiKit.h"
 #include "game/flow/GX_MainMenuManager.h"
 #include "game/flow/GX_OptionsManager.h"
-#include "game/flow/MainMenuAction.h"
 #include "game/flow/MainMenuManager.h"
 #include "game/flow/SceneIndex.h"
 #include "game/missions/MissionData.h"
 #include "game/profile/GX_Keys.h"
+#include "game/widgets/NumberedAction.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -47,10 +47,7 @@ using NumberedOperation = void (MainMenuManager::*)(int);
 void Bind(Button* button, MainMenuManager* menu, Operation op) { button->onClick.Subscribe(menu, op); }
 
 void Bind(Button* button, MainMenuManager* menu, NumberedOperation op, int argument) {
-    auto* action = button->gameObject().AddComponent<MainMenuAction>();
-    action->menu = menu;
-    action->operation = op;
-    action->argument = argument;
+    NumberedAction<MainMenuManager>::Bind(*button, menu, op, argument);
 }
 
 Text* Label(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& text,
@@ -114,7 +111,8 @@ GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* men
     Bind(next("GarageButton", "GARAGE", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexGarage);
     Bind(next("ChangeNameButton", "CHANGE NAME", kBlue), menu, &MainMenuManager::OpenNicknamePanel);
     Bind(next("ControlsButton", "CONTROLS", kBlue), menu, &MainMenuManager::OpenPanel, kControlsPanel);
-    next("OptionsButton", "OPTIONS", kBlue)->onClick.Subscribe(BuildOptionsUi(engine, root, false), &GX_OptionsManager::Open);
+    next("OptionsButton", "OPTIONS", kBlue)
+        ->onClick.Subscribe(BuildOptionsUi(engine, root, false), &GX_OptionsManager::Open);
     Bind(next("MoreGamesButton", "MORE GAMES", kBlue), menu, &MainMenuManager::MoreGames, 0);
     return panel;
 }
@@ -296,9 +294,9 @@ MainMenuManager* BuildMainMenu(Engine& engine, GameObject* spawnPoint, GameObjec
     BuildChangeCarButtons(engine, root, menu);
     // In the order of their indices.
     menu->menusAndPanels = {
-        BuildHomePanel(engine, root, menu, carSelect),         BuildNicknamePanel(engine, root, menu),
-        BuildControlsPanel(engine, root, menu),     BuildCarsPanel(engine, root, menu),
-        BuildSinglePlayerPanel(engine, root, menu), lobbyCanvas,
+        BuildHomePanel(engine, root, menu, carSelect), BuildNicknamePanel(engine, root, menu),
+        BuildControlsPanel(engine, root, menu),        BuildCarsPanel(engine, root, menu),
+        BuildSinglePlayerPanel(engine, root, menu),    lobbyCanvas,
         BuildQuestWindow(engine, root, menu)};
     // The menu opens the right panel on its first frame: the home panel, or the name for a new player.
     for (const Ref<GameObject>& panel : menu->menusAndPanels)

@@ -24,9 +24,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 
@@ -149,24 +147,10 @@ GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* m
     Label(engine, "Quest0", p, {{0.5f, 1}, {0, -125}, {1300, 44}}, "Reach a goal, then claim its coins.", 30,
           kDim, TextAnchor::MiddleCenter);
 
-    GameObject* list =
-        MakePanel(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, {0, 0, 0, 0.3f});
-    auto* scroll = list->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
-    auto* viewRect = viewport->AddComponent<RectTransform>();
-    viewRect->anchorMin = {0, 0};
-    viewRect->anchorMax = {1, 1};
-    viewRect->sizeDelta = {0, 0};
-    viewport->AddComponent<RectMask>();
-    GameObject* content = engine.CreateObject("Content", &viewport->transform());
-    auto* contentRect = content->AddComponent<RectTransform>();
-    contentRect->anchorMin = {0, 1};
-    contentRect->anchorMax = {1, 1};
-    contentRect->pivot = {0.5f, 1};
+    GameObject* content =
+        MakeScrollList(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, {0, 0, 0, 0.3f}).content;
+    auto* contentRect = content->GetComponent<RectTransform>();
     contentRect->sizeDelta = {0, QuestWindowV2::kLastQuest * (kRowHeight + kRowGap) + kRowGap};
-    scroll->content = contentRect;
-    scroll->viewport = viewRect;
     window->scrollPanel = contentRect;
     for (int i = QuestWindowV2::kFirstQuest; i <= QuestWindowV2::kLastQuest; ++i)
         BuildQuestRow(engine, &content->transform(), window, i);

@@ -4,7 +4,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace gx::content {
@@ -58,6 +60,27 @@ Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, P
     button->targetGraphic = o->GetComponent<Image>();
     MakeLabel(engine, "Text", &o->transform(), Place::Fill(), label, 34);
     return button;
+}
+
+ScrollList MakeScrollList(Engine& engine, const std::string& name, Transform* parent, Place place,
+                          Color color) {
+    GameObject* list = MakePanel(engine, name, parent, place, color);
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
+    auto* viewRect = viewport->AddComponent<RectTransform>();
+    viewRect->anchorMin = {0, 0};
+    viewRect->anchorMax = {1, 1};
+    viewRect->sizeDelta = {0, 0};
+    viewport->AddComponent<RectMask>();
+    GameObject* content = engine.CreateObject("Content", &viewport->transform());
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->anchorMin = {0, 1};
+    contentRect->anchorMax = {1, 1};
+    contentRect->pivot = {0.5f, 1};
+    scroll->content = contentRect;
+    scroll->viewport = viewRect;
+    return {scroll, content};
 }
 
 }  // namespace gx::content

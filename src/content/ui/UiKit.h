@@ -11,6 +11,7 @@ class Transform;
 class Text;
 class Image;
 class Button;
+class ScrollRect;
 }  // namespace gx
 
 namespace gx::content {
@@ -36,6 +37,14 @@ GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortOrder, T
 GameObject* MakePanel(Engine& engine, const std::string& name, Transform* parent, Place place, Color color);
 Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place,
                 const std::string& text, int fontSize = 36, Color color = Color::White());
+// A vertical scroll view clipped to its frame: `content` (anchored to the top, stretched across)
+// holds the lines.
+struct ScrollList {
+    ScrollRect* scroll = nullptr;
+    GameObject* content = nullptr;
+};
+ScrollList MakeScrollList(Engine& engine, const std::string& name, Transform* parent, Place place,
+                          Color color);
 Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, Place place,
                    const std::string& label, Color color = {0.1f, 0.25f, 0.6f, 1});
 
