@@ -25,6 +25,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleWaypoint.h"
 #include "platform/vehicle/VehicleWaypointContainer.h"
+#include "game/missions/MissionTestScene.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -46,23 +47,7 @@ content::ChaseMissionSet TestChase() {
 }
 
 void BuildScene(Engine& engine) {
-    GameObject* ground = engine.CreateObject("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>(Vector3{800, 1, 800});
-    GameObject* camera = engine.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<Camera>();
-    GameObject* o = engine.CreateObject("GameplayManager");
-    o->AddComponent<NetworkView>()->viewId = content::kGameplayManagerViewId;
-    auto* manager = o->AddComponent<GX_GameplayManager>();
-    GameObject* point = engine.CreateObject("SpawnPoint");
-    point->transform().SetPosition({-100, 0.25f, -100});
-    manager->spawnPoints.emplace_back(point);
-    content::BuildMissionHud(engine);
-    GameObject* navigation = engine.CreateObject("Navigation");
-    navigation->AddComponent<RoadRouteNavigator>();
-    navigation->AddComponent<MapTargetHandler>();
-    manager->hud = content::BuildDrivingHud(engine);
+    BuildMissionTestScene(engine, 800, {-100, 0.25f, -100});
 }
 
 class ChaseMissionTest : public EngineFixture {

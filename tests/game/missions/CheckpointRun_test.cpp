@@ -30,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "game/missions/MissionTestScene.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -53,27 +54,11 @@ content::CheckpointRunSet TestRuns() {
 }
 
 void BuildScene(Engine& engine) {
-    GameObject* ground = engine.CreateObject("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>(Vector3{600, 1, 600});
     GameObject* building = engine.CreateObject("Building");
     building->SetTag("Building");
     building->transform().SetPosition({0, 5, 60});
     building->AddComponent<BoxCollider>(Vector3{20, 10, 20});
-    GameObject* camera = engine.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<Camera>();
-    GameObject* o = engine.CreateObject("GameplayManager");
-    o->AddComponent<NetworkView>()->viewId = content::kGameplayManagerViewId;
-    auto* manager = o->AddComponent<GX_GameplayManager>();
-    GameObject* point = engine.CreateObject("SpawnPoint");
-    point->transform().SetPositionAndRotation({-100, 0.25f, -100}, Quaternion::Euler(0, 0, 0));
-    manager->spawnPoints.emplace_back(point);
-    content::BuildMissionHud(engine);
-    GameObject* navigation = engine.CreateObject("Navigation");
-    navigation->AddComponent<RoadRouteNavigator>();
-    navigation->AddComponent<MapTargetHandler>();
-    manager->hud = content::BuildDrivingHud(engine);
+    BuildMissionTestScene(engine, 600, {-100, 0.25f, -100});
 }
 
 class CheckpointRunTest : public EngineFixture {

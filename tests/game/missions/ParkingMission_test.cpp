@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/vehicle/VehicleController.h"
+#include "game/missions/MissionTestScene.h"
 #include "support/EngineFixture.h"
 
 namespace gx::test {
@@ -47,23 +48,7 @@ content::ParkingMissionSet TestMissions() {
 }
 
 void BuildScene(Engine& engine) {
-    GameObject* ground = engine.CreateObject("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>(Vector3{400, 1, 400});
-    GameObject* camera = engine.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<Camera>();
-    GameObject* o = engine.CreateObject("GameplayManager");
-    o->AddComponent<NetworkView>()->viewId = content::kGameplayManagerViewId;
-    auto* manager = o->AddComponent<GX_GameplayManager>();
-    GameObject* point = engine.CreateObject("SpawnPoint");
-    point->transform().SetPosition({-60, 0.25f, -60});
-    manager->spawnPoints.emplace_back(point);
-    content::BuildMissionHud(engine);
-    GameObject* navigation = engine.CreateObject("Navigation");
-    navigation->AddComponent<RoadRouteNavigator>();
-    navigation->AddComponent<MapTargetHandler>();
-    manager->hud = content::BuildDrivingHud(engine);
+    BuildMissionTestScene(engine, 400, {-60, 0.25f, -60});
 }
 
 class ParkingMissionTest : public EngineFixture {
