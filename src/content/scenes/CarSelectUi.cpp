@@ -18,16 +18,9 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
+using namespace theme;
 using GameMode = MissionData::GameMode;
 using Menu = GX_MainMenuManager;
-
-const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.92f};
-const Color kBlue{0.1f, 0.25f, 0.6f, 1};
-const Color kGold{1, 0.8f, 0.25f, 1};
-const Color kDiamondBlue{0.35f, 0.8f, 1, 1};
-const Color kDim{0.72f, 0.78f, 0.9f, 1};
-const Color kLocked{0.25f, 0.27f, 0.32f, 1};
 
 // The nations a player may fly a flag for beside the name.
 const std::vector<std::string> kNations = {"NONE",   "UK",  "GERMANY", "FRANCE",
@@ -48,8 +41,8 @@ Text* Label(Engine& engine, const std::string& name, Transform* parent, Place pl
 
 Slider* BarSlider(Engine& engine, const std::string& name, const std::string& caption, Transform* panel,
                   float y, float low = 0, float high = 1) {
-    Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-150, y}, {240, 44}}, caption, 28, kDim,
-          TextAnchor::MiddleLeft);
+    Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-150, y}, {240, 44}}, caption, kFontCaption,
+          kTextDim, TextAnchor::MiddleLeft);
     GameObject* o = MakePanel(engine, name, panel, {{0.5f, 0.5f}, {110, y}, {260, 30}}, {0, 0, 0, 0});
     auto* slider = o->AddComponent<Slider>();
     slider->minValue = low;
@@ -60,11 +53,11 @@ Slider* BarSlider(Engine& engine, const std::string& name, const std::string& ca
 
 Dropdown* Choice(Engine& engine, const std::string& name, Transform* parent, Place place,
                  const std::vector<std::string>& options) {
-    GameObject* box = MakePanel(engine, name, parent, place, kFieldColor);
+    GameObject* box = MakePanel(engine, name, parent, place, kField);
     auto* dropdown = box->AddComponent<Dropdown>();
     dropdown->targetGraphic = box->GetComponent<Image>();
     dropdown->captionText =
-        MakeLabel(engine, "Caption", &box->transform(), Place::Fill(), "", 32, kFieldText);
+        MakeLabel(engine, "Caption", &box->transform(), Place::Fill(), "", kFontBody, kTextDark);
     dropdown->AddOptions(options);
     dropdown->RefreshShownValue();
     return dropdown;
@@ -72,19 +65,19 @@ Dropdown* Choice(Engine& engine, const std::string& name, Transform* parent, Pla
 
 void BuildStatistics(Engine& engine, Transform* root, Menu* menu) {
     GameObject* panel =
-        MakePanel(engine, "StatisticsPanel", root, {{0, 0.5f}, {60, 190}, {560, 300}}, kPanelColor);
+        MakePanel(engine, "StatisticsPanel", root, {{0, 0.5f}, {60, 190}, {560, 300}}, kPanel);
     Transform* p = &panel->transform();
-    menu->carNameText = Label(engine, "CarName", p, {{0.5f, 0.5f}, {0, 100}, {520, 70}}, "", 44, kGold);
+    menu->carNameText =
+        Label(engine, "CarName", p, {{0.5f, 0.5f}, {0, 100}, {520, 70}}, "", kFontHeading, kGold);
     menu->speed = BarSlider(engine, "SpeedSlider", "SPEED", p, 20);
     menu->handling = BarSlider(engine, "HandlingSlider", "HANDLING", p, -40);
     menu->brake = BarSlider(engine, "BrakeSlider", "BRAKES", p, -100);
 }
 
 void BuildTuning(Engine& engine, Transform* root, Menu* menu) {
-    GameObject* panel =
-        MakePanel(engine, "ModCarPanel", root, {{0, 0.5f}, {60, -250}, {560, 560}}, kPanelColor);
+    GameObject* panel = MakePanel(engine, "ModCarPanel", root, {{0, 0.5f}, {60, -250}, {560, 560}}, kPanel);
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 245}, {520, 50}}, "TUNING", 34);
+    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 245}, {520, 50}}, "TUNING", kFontBody);
     float y = 190;
     auto next = [&](const char* name, const char* caption, float low, float high) {
         Slider* s = BarSlider(engine, name, caption, p, y, low, high);
@@ -112,9 +105,9 @@ GameObject* BuildGameTypeMenu(Engine& engine, Transform* root, Menu* menu) {
     BuildStatistics(engine, g, menu);
     BuildTuning(engine, g, menu);
     Button* previous =
-        MakeButton(engine, "PreviousButton", g, {{0.5f, 0}, {-40, 300}, {120, 120}}, "<", kBlue);
-    Button* next = MakeButton(engine, "NextButton", g, {{1, 0}, {-110, 300}, {120, 120}}, ">", kBlue);
-    for (Button* b : {previous, next}) b->GetComponentInChildren<Text>()->fontSize = 72;
+        MakeButton(engine, "PreviousButton", g, {{0.5f, 0}, {-40, 300}, {120, 120}}, "<", kPrimary);
+    Button* next = MakeButton(engine, "NextButton", g, {{1, 0}, {-110, 300}, {120, 120}}, ">", kPrimary);
+    for (Button* b : {previous, next}) b->GetComponentInChildren<Text>()->fontSize = kFontDisplay;
     Bind(previous, menu, &Menu::SelectPrevious);
     Bind(next, menu, &Menu::SelectNext);
 
@@ -122,27 +115,27 @@ GameObject* BuildGameTypeMenu(Engine& engine, Transform* root, Menu* menu) {
     menu->buyCarButton->GetComponentInChildren<Text>()->color = {0, 0, 0, 1};
     Bind(menu->buyCarButton.get(), menu, &Menu::BuyCar);
     menu->buyCarButtonDiamond =
-        MakeButton(engine, "BuyCarButtonDiamond", g, {{1, 0}, {-560, 150}, {380, 120}}, "", kDiamondBlue);
+        MakeButton(engine, "BuyCarButtonDiamond", g, {{1, 0}, {-560, 150}, {380, 120}}, "", kDiamond);
     menu->buyCarButtonDiamond->GetComponentInChildren<Text>()->color = {0, 0, 0, 1};
     Bind(menu->buyCarButtonDiamond.get(), menu, &Menu::BuyCarWithDiamond);
     menu->selectCarButton =
-        MakeButton(engine, "SelectCarButton", g, {{1, 0}, {-560, 150}, {380, 120}}, "SELECT", kGreen);
+        MakeButton(engine, "SelectCarButton", g, {{1, 0}, {-560, 150}, {380, 120}}, "SELECT", kConfirm);
     Bind(menu->selectCarButton.get(), menu, &Menu::SelectCar);
 
     Bind(MakeButton(engine, "SinglePlayerButton", g, {{1, 0}, {-150, 190}, {380, 100}}, "SINGLE PLAYER",
-                    kGreen),
+                    kConfirm),
          menu, &Menu::SinglePlayerMode);
-    Bind(MakeButton(engine, "OnlineButton", g, {{1, 0}, {-150, 80}, {380, 100}}, "ONLINE", kBlue), menu,
+    Bind(MakeButton(engine, "OnlineButton", g, {{1, 0}, {-150, 80}, {380, 100}}, "ONLINE", kPrimary), menu,
          &Menu::MultiPlayerMode);
 
-    Label(engine, "RegionCaption", g, {{1, 1}, {-500, -170}, {260, 40}}, "ROOM REGION", 26, kDim);
+    Label(engine, "RegionCaption", g, {{1, 1}, {-500, -170}, {260, 40}}, "ROOM REGION", kFontSmall, kTextDim);
     menu->dropdownRegionSelection =
         Choice(engine, "RegionDropdown", g, {{1, 1}, {-500, -225}, {260, 70}},
                std::vector<std::string>(std::begin(Menu::kRegions), std::end(Menu::kRegions)));
     menu->dropdownRegionSelection->onValueChanged.Subscribe(menu, &Menu::OnChangedRegionDropdownValue);
     Label(engine, "RegionNote", g, {{1, 1}, {-500, -290}, {300, 60}},
-          "kept for the room service;\na local server ignores it", 20, kDim);
-    Label(engine, "NationCaption", g, {{1, 1}, {-150, -170}, {300, 40}}, "NATION", 26, kDim);
+          "kept for the room service;\na local server ignores it", kFontTiny, kTextDim);
+    Label(engine, "NationCaption", g, {{1, 1}, {-150, -170}, {300, 40}}, "NATION", kFontSmall, kTextDim);
     menu->dropdownNationSelection =
         Choice(engine, "NationDropdown", g, {{1, 1}, {-150, -225}, {300, 70}}, kNations);
     menu->dropdownNationSelection->onValueChanged.Subscribe(menu, &Menu::OnChangedNationDropdownValue);
@@ -154,7 +147,7 @@ void BuildMissionList(Engine& engine, Transform* window, const std::string& name
                       std::vector<Ref<Button>>& buttons) {
     GameObject* panel = engine.CreateObject(name, window);
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 280}, {1200, 80}}, title, 52);
+    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 280}, {1200, 80}}, title, kFontTitle);
     auto data = menu->missionData;
     const std::vector<std::string>* templates = data ? data->Templates(mode) : nullptr;
     int count = templates ? static_cast<int>(templates->size()) : 0;
@@ -164,24 +157,23 @@ void BuildMissionList(Engine& engine, Transform* window, const std::string& name
         float y = 150.f - 170.f * static_cast<float>(i / kColumns);
         std::string n = std::to_string(i + 1);
         // First child: the number, the open look; second: the locked look over it.
-        Button* b = MakeButton(engine, "Mission" + n, p, {{0.5f, 0.5f}, {x, y}, {150, 150}}, n, kBlue);
-        b->GetComponentInChildren<Text>()->fontSize = 64;
+        Button* b = MakeButton(engine, "Mission" + n, p, {{0.5f, 0.5f}, {x, y}, {150, 150}}, n, kPrimary);
+        b->GetComponentInChildren<Text>()->fontSize = kFontDisplay;
         GameObject* locked = MakePanel(engine, "Locked", &b->transform(), Place::Fill(), kLocked);
-        MakeLabel(engine, "Text", &locked->transform(), Place::Fill(), "LOCKED", 28, kDim);
+        MakeLabel(engine, "Text", &locked->transform(), Place::Fill(), "LOCKED", kFontCaption, kTextDim);
         buttons.emplace_back(b);
     }
-    Bind(MakeButton(engine, "BackButton", p, {{0.5f, 0.5f}, {0, -300}, {360, 90}}, "BACK", kRed), menu,
+    Bind(MakeButton(engine, "BackButton", p, {{0.5f, 0.5f}, {0, -300}, {360, 90}}, "BACK", kDanger), menu,
          &Menu::OpenSPModeMenu);
     panelField = panel;
 }
 
 void BuildSinglePlayerWindow(Engine& engine, Transform* root, Menu* menu) {
-    GameObject* window =
-        MakePanel(engine, "SPWindow", root, {{0.5f, 0.5f}, {0, -20}, {1400, 760}}, kPanelColor);
+    GameObject* window = MakePanel(engine, "SPWindow", root, {{0.5f, 0.5f}, {0, -20}, {1400, 760}}, kPanel);
     Transform* w = &window->transform();
     GameObject* modes = engine.CreateObject("SPModesPanel", w);
     Transform* m = &modes->transform();
-    Label(engine, "Title", m, {{0.5f, 0.5f}, {0, 280}, {1200, 80}}, "SINGLE PLAYER", 52);
+    Label(engine, "Title", m, {{0.5f, 0.5f}, {0, 280}, {1200, 80}}, "SINGLE PLAYER", kFontTitle);
     const struct {
         const char* name;
         const char* label;
@@ -192,20 +184,20 @@ void BuildSinglePlayerWindow(Engine& engine, Transform* root, Menu* menu) {
                   {"ChaseButton", "CHASE", GameMode::Chase}};
     float x = -480;
     for (const auto& mode : kModes) {
-        Bind(MakeButton(engine, mode.name, m, {{0.5f, 0.5f}, {x, 40}, {300, 240}}, mode.label, kGreen), menu,
-             &Menu::SelectSPmode, static_cast<int>(mode.mode));
+        Bind(MakeButton(engine, mode.name, m, {{0.5f, 0.5f}, {x, 40}, {300, 240}}, mode.label, kConfirm),
+             menu, &Menu::SelectSPmode, static_cast<int>(mode.mode));
         x += 320;
     }
-    Bind(MakeButton(engine, "BackButton", m, {{0.5f, 0.5f}, {0, -300}, {360, 90}}, "BACK", kRed), menu,
+    Bind(MakeButton(engine, "BackButton", m, {{0.5f, 0.5f}, {0, -300}, {360, 90}}, "BACK", kDanger), menu,
          &Menu::CloseSPWindow);
     menu->SPModesPanel = modes;
     BuildMissionList(engine, w, "TCMissionsPanel", "CHECKPOINT RUNS", GameMode::TimeCheckpoint, menu,
                      menu->TCMissionsPanel, menu->TCMissionButtons);
     BuildMissionList(engine, w, "ParkingMissionsPanel", "PARKING", GameMode::Parking, menu,
                      menu->ParkingMissionsPanel, menu->ParkingMissionButtons);
-    menu->loadingIndicator =
-        &Label(engine, "LoadingIndicator", w, {{0.5f, 0}, {0, 40}, {600, 60}}, "LOADING ...", 40, kGold)
-             ->gameObject();
+    menu->loadingIndicator = &Label(engine, "LoadingIndicator", w, {{0.5f, 0}, {0, 40}, {600, 60}},
+                                    "LOADING ...", kFontLead, kGold)
+                                  ->gameObject();
     menu->SPWindow = window;
     window->SetActive(false);
 }
@@ -221,19 +213,18 @@ GX_MainMenuManager* BuildCarSelect(Engine& engine, GameObject* spawnPoint, GameO
 
     GameObject* screen = engine.CreateObject("CarSelectMenu", &canvas->transform());
     Transform* root = &screen->transform();
-    GameObject* top =
-        MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 110}}, {0.02f, 0.04f, 0.1f, 0.88f});
+    GameObject* top = MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 110}}, kBar);
     Transform* t = &top->transform();
-    Label(engine, "Title", t, {{0.5f, 0.5f}, {0, 0}, {700, 90}}, "CAR SELECT", 56);
-    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-60, 26}, {300, 34}}, "COINS", 22, kDim,
+    Label(engine, "Title", t, {{0.5f, 0.5f}, {0, 0}, {700, 90}}, "CAR SELECT", kFontTitle);
+    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-60, 26}, {300, 34}}, "COINS", kFontSmall, kTextDim,
           TextAnchor::MiddleRight);
-    menu->currencyText = Label(engine, "CurrencyText", t, {{1, 0.5f}, {-60, -14}, {300, 56}}, "", 44, kGold,
-                               TextAnchor::MiddleRight);
-    Label(engine, "DiamondCaption", t, {{1, 0.5f}, {-400, 26}, {200, 34}}, "DIAMONDS", 22, kDim,
+    menu->currencyText = Label(engine, "CurrencyText", t, {{1, 0.5f}, {-60, -14}, {300, 56}}, "",
+                               kFontHeading, kGold, TextAnchor::MiddleRight);
+    Label(engine, "DiamondCaption", t, {{1, 0.5f}, {-400, 26}, {200, 34}}, "DIAMONDS", kFontSmall, kTextDim,
           TextAnchor::MiddleRight);
-    menu->diamondText = Label(engine, "DiamondText", t, {{1, 0.5f}, {-400, -14}, {200, 56}}, "", 44,
-                              kDiamondBlue, TextAnchor::MiddleRight);
-    Bind(MakeButton(engine, "BackButton", t, {{0, 0.5f}, {40, 0}, {240, 80}}, "BACK", kRed), menu,
+    menu->diamondText = Label(engine, "DiamondText", t, {{1, 0.5f}, {-400, -14}, {200, 56}}, "", kFontHeading,
+                              kDiamond, TextAnchor::MiddleRight);
+    Bind(MakeButton(engine, "BackButton", t, {{0, 0.5f}, {40, 0}, {240, 80}}, "BACK", kDanger), menu,
          &Menu::CloseCarSelect);
 
     menu->gameTypeMenu = BuildGameTypeMenu(engine, root, menu);

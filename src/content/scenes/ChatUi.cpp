@@ -13,7 +13,7 @@
 
 namespace gx::content {
 
-using namespace colors;
+using namespace theme;
 
 void BuildChatUi(Engine& engine) {
     GameObject* canvas = MakeCanvas(engine, "ChatCanvas", 9);
@@ -29,32 +29,34 @@ void BuildChatUi(Engine& engine) {
     Transform* root = &canvas->transform();
 
     GameObject* toggleObject =
-        MakePanel(engine, "ChatToggle", root, {{0, 1}, {110, -250}, {180, 64}}, {0.1f, 0.25f, 0.6f, 0.9f});
+        MakePanel(engine, "ChatToggle", root, {{0, 1}, {110, -250}, {180, 64}}, kPrimary);
     auto* toggle = toggleObject->AddComponent<Toggle>();
     toggle->targetGraphic = toggleObject->GetComponent<Image>();
-    MakeLabel(engine, "Label", &toggleObject->transform(), Place::Fill(), "CHAT", 30)->raycastTarget = false;
+    MakeLabel(engine, "Label", &toggleObject->transform(), Place::Fill(), "CHAT", kFontCaption)
+        ->raycastTarget = false;
     chat->chatToggle = toggle;
 
-    Text* preview = MakeLabel(engine, "LastMessage", root, {{0, 1}, {620, -250}, {800, 56}}, "", 28);
+    Text* preview =
+        MakeLabel(engine, "LastMessage", root, {{0, 1}, {620, -250}, {800, 56}}, "", kFontCaption);
     preview->alignment = TextAnchor::MiddleLeft;
     chat->lastMessageDisplay = preview;
 
-    GameObject* panel =
-        MakePanel(engine, "ChatPanel", root, {{0, 1}, {470, -560}, {900, 520}}, {0.02f, 0.04f, 0.1f, 0.8f});
+    GameObject* panel = MakePanel(engine, "ChatPanel", root, {{0, 1}, {470, -560}, {900, 520}}, kBar);
     chat->chatUIGroup = panel->AddComponent<CanvasGroup>();
-    Text* log = MakeLabel(engine, "ChatLog", &panel->transform(), {{0.5f, 1}, {0, -205}, {860, 390}}, "", 28);
+    Text* log = MakeLabel(engine, "ChatLog", &panel->transform(), {{0.5f, 1}, {0, -205}, {860, 390}}, "",
+                          kFontCaption);
     log->alignment = TextAnchor::LowerLeft;
     chat->chatDisplay = log;
 
     GameObject* fieldObject =
-        MakePanel(engine, "ChatField", &panel->transform(), {{0, 0}, {345, 50}, {670, 70}}, kFieldColor);
+        MakePanel(engine, "ChatField", &panel->transform(), {{0, 0}, {345, 50}, {670, 70}}, kField);
     auto* field = fieldObject->AddComponent<InputField>();
     field->targetGraphic = fieldObject->GetComponent<Image>();
     field->textComponent =
-        MakeLabel(engine, "Text", &fieldObject->transform(), Place::Fill(), "", 30, kFieldText);
+        MakeLabel(engine, "Text", &fieldObject->transform(), Place::Fill(), "", kFontCaption, kTextDark);
     chat->chatField = field;
     chat->sendButton = MakeButton(engine, "SendButton", &panel->transform(), {{1, 0}, {-100, 50}, {170, 70}},
-                                  "SEND", kGreen);
+                                  "SEND", kConfirm);
 }
 
 }  // namespace gx::content

@@ -14,13 +14,16 @@
 namespace gx::content {
 namespace {
 
+using namespace theme;
+
 const Color kDial{0.02f, 0.03f, 0.07f, 0.78f};
 const Color kLampText{0.35f, 0.35f, 0.4f, 1};
 
 // A lamp: a small plate whose colour the dashboard sets, with its caption on it.
 Image* Lamp(Engine& engine, const std::string& name, Transform* parent, float x, const std::string& caption) {
     GameObject* lamp = MakePanel(engine, name, parent, {{0, 0}, {x, 30}, {60, 34}}, Color::White());
-    Text* label = MakeLabel(engine, "Label", &lamp->transform(), Place::Fill(), caption, 20, kLampText);
+    Text* label =
+        MakeLabel(engine, "Label", &lamp->transform(), Place::Fill(), caption, kFontTiny, kLampText);
     label->alignment = TextAnchor::MiddleCenter;
     label->raycastTarget = false;
     Image* image = lamp->GetComponent<Image>();
@@ -41,17 +44,16 @@ void BuildDashboardUi(Engine& engine) {
     Transform* g = &gauges->transform();
     dash->gauges = gauges;
 
-    dash->KMHLabel = MakeLabel(engine, "Speed", g, {{0.5f, 1}, {-20, -62}, {200, 100}}, "0", 80);
+    dash->KMHLabel = MakeLabel(engine, "Speed", g, {{0.5f, 1}, {-20, -62}, {200, 100}}, "0", kFontHero);
     dash->KMHLabel->alignment = TextAnchor::MiddleRight;
-    Text* unit = MakeLabel(engine, "Unit", g, {{0.5f, 1}, {135, -82}, {100, 40}}, "KM/H", 24);
+    Text* unit = MakeLabel(engine, "Unit", g, {{0.5f, 1}, {135, -82}, {100, 40}}, "KM/H", kFontSmall);
     unit->alignment = TextAnchor::MiddleLeft;
-    dash->GearLabel =
-        MakeLabel(engine, "Gear", g, {{0, 1}, {80, -62}, {100, 100}}, "N", 72, {1, 0.85f, 0.2f, 1});
-    dash->RPMLabel = MakeLabel(engine, "Rpm", g, {{1, 1}, {-110, -50}, {180, 50}}, "0", 36);
+    dash->GearLabel = MakeLabel(engine, "Gear", g, {{0, 1}, {80, -62}, {100, 100}}, "N", kFontDisplay, kGold);
+    dash->RPMLabel = MakeLabel(engine, "Rpm", g, {{1, 1}, {-110, -50}, {180, 50}}, "0", kFontBody);
     dash->RPMLabel->alignment = TextAnchor::MiddleRight;
-    Text* rpmUnit = MakeLabel(engine, "RpmUnit", g, {{1, 1}, {-110, -90}, {180, 30}}, "RPM", 22);
+    Text* rpmUnit = MakeLabel(engine, "RpmUnit", g, {{1, 1}, {-110, -90}, {180, 30}}, "RPM", kFontSmall);
     rpmUnit->alignment = TextAnchor::MiddleRight;
-    dash->recordingLabel = MakeLabel(engine, "Recording", g, {{0.5f, 1}, {0, 20}, {240, 36}}, "", 26);
+    dash->recordingLabel = MakeLabel(engine, "Recording", g, {{0.5f, 1}, {0, 20}, {240, 36}}, "", kFontSmall);
     dash->recordingLabel->gameObject().SetActive(false);
 
     dash->leftIndicator = Lamp(engine, "LeftIndicator", g, 44, "<");

@@ -21,7 +21,8 @@ bool ReadItems(const nlohmann::json& j, const char* key, std::vector<GarageShopI
             error = std::string("the entries of \"") + key + "\" must be objects";
             return false;
         }
-        if (!json::Field(entry, "name", item.name, error) || !json::Field(entry, "price", item.price, error) ||
+        if (!json::Field(entry, "name", item.name, error) ||
+            !json::Field(entry, "price", item.price, error) ||
             !json::Field(entry, "index", item.index, error))
             return false;
         if (item.price < 0 || item.index < 0) {

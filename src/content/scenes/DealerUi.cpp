@@ -38,15 +38,8 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
+using namespace theme;
 using Garage = GarageMenuManager;
-
-const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.92f};
-const Color kBarColor{0.02f, 0.04f, 0.1f, 0.88f};
-const Color kBlue{0.1f, 0.25f, 0.6f, 1};
-const Color kGold{1, 0.8f, 0.25f, 1};
-const Color kDim{0.72f, 0.78f, 0.9f, 1};
-const Color kClear{0, 0, 0, 0};
 
 Text* Label(Engine& engine, const std::string& name, Transform* parent, Place place, const std::string& text,
             int size, Color color = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter) {
@@ -61,20 +54,20 @@ void OpensPanel(Button* button, GarageMenuManager* garage, int panel) {
 
 // The coins and the way home, over both screens.
 void BuildTopBar(Engine& engine, Transform* root, DealerAndGarageUIHandler* handler) {
-    GameObject* bar = MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 120}}, kBarColor);
+    GameObject* bar = MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 120}}, kBar);
     Transform* t = &bar->transform();
-    Button* home = MakeButton(engine, "HomeButton", t, {{0, 0.5f}, {40, 0}, {240, 84}}, "HOME", kRed);
+    Button* home = MakeButton(engine, "HomeButton", t, {{0, 0.5f}, {40, 0}, {240, 84}}, "HOME", kDanger);
     home->onClick.Subscribe(handler, &DealerAndGarageUIHandler::ReturnHome);
     MakePanel(engine, "CoinBadge", t, {{1, 0.5f}, {-60, 0}, {56, 56}}, kGold);
-    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-136, 30}, {400, 36}}, "COINS", 24, kDim,
+    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-136, 30}, {400, 36}}, "COINS", kFontSmall, kTextDim,
           TextAnchor::MiddleRight);
-    handler->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "", 48,
-                                    kGold, TextAnchor::MiddleRight);
+    handler->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "",
+                                    kFontHeading, kGold, TextAnchor::MiddleRight);
 }
 
 Slider* StatisticBar(Engine& engine, const std::string& name, const std::string& caption, Transform* panel,
                      float y) {
-    Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-150, y}, {200, 50}}, caption, 32, kDim,
+    Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-150, y}, {200, 50}}, caption, kFontBody, kTextDim,
           TextAnchor::MiddleLeft);
     GameObject* o = MakePanel(engine, name, panel, {{0.5f, 0.5f}, {100, y}, {280, 36}}, kClear);
     auto* slider = o->AddComponent<Slider>();
@@ -83,7 +76,7 @@ Slider* StatisticBar(Engine& engine, const std::string& name, const std::string&
 }
 
 void BuildStatistics(Engine& engine, Transform* root, DealerAndGarageUIHandler* handler) {
-    GameObject* panel = MakePanel(engine, "CarInfoPanel", root, {{1, 0}, {-50, 50}, {520, 260}}, kPanelColor);
+    GameObject* panel = MakePanel(engine, "CarInfoPanel", root, {{1, 0}, {-50, 50}, {520, 260}}, kPanel);
     Transform* p = &panel->transform();
     handler->carInfoPanel = panel;
     handler->speed = StatisticBar(engine, "SpeedSlider", "SPEED", p, 70);
@@ -98,20 +91,21 @@ GameObject* BuildDealerScreen(Engine& engine, Transform* root) {
     screen->SetActive(false);
     Transform* s = &screen->transform();
     auto* dealer = screen->AddComponent<DealerMenuManager>();
-    Label(engine, "Title", s, {{0.5f, 1}, {0, -15}, {900, 90}}, "DEALER", 64);
-    dealer->carName = Label(engine, "CarName", s, {{0.5f, 1}, {0, -150}, {900, 70}}, "", 44, kGold);
+    Label(engine, "Title", s, {{0.5f, 1}, {0, -15}, {900, 90}}, "DEALER", kFontDisplay);
+    dealer->carName = Label(engine, "CarName", s, {{0.5f, 1}, {0, -150}, {900, 70}}, "", kFontHeading, kGold);
     dealer->diamondPrice =
-        Label(engine, "DiamondPrice", s, {{0.5f, 0}, {0, 240}, {700, 50}}, "", 32, {0.6f, 0.85f, 1, 1});
-    GameObject* owned = MakePanel(engine, "OwnedMark", s, {{0.5f, 0}, {0, 120}, {420, 100}}, kGreen);
-    Label(engine, "Text", &owned->transform(), Place::Fill(), "OWNED", 44);
+        Label(engine, "DiamondPrice", s, {{0.5f, 0}, {0, 240}, {700, 50}}, "", kFontBody, kDiamond);
+    GameObject* owned = MakePanel(engine, "OwnedMark", s, {{0.5f, 0}, {0, 120}, {420, 100}}, kConfirm);
+    Label(engine, "Text", &owned->transform(), Place::Fill(), "OWNED", kFontHeading);
     dealer->ownedMark = owned;
-    Button* buy = MakeButton(engine, "BuyButton", s, {{0.5f, 0}, {0, 120}, {420, 100}}, "", kGreen);
-    buy->GetComponentInChildren<Text>(true)->fontSize = 48;
+    Button* buy = MakeButton(engine, "BuyButton", s, {{0.5f, 0}, {0, 120}, {420, 100}}, "", kConfirm);
+    buy->GetComponentInChildren<Text>(true)->fontSize = kFontHeading;
     buy->onClick.Subscribe(dealer, &DealerMenuManager::BuyCar);
     dealer->buyButton = buy;
-    Button* previous = MakeButton(engine, "PreviousButton", s, {{0, 0.5f}, {60, 0}, {130, 130}}, "<", kBlue);
-    Button* next = MakeButton(engine, "NextButton", s, {{1, 0.5f}, {-60, 0}, {130, 130}}, ">", kBlue);
-    for (Button* b : {previous, next}) b->GetComponentInChildren<Text>(true)->fontSize = 80;
+    Button* previous =
+        MakeButton(engine, "PreviousButton", s, {{0, 0.5f}, {60, 0}, {130, 130}}, "<", kPrimary);
+    Button* next = MakeButton(engine, "NextButton", s, {{1, 0.5f}, {-60, 0}, {130, 130}}, ">", kPrimary);
+    for (Button* b : {previous, next}) b->GetComponentInChildren<Text>(true)->fontSize = kFontHero;
     previous->onClick.Subscribe(dealer, &DealerMenuManager::SelectPrevious);
     next->onClick.Subscribe(dealer, &DealerMenuManager::SelectNext);
     return screen;
@@ -121,8 +115,8 @@ GameObject* BuildDealerScreen(Engine& engine, Transform* root) {
 
 GameObject* PanelWindow(Engine& engine, const std::string& name, Transform* panels, const std::string& title,
                         Place place = {{0, 0.5f}, {50, -40}, {620, 820}}) {
-    GameObject* panel = MakePanel(engine, name, panels, place, kPanelColor);
-    Label(engine, "Title", &panel->transform(), {{0.5f, 1}, {0, -50}, {580, 80}}, title, 48);
+    GameObject* panel = MakePanel(engine, name, panels, place, kPanel);
+    Label(engine, "Title", &panel->transform(), {{0.5f, 1}, {0, -50}, {580, 80}}, title, kFontHeading);
     return panel;
 }
 
@@ -149,12 +143,12 @@ GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager*
                                      {"BullbarsButton", "BULL BARS", Garage::kBullbarPanel}};
     for (const Shop& shop : shops)
         OpensPanel(MakeButton(engine, shop.name, &content->transform(), {{0.5f, 1}, {}, {540, 84}},
-                              shop.caption, kBlue),
+                              shop.caption, kPrimary),
                    garage, shop.panel);
     garage->scrollbar = scroll;
     scroll->onValueChanged.Subscribe(garage, &GarageMenuManager::OnListScrolled);
     GameObject* more = MakePanel(engine, "MoreImage", p, {{0.5f, 0}, {0, 30}, {300, 44}}, {0, 0, 0, 0.6f});
-    Label(engine, "Text", &more->transform(), Place::Fill(), "MORE BELOW", 26, kDim);
+    Label(engine, "Text", &more->transform(), Place::Fill(), "MORE BELOW", kFontSmall, kTextDim);
     garage->moreImage = more;
     return panel;
 }
@@ -164,29 +158,29 @@ GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager*
 GameObject* BuildUpgradePanel(Engine& engine, Transform* panels, Transform* root, const std::string& name,
                               const std::string& title, UpgradeClass area, float y,
                               const std::string& about) {
-    GameObject* panel = MakePanel(engine, name, panels, {{0, 0.5f}, {50, y}, {620, 250}}, kPanelColor);
+    GameObject* panel = MakePanel(engine, name, panels, {{0, 0.5f}, {50, y}, {620, 250}}, kPanel);
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 1}, {-120, -40}, {300, 60}}, title, 40);
-    Text* level = Label(engine, "Level", p, {{0.5f, 1}, {150, -40}, {240, 60}}, "", 30, kDim);
+    Label(engine, "Title", p, {{0.5f, 1}, {-120, -40}, {300, 60}}, title, kFontLead);
+    Text* level = Label(engine, "Level", p, {{0.5f, 1}, {150, -40}, {240, 60}}, "", kFontCaption, kTextDim);
     Button* button = MakeButton(engine, "UpgradeButton", p, {{0.5f, 0}, {0, 30}, {520, 120}}, "", kClear);
     auto* upgrade = button->gameObject().AddComponent<GX_UIModificationUpgrade>();
     upgrade->upgradeClass = area;
     upgrade->basePrice = UpgradePurchase::BasePrices().For(area);
     upgrade->levelLabel = level;
     Transform* b = &button->transform();
-    GameObject* buyLook = MakePanel(engine, "BuyLook", b, Place::Fill(), kGreen);
-    Label(engine, "Caption", &buyLook->transform(), {{0, 0.5f}, {30, 0}, {200, 80}}, "BUY", 40,
+    GameObject* buyLook = MakePanel(engine, "BuyLook", b, Place::Fill(), kConfirm);
+    Label(engine, "Caption", &buyLook->transform(), {{0, 0.5f}, {30, 0}, {200, 80}}, "BUY", kFontLead,
           Color::White(), TextAnchor::MiddleLeft);
     upgrade->priceLabel = Label(engine, "Price", &buyLook->transform(), {{1, 0.5f}, {-30, 0}, {280, 80}}, "",
-                                44, kGold, TextAnchor::MiddleRight);
+                                kFontHeading, kGold, TextAnchor::MiddleRight);
     upgrade->upgradeMockButton = buyLook;
-    GameObject* maxLook = MakePanel(engine, "MaxLook", b, Place::Fill(), {0.3f, 0.3f, 0.35f, 1});
-    Label(engine, "Caption", &maxLook->transform(), Place::Fill(), "MAX", 48, kGold);
+    GameObject* maxLook = MakePanel(engine, "MaxLook", b, Place::Fill(), kLocked);
+    Label(engine, "Caption", &maxLook->transform(), Place::Fill(), "MAX", kFontHeading, kGold);
     maxLook->SetActive(false);
     upgrade->maxMockButton = maxLook;
 
     GameObject* info = MakePanel(engine, name + "Info", root, {{0, 0}, {}, {420, 110}}, {0, 0, 0, 0.85f});
-    Label(engine, "Text", &info->transform(), Place::Fill(), about, 26);
+    Label(engine, "Text", &info->transform(), Place::Fill(), about, kFontSmall);
     info->SetActive(false);
     button->gameObject().AddComponent<GX_UIShowInfoOnMouseEnter>()->info = info;
     return panel;
@@ -209,7 +203,7 @@ GameObject* BuildPaintPanel(Engine& engine, Transform* panels, GarageMenuManager
                        {{0.5f, 0.5f}, {x, y}, {150, 54}}, "", GX_UIModificationColor::ColorOf(preset));
         GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(),
                                     {{0.5f, 0}, {0, -22}, {150, 24}}, {0, 0, 0, 0.7f});
-        Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 18);
+        Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", kFontTiny);
         auto* slot = swatch->gameObject().AddComponent<GX_UIModificationColor>();
         slot->_pickedColor = preset;
         slot->colorIndex = i;
@@ -234,12 +228,12 @@ GameObject* BuildWheelPanel(Engine& engine, Transform* panels) {
     for (int i = 0; i < count; ++i) {
         const float x = i % 2 == 0 ? -140.f : 140.f, y = 230.f - 150.f * static_cast<float>(i / 2);
         Button* button = MakeButton(engine, "Wheel" + std::to_string(i), &panel->transform(),
-                                    {{0.5f, 0.5f}, {x, y}, {260, 130}}, "", kBlue);
+                                    {{0.5f, 0.5f}, {x, y}, {260, 130}}, "", kPrimary);
         GameObject* tag = MakePanel(engine, "PriceTag", &button->transform(), {{0.5f, 0}, {0, 8}, {230, 40}},
                                     {0, 0, 0, 0.7f});
-        Text* price = Label(engine, "Price", &tag->transform(), Place::Fill(), "", 26, kGold);
+        Text* price = Label(engine, "Price", &tag->transform(), Place::Fill(), "", kFontSmall, kGold);
         Label(engine, "Name", &button->transform(), {{0.5f, 1}, {0, -12}, {240, 60}},
-              "RIMS " + std::to_string(i + 1), 34);
+              "RIMS " + std::to_string(i + 1), kFontBody);
         auto* wheel = button->gameObject().AddComponent<GX_UIModificationWheel>();
         wheel->wheelIndex = i;
         wheel->button = button;
@@ -256,12 +250,12 @@ template <class Shop>
 Shop* PartRow(Engine& engine, Transform* list, int index, const std::string& name, int price, float y,
               bool wholeRow = false) {
     Button* row = MakeButton(engine, "Part" + std::to_string(index + 1), list,
-                             {{0.5f, 0.5f}, {0, y}, {540, 76}}, name, kBlue);
+                             {{0.5f, 0.5f}, {0, y}, {540, 76}}, name, kPrimary);
     auto* caption = row->GetComponentInChildren<Text>(true);
     caption->GetComponent<RectTransform>()->anchoredPosition = {wholeRow ? 0.f : -90.f, 0};
-    caption->fontSize = 30;
+    caption->fontSize = kFontCaption;
     const Place pricePlace = wholeRow ? Place::Fill() : Place{{1, 0.5f}, {-10, 0}, {170, 60}};
-    Button* buy = MakeButton(engine, "BuyButton", &row->transform(), pricePlace, "", kGreen);
+    Button* buy = MakeButton(engine, "BuyButton", &row->transform(), pricePlace, "", kConfirm);
     Text* priceText = buy->GetComponentInChildren<Text>(true);
     priceText->color = kGold;
     auto* shop = row->gameObject().AddComponent<Shop>();
@@ -341,7 +335,7 @@ GameObject* BuildGarageScreen(Engine& engine, Transform* root) {
         PartPanel<GX_UI_Neon>(engine, panels, "NeonPanel", "NEON", shop.neon, "NONE"),
     };
     for (const Ref<GameObject>& panel : garage->panels) panel->SetActive(false);
-    Button* back = MakeButton(engine, "BackButton", s, {{0.5f, 0}, {0, 60}, {360, 90}}, "BACK", kRed);
+    Button* back = MakeButton(engine, "BackButton", s, {{0.5f, 0}, {0, 60}, {360, 90}}, "BACK", kDanger);
     OpensPanel(back, garage, Garage::kHomePanel);
     garage->backButton = &back->gameObject();
     screen->SetActive(false);  // built active, so that the builders find what lies below them

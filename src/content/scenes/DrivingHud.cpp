@@ -1,14 +1,14 @@
-#include "content/scenes/OptionsUi.h"
 #include "content/scenes/DrivingHud.h"
 
 #include "content/audio/SynthesizedClips.h"
+#include "content/scenes/OptionsUi.h"
 #include "content/ui/IconSprites.h"
 #include "content/ui/UiKit.h"
-#include "game/flow/GX_OptionsManager.h"
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/GX_UICanvasManager.h"
 #include "game/driving/GX_UI_NetworkPlayerEndScore.h"
 #include "game/driving/GX_UI_NetworkPlayerScore.h"
+#include "game/flow/GX_OptionsManager.h"
 #include "game/missions/RespawnButton.h"
 #include "game/missions/UIFinishRacePlayerStats.h"
 #include "game/widgets/ButtonAudio.h"
@@ -28,11 +28,7 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
-
-const Color kShade{0, 0, 0, 0.35f};
-const Color kWindow{0.04f, 0.07f, 0.16f, 0.94f};
-const Color kGold{1, 0.85f, 0.2f, 1};
+using namespace theme;
 
 // A round HUD button with an icon and a caption under it.
 GameObject* RoundButton(Engine& engine, const std::string& name, Transform* parent, Vector2 at,
@@ -43,7 +39,7 @@ GameObject* RoundButton(Engine& engine, const std::string& name, Transform* pare
     Image* image = icon->GetComponent<Image>();
     image->sprite = sprite;
     image->raycastTarget = false;
-    MakeLabel(engine, "Label", &button->transform(), {{0.5f, 0}, {0, -20}, {190, 40}}, caption, 24);
+    MakeLabel(engine, "Label", &button->transform(), {{0.5f, 0}, {0, -20}, {190, 40}}, caption, kFontSmall);
     if (iconOut) *iconOut = image;
     return button;
 }
@@ -59,7 +55,7 @@ GameObject* MakeNameTag(Engine& engine) {
     auto* component = tag->AddComponent<GX_PlayerNameTag>();
     component->cGroup = group;
     component->playerName =
-        MakeLabel(engine, "Text", &tag->transform(), Place::Fill(), "", 36, Color::White());
+        MakeLabel(engine, "Text", &tag->transform(), Place::Fill(), "", kFontBody, Color::White());
     component->playerName->richText = false;
     return tag;
 }
@@ -101,10 +97,10 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
         MakePanel(engine, "ChangeCarModeButton", p, {{0, 0}, {190, 140}, {320, 100}}, kShade);
     auto* mode = modeObject->AddComponent<Button>();
     mode->targetGraphic = modeObject->GetComponent<Image>();
-    MakeLabel(engine, "DriftMark", &modeObject->transform(), Place::Fill(), "DRIFT SET-UP", 30)
+    MakeLabel(engine, "DriftMark", &modeObject->transform(), Place::Fill(), "DRIFT SET-UP", kFontCaption)
         ->gameObject()
         .SetActive(false);
-    MakeLabel(engine, "PursuitMark", &modeObject->transform(), Place::Fill(), "PURSUIT SET-UP", 30);
+    MakeLabel(engine, "PursuitMark", &modeObject->transform(), Place::Fill(), "PURSUIT SET-UP", kFontCaption);
     mode->onClick.Subscribe(hud, &GX_UICanvasManager::ChangeCarModeButton);
     hud->changeCarMode = &mode->gameObject();
 
@@ -121,14 +117,15 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     GameObject* drift = MakePanel(engine, "DriftStats", p, {{0.5f, 1}, {0, -30}, {620, 170}}, kShade);
     Transform* d = &drift->transform();
     hud->driftStatsWindow = drift;
-    MakeLabel(engine, "Caption", d, {{0, 1}, {20, -12}, {160, 36}}, "DRIFT", 28, kGold)->alignment =
+    MakeLabel(engine, "Caption", d, {{0, 1}, {20, -12}, {160, 36}}, "DRIFT", kFontCaption, kGold)->alignment =
         TextAnchor::MiddleLeft;
-    hud->currentPoints = MakeLabel(engine, "Points", d, {{0.5f, 1}, {0, -20}, {320, 80}}, "0", 64);
-    hud->currentMP = MakeLabel(engine, "Multiplier", d, {{1, 1}, {-20, -24}, {140, 70}}, "1 X", 44, kGold);
+    hud->currentPoints = MakeLabel(engine, "Points", d, {{0.5f, 1}, {0, -20}, {320, 80}}, "0", kFontDisplay);
+    hud->currentMP =
+        MakeLabel(engine, "Multiplier", d, {{1, 1}, {-20, -24}, {140, 70}}, "1 X", kFontHeading, kGold);
     hud->currentMP->alignment = TextAnchor::MiddleRight;
-    MakeLabel(engine, "CoinsCaption", d, {{0, 0}, {20, 16}, {110, 40}}, "COINS", 26, kGold)->alignment =
-        TextAnchor::MiddleLeft;
-    hud->currentCoins = MakeLabel(engine, "Coins", d, {{0, 0}, {130, 16}, {140, 40}}, "0", 30);
+    MakeLabel(engine, "CoinsCaption", d, {{0, 0}, {20, 16}, {110, 40}}, "COINS", kFontSmall, kGold)
+        ->alignment = TextAnchor::MiddleLeft;
+    hud->currentCoins = MakeLabel(engine, "Coins", d, {{0, 0}, {130, 16}, {140, 40}}, "0", kFontCaption);
     hud->currentCoins->alignment = TextAnchor::MiddleLeft;
     GameObject* combo = MakePanel(engine, "Combo", d, {{1, 0}, {-24, 26}, {300, 18}}, {0.2f, 0.2f, 0.25f, 1});
     auto* slider = combo->AddComponent<Slider>();
@@ -136,15 +133,15 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     hud->comboSlider = slider;
     GameObject* scoring =
         MakePanel(engine, "CurrentPointsPanel", d, {{0.5f, 0}, {0, -50}, {300, 50}}, {0, 0, 0, 0});
-    MakeLabel(engine, "Text", &scoring->transform(), Place::Fill(), "DRIFTING!", 36, kGold);
+    MakeLabel(engine, "Text", &scoring->transform(), Place::Fill(), "DRIFTING!", kFontBody, kGold);
     scoring->SetActive(false);
     hud->currentPointsPanel = scoring;
 
     GameObject* total = MakePanel(engine, "TotalPointsPanel", p, {{0.5f, 1}, {0, -280}, {600, 90}}, kShade);
-    MakeLabel(engine, "Caption", &total->transform(), {{0, 0.5f}, {150, 0}, {260, 80}}, "DRIFT BANKED", 32,
-              kGold);
-    hud->totalPointsText.push_back(
-        MakeLabel(engine, "Points", &total->transform(), {{1, 0.5f}, {-140, 0}, {260, 80}}, "0", 44));
+    MakeLabel(engine, "Caption", &total->transform(), {{0, 0.5f}, {150, 0}, {260, 80}}, "DRIFT BANKED",
+              kFontBody, kGold);
+    hud->totalPointsText.push_back(MakeLabel(engine, "Points", &total->transform(),
+                                             {{1, 0.5f}, {-140, 0}, {260, 80}}, "0", kFontHeading));
     hud->totalPointsPanel = total;
 
     // The room's players with their drift points, under the drift read-outs on the left.
@@ -162,15 +159,15 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
 void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     GameObject* panel = MakePanel(engine, "OptionsPanel", root, Place::Fill(), {0, 0, 0, 0.55f});
     GameObject* window =
-        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {700, 760}}, kWindow);
+        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {700, 760}}, kPanel);
     Transform* w = &window->transform();
-    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -60}, {600, 90}}, "PAUSED", 64);
-    MakeButton(engine, "ResumeButton", w, {{0.5f, 0.5f}, {0, 40}, {480, 100}}, "RESUME", kGreen)
+    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -60}, {600, 90}}, "PAUSED", kFontDisplay);
+    MakeButton(engine, "ResumeButton", w, {{0.5f, 0.5f}, {0, 40}, {480, 100}}, "RESUME", kConfirm)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::PauseButton);
     Button* retry = MakeButton(engine, "RestartButton", w, {{0.5f, 0.5f}, {0, -70}, {480, 100}}, "RESTART");
     retry->onClick.Subscribe(hud, &GX_UICanvasManager::SettingsPanelRetryButton);
     hud->settingsPanelRetryButton = &retry->gameObject();
-    MakeButton(engine, "QuitButton", w, {{0.5f, 0.5f}, {0, -180}, {480, 100}}, "QUIT TO MENU", kRed)
+    MakeButton(engine, "QuitButton", w, {{0.5f, 0.5f}, {0, -180}, {480, 100}}, "QUIT TO MENU", kDanger)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
     GX_OptionsManager* options = BuildOptionsUi(engine, root, true);
     options->RetryButton->onClick.Subscribe(hud, &GX_UICanvasManager::SettingsPanelRetryButton);
@@ -178,8 +175,10 @@ void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
         ->onClick.Subscribe(options, &GX_OptionsManager::Open);
     // The hour of the day, where the scene has a sky: the street lamps follow it.
     if (SkyController* sky = engine.FindObjectOfType<SkyController>()) {
-        MakeLabel(engine, "TimeOfDayCaption", w, {{0.5f, 1}, {0, -130}, {480, 40}}, "TIME OF DAY", 26);
-        GameObject* o = MakePanel(engine, "TimeOfDay", w, {{0.5f, 1}, {0, -172}, {480, 36}}, {0.16f, 0.2f, 0.3f, 1});
+        MakeLabel(engine, "TimeOfDayCaption", w, {{0.5f, 1}, {0, -130}, {480, 40}}, "TIME OF DAY",
+                  kFontSmall);
+        GameObject* o =
+            MakePanel(engine, "TimeOfDay", w, {{0.5f, 1}, {0, -172}, {480, 36}}, {0.16f, 0.2f, 0.3f, 1});
         auto* slider = o->AddComponent<Slider>();
         slider->targetGraphic = o->GetComponent<Image>();
         slider->SetValueWithoutNotify(sky->timeline());
@@ -198,7 +197,7 @@ GameObject* MakeScoreLine(Engine& engine) {
     score->background = background;
     Transform* t = &line->transform();
     auto cell = [&](const char* name, Vector2 anchor, float x, float width, TextAnchor alignment) {
-        Text* label = MakeLabel(engine, name, t, {anchor, {x, 0}, {width, 40}}, "", 28);
+        Text* label = MakeLabel(engine, name, t, {anchor, {x, 0}, {width, 40}}, "", kFontCaption);
         label->alignment = alignment;
         return label;
     };
@@ -215,24 +214,24 @@ GameObject* MakeEndScoreLine(Engine& engine) {
     line->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
     auto* score = line->AddComponent<GX_UI_NetworkPlayerEndScore>();
     Transform* t = &line->transform();
-    score->playerPlace = MakeLabel(engine, "Place", t, {{0, 0.5f}, {20, 0}, {60, 50}}, "", 34);
-    score->playerName = MakeLabel(engine, "Name", t, {{0, 0.5f}, {100, 0}, {400, 50}}, "", 34);
+    score->playerPlace = MakeLabel(engine, "Place", t, {{0, 0.5f}, {20, 0}, {60, 50}}, "", kFontBody);
+    score->playerName = MakeLabel(engine, "Name", t, {{0, 0.5f}, {100, 0}, {400, 50}}, "", kFontBody);
     score->playerName->alignment = TextAnchor::MiddleLeft;
-    score->playerScore = MakeLabel(engine, "Score", t, {{1, 0.5f}, {-20, 0}, {200, 50}}, "", 34, kGold);
+    score->playerScore =
+        MakeLabel(engine, "Score", t, {{1, 0.5f}, {-20, 0}, {200, 50}}, "", kFontBody, kGold);
     score->playerScore->alignment = TextAnchor::MiddleRight;
     return line;
 }
 
 // The end-of-match summary: the local car's drift session and every player's points.
 void BuildGameOverPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
-    GameObject* panel =
-        MakePanel(engine, "GameOverPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kWindow);
+    GameObject* panel = MakePanel(engine, "GameOverPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kPanel);
     Transform* g = &panel->transform();
-    MakeLabel(engine, "Title", g, {{0.5f, 1}, {0, -30}, {800, 80}}, "SESSION OVER", 60);
+    MakeLabel(engine, "Title", g, {{0.5f, 1}, {0, -30}, {800, 80}}, "SESSION OVER", kFontTitle);
     auto stat = [&](const char* name, const char* caption, float x) {
-        MakeLabel(engine, std::string(name) + "Caption", g, {{0.5f, 1}, {x, -130}, {280, 40}}, caption, 28,
-                  kGold);
-        return MakeLabel(engine, name, g, {{0.5f, 1}, {x, -175}, {280, 60}}, "", 44);
+        MakeLabel(engine, std::string(name) + "Caption", g, {{0.5f, 1}, {x, -130}, {280, 40}}, caption,
+                  kFontCaption, kGold);
+        return MakeLabel(engine, name, g, {{0.5f, 1}, {x, -175}, {280, 60}}, "", kFontHeading);
     };
     hud->totalPointsText.push_back(stat("Points", "POINTS", -300));
     hud->totalAwardText.push_back(stat("Award", "COINS", 0));
@@ -246,7 +245,7 @@ void BuildGameOverPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
     list->AddComponent<VerticalLayoutGroup>()->spacing = 6;
     hud->networkPlayerEndScoreContent = list;
     hud->networkPlayerEndScoreTemplate = kEndScoreLinePrefab;
-    MakeButton(engine, "QuitButton", g, {{0.5f, 0}, {0, 70}, {480, 100}}, "MAIN MENU", kRed)
+    MakeButton(engine, "QuitButton", g, {{0.5f, 0}, {0, 70}, {480, 100}}, "MAIN MENU", kDanger)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
     hud->gameOverPanel = panel;
 }
@@ -259,11 +258,11 @@ GameObject* MakeRaceResultRow(Engine& engine) {
     auto* stats = row->AddComponent<UIFinishRacePlayerStats>();
     Transform* t = &row->transform();
     auto cell = [&](const char* name, float x, float width) {
-        Text* label = MakeLabel(engine, name, t, {{0, 0.5f}, {x, 0}, {width, 60}}, "", 34);
+        Text* label = MakeLabel(engine, name, t, {{0, 0.5f}, {x, 0}, {width, 60}}, "", kFontBody);
         label->alignment = TextAnchor::MiddleLeft;
         return label;
     };
-    stats->playerPositionTxt = cell("Position", 20, 120);
+    stats->playerPositionTxt = cell("Position", kFontTiny, 120);
     stats->playerNameTxt = cell("Name", 150, 420);
     stats->playerFinishTimeTxt = cell("Time", 600, 220);
     return row;
@@ -278,29 +277,30 @@ void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     hud->multiplayerModesWindow = modes;
     GameObject* race =
         MakePanel(engine, "RaceModeWindow", &modes->transform(), {{0, 1}, {180, -90}, {320, 130}}, kShade);
-    MakeLabel(engine, "LapCaption", &race->transform(), {{0, 1}, {20, -10}, {100, 50}}, "LAP", 28, kGold);
+    MakeLabel(engine, "LapCaption", &race->transform(), {{0, 1}, {20, -10}, {100, 50}}, "LAP", kFontCaption,
+              kGold);
     hud->raceMode_LapTxt =
-        MakeLabel(engine, "LapText", &race->transform(), {{1, 1}, {-20, -10}, {180, 50}}, "", 34);
+        MakeLabel(engine, "LapText", &race->transform(), {{1, 1}, {-20, -10}, {180, 50}}, "", kFontBody);
     hud->raceMode_TimeTxt =
-        MakeLabel(engine, "TimeText", &race->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", 40);
+        MakeLabel(engine, "TimeText", &race->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", kFontLead);
     hud->raceModeWindow = race;
     GameObject* wrongWay = MakePanel(engine, "WrongWayWarning", root, {{0.5f, 0.5f}, {0, 260}, {640, 110}},
                                      {0.7f, 0.05f, 0.05f, 0.85f});
-    MakeLabel(engine, "Text", &wrongWay->transform(), Place::Fill(), "WRONG WAY!", 64);
+    MakeLabel(engine, "Text", &wrongWay->transform(), Place::Fill(), "WRONG WAY!", kFontDisplay);
     hud->wrongWayWarning = wrongWay;
 
     GameObject* finished =
-        MakePanel(engine, "RaceFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kWindow);
+        MakePanel(engine, "RaceFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kPanel);
     Transform* f = &finished->transform();
-    MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -30}, {800, 80}}, "RACE FINISHED", 60);
+    MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -30}, {800, 80}}, "RACE FINISHED", kFontTitle);
     hud->finishpanel_playerPosition =
-        MakeLabel(engine, "Position", f, {{0.5f, 1}, {-40, -120}, {160, 110}}, "", 96, kGold);
+        MakeLabel(engine, "Position", f, {{0.5f, 1}, {-40, -120}, {160, 110}}, "", kFontHuge, kGold);
     hud->finishpanel_playerPositionSuffix =
-        MakeLabel(engine, "PositionSuffix", f, {{0.5f, 1}, {70, -130}, {90, 60}}, "", 44, kGold);
+        MakeLabel(engine, "PositionSuffix", f, {{0.5f, 1}, {70, -130}, {90, 60}}, "", kFontHeading, kGold);
     hud->finishpanel_playerFinishTime =
-        MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -250}, {300, 60}}, "", 40);
+        MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -250}, {300, 60}}, "", kFontLead);
     hud->finishpanel_playerReward =
-        MakeLabel(engine, "Reward", f, {{0.5f, 1}, {180, -250}, {300, 60}}, "", 40, kGold);
+        MakeLabel(engine, "Reward", f, {{0.5f, 1}, {180, -250}, {300, 60}}, "", kFontLead, kGold);
     GameObject* list = engine.CreateObject("PlayersStats", f);
     auto* listRect = list->AddComponent<RectTransform>();
     listRect->anchorMin = listRect->anchorMax = {0.5f, 1};
@@ -311,7 +311,7 @@ void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     layout->spacing = 6;
     hud->finishPanel_playersStatsParent = list;
     Button* menu =
-        MakeButton(engine, "ReturnMainMenuButton", f, {{0.5f, 0}, {0, 70}, {480, 100}}, "MAIN MENU", kRed);
+        MakeButton(engine, "ReturnMainMenuButton", f, {{0.5f, 0}, {0, 70}, {480, 100}}, "MAIN MENU", kDanger);
     menu->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
     hud->finishPanel_returnMainMenu = &menu->gameObject();
     hud->raceFinishedPanel = finished;
@@ -322,24 +322,25 @@ void BuildParkourPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud
     GameObject* modes = hud->multiplayerModesWindow.get();
     GameObject* parkour =
         MakePanel(engine, "ParkourModeWindow", &modes->transform(), {{0, 1}, {180, -90}, {320, 130}}, kShade);
-    MakeLabel(engine, "Caption", &parkour->transform(), {{0.5f, 1}, {0, -10}, {280, 50}}, "TIME", 28, kGold);
+    MakeLabel(engine, "Caption", &parkour->transform(), {{0.5f, 1}, {0, -10}, {280, 50}}, "TIME",
+              kFontCaption, kGold);
     hud->parkourMode_timeTxt =
-        MakeLabel(engine, "TimeText", &parkour->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", 40);
+        MakeLabel(engine, "TimeText", &parkour->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", kFontLead);
     hud->parkourModeWindow = parkour;
 
     GameObject* finished =
-        MakePanel(engine, "ParkourFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 560}}, kWindow);
+        MakePanel(engine, "ParkourFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 560}}, kPanel);
     Transform* f = &finished->transform();
-    MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -40}, {800, 80}}, "COURSE FINISHED", 60);
-    MakeLabel(engine, "TimeCaption", f, {{0.5f, 1}, {-180, -150}, {300, 50}}, "TIME", 30, kGold);
+    MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -40}, {800, 80}}, "COURSE FINISHED", kFontTitle);
+    MakeLabel(engine, "TimeCaption", f, {{0.5f, 1}, {-180, -150}, {300, 50}}, "TIME", kFontCaption, kGold);
     hud->parkourMode_finishTimeTxt =
-        MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -210}, {300, 70}}, "", 48);
-    MakeLabel(engine, "RewardCaption", f, {{0.5f, 1}, {180, -150}, {300, 50}}, "COINS", 30, kGold);
+        MakeLabel(engine, "FinishTime", f, {{0.5f, 1}, {-180, -210}, {300, 70}}, "", kFontHeading);
+    MakeLabel(engine, "RewardCaption", f, {{0.5f, 1}, {180, -150}, {300, 50}}, "COINS", kFontCaption, kGold);
     hud->parkourMode_finishRewardTxt =
-        MakeLabel(engine, "Reward", f, {{0.5f, 1}, {180, -210}, {300, 70}}, "", 48, kGold);
-    MakeButton(engine, "RetryButton", f, {{0.5f, 0}, {-210, 80}, {360, 100}}, "RETRY", kGreen)
+        MakeLabel(engine, "Reward", f, {{0.5f, 1}, {180, -210}, {300, 70}}, "", kFontHeading, kGold);
+    MakeButton(engine, "RetryButton", f, {{0.5f, 0}, {-210, 80}, {360, 100}}, "RETRY", kConfirm)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::OnRetryParkourMode);
-    MakeButton(engine, "ReturnMainMenuButton", f, {{0.5f, 0}, {210, 80}, {360, 100}}, "MAIN MENU", kRed)
+    MakeButton(engine, "ReturnMainMenuButton", f, {{0.5f, 0}, {210, 80}, {360, 100}}, "MAIN MENU", kDanger)
         ->onClick.Subscribe(hud, &GX_UICanvasManager::Quit);
     hud->parkourFinishedPanel = finished;
 }
@@ -351,12 +352,11 @@ void BuildStartPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) 
     rect->anchorMax = {1, 1};
     rect->sizeDelta = {0, 0};
     hud->startingCountdownText = MakeLabel(engine, "CountdownText", &countdown->transform(),
-                                           {{0.5f, 0.5f}, {0, 80}, {400, 300}}, "", 200, kGold);
+                                           {{0.5f, 0.5f}, {0, 80}, {400, 300}}, "", kFontCountdown, kGold);
     hud->startingCountdownPanel = countdown;
 
-    GameObject* banner =
-        MakePanel(engine, "StartInfo", root, {{0.5f, 0.5f}, {0, 200}, {900, 160}}, {0.08f, 0.2f, 0.6f, 1});
-    MakeLabel(engine, "Text", &banner->transform(), Place::Fill(), "GET READY!", 80);
+    GameObject* banner = MakePanel(engine, "StartInfo", root, {{0.5f, 0.5f}, {0, 200}, {900, 160}}, kPrimary);
+    MakeLabel(engine, "Text", &banner->transform(), Place::Fill(), "GET READY!", kFontHero);
     hud->startInfo = banner;
 }
 

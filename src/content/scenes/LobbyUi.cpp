@@ -35,10 +35,8 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
+using namespace theme;
 
-const Color kPanelColor{0.04f, 0.07f, 0.16f, 1};
-const Color kLineColor{0.12f, 0.17f, 0.3f, 1};
 constexpr int kNicknameLimit = 32;  // the room service's default
 constexpr int kRoomNameLimit = 64;
 
@@ -46,19 +44,19 @@ constexpr int kRoomNameLimit = 64;
 const std::vector<std::string> kLineBackgrounds = {"ui/list_line_a", "ui/list_line_b"};
 
 GameObject* Panel(Engine& engine, const std::string& name, Transform* parent, Vector2 size = {1200, 820}) {
-    return MakePanel(engine, name, parent, {{0.5f, 0.5f}, {0, -20}, size}, kPanelColor);
+    return MakePanel(engine, name, parent, {{0.5f, 0.5f}, {0, -20}, size}, kPanel);
 }
 
 void Title(Engine& engine, Transform* panel, const std::string& text, float y = 330) {
-    MakeLabel(engine, "Title", panel, {{0.5f, 0.5f}, {0, y}, {1100, 90}}, text, 56);
+    MakeLabel(engine, "Title", panel, {{0.5f, 0.5f}, {0, y}, {1100, 90}}, text, kFontTitle);
 }
 
 InputField* Field(Engine& engine, const std::string& name, Transform* parent, Place place, int limit) {
-    GameObject* o = MakePanel(engine, name, parent, place, kFieldColor);
+    GameObject* o = MakePanel(engine, name, parent, place, kField);
     auto* field = o->AddComponent<InputField>();
     field->targetGraphic = o->GetComponent<Image>();
     field->characterLimit = limit;
-    Text* label = MakeLabel(engine, "Text", &o->transform(), Place::Fill(), "", 36, kFieldText);
+    Text* label = MakeLabel(engine, "Text", &o->transform(), Place::Fill(), "", kFontBody, kTextDark);
     field->textComponent = label;
     return field;
 }
@@ -90,7 +88,7 @@ GameObject* ScrollList(Engine& engine, const std::string& name, Transform* paren
 
 Text* LineLabel(Engine& engine, const std::string& name, Transform* line, Vector2 anchor, float x,
                 float width, TextAnchor alignment) {
-    Text* label = MakeLabel(engine, name, line, {anchor, {x, 0}, {width, 80}}, "", 34);
+    Text* label = MakeLabel(engine, name, line, {anchor, {x, 0}, {width, 80}}, "", kFontBody);
     label->alignment = alignment;
     return label;
 }
@@ -100,7 +98,7 @@ GameObject* MakeRoomListLine(Engine& engine) {
     auto* rect = line->AddComponent<RectTransform>();
     rect->sizeDelta = {0, 90};
     auto* background = line->AddComponent<Image>();
-    background->color = kLineColor;
+    background->color = kLine;
     auto* toggle = line->AddComponent<Toggle>();
     toggle->targetGraphic = background;
     auto* room = line->AddComponent<GX_UI_RoomListLine>();
@@ -117,14 +115,14 @@ GameObject* MakeRoomListLine(Engine& engine) {
 GameObject* MakePlayerListLine(Engine& engine) {
     GameObject* line = engine.CreateObject("PlayerListLine");
     line->AddComponent<RectTransform>()->sizeDelta = {0, 90};
-    line->AddComponent<Image>()->color = kLineColor;
+    line->AddComponent<Image>()->color = kLine;
     auto* player = line->AddComponent<GX_UI_PlayerListLine>();
     Transform* t = &line->transform();
     player->PlayerNameText =
         LineLabel(engine, "PlayerNameText", t, {0, 0.5f}, 30, 620, TextAnchor::MiddleLeft);
     player->PlayerReadyText =
         LineLabel(engine, "PlayerReadyText", t, {1, 0.5f}, -230, 240, TextAnchor::MiddleRight);
-    Button* kick = MakeButton(engine, "KickButton", t, {{1, 0.5f}, {-20, 0}, {180, 70}}, "KICK", kRed);
+    Button* kick = MakeButton(engine, "KickButton", t, {{1, 0.5f}, {-20, 0}, {180, 70}}, "KICK", kDanger);
     kick->onClick.Subscribe(player, &GX_UI_PlayerListLine::KickPlayer);
     player->kickButton = kick;
     return line;
@@ -136,7 +134,7 @@ void RegisterLinePrefabs() {
 }
 
 Button* Action(Engine& engine, const std::string& name, Transform* panel, Vector2 at,
-               const std::string& label, Color color = {0.1f, 0.25f, 0.6f, 1}, Vector2 size = {520, 100}) {
+               const std::string& label, Color color = kPrimary, Vector2 size = {520, 100}) {
     return MakeButton(engine, name, panel, {{0.5f, 0.5f}, at, size}, label, color);
 }
 
@@ -147,10 +145,10 @@ void Bind(Button* button, GX_NetLobbyManager* lobby, void (GX_NetLobbyManager::*
 
 void BuildStatusLine(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
     lobby->connectionStatusText =
-        MakeLabel(engine, "ConnectionStatusText", root, {{0, 1}, {40, -40}, {900, 60}}, "", 30);
+        MakeLabel(engine, "ConnectionStatusText", root, {{0, 1}, {40, -40}, {900, 60}}, "", kFontCaption);
     lobby->connectionStatusText->alignment = TextAnchor::MiddleLeft;
     lobby->playerNameText =
-        MakeLabel(engine, "PlayerNameText", root, {{1, 1}, {-40, -40}, {800, 60}}, "", 30);
+        MakeLabel(engine, "PlayerNameText", root, {{1, 1}, {-40, -40}, {800, 60}}, "", kFontCaption);
     lobby->playerNameText->alignment = TextAnchor::MiddleRight;
     lobby->playerNameText->richText = false;
 }
@@ -158,7 +156,7 @@ void BuildStatusLine(Engine& engine, Transform* root, GX_NetLobbyManager* lobby)
 void BuildWaitPanels(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
     auto wait = [&](const std::string& name, const std::string& text) {
         GameObject* p = Panel(engine, name, root, {900, 300});
-        MakeLabel(engine, "Text", &p->transform(), Place::Fill(), text, 48);
+        MakeLabel(engine, "Text", &p->transform(), Place::Fill(), text, kFontHeading);
         return p;
     };
     lobby->connectingPanel = wait("ConnectingPanel", "CONNECTING ...");
@@ -173,7 +171,7 @@ void BuildLoginPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby)
     Title(engine, p, "YOUR NAME", 200);
     lobby->playerNameInput =
         Field(engine, "PlayerNameInput", p, {{0.5f, 0.5f}, {0, 40}, {760, 100}}, kNicknameLimit);
-    Bind(Action(engine, "LoginButton", p, {0, -150}, "LOG IN", kGreen), lobby,
+    Bind(Action(engine, "LoginButton", p, {0, -150}, "LOG IN", kConfirm), lobby,
          &GX_NetLobbyManager::SubmitNameButton);
     lobby->loginPanel = panel;
 }
@@ -183,7 +181,7 @@ void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lo
     panel->AddComponent<CanvasGroup>();  // the lobby locks it until the client can take a room operation
     Transform* p = &panel->transform();
     Title(engine, p, "ONLINE");
-    Bind(Action(engine, "QuickMatchButton", p, {0, 180}, "QUICK MATCH", kGreen), lobby,
+    Bind(Action(engine, "QuickMatchButton", p, {0, 180}, "QUICK MATCH", kConfirm), lobby,
          &GX_NetLobbyManager::QuickMatchingButton);
     Bind(Action(engine, "CreateRoomMenuButton", p, {0, 60}, "CREATE ROOM"), lobby,
          &GX_NetLobbyManager::CreateRoomMenuButton);
@@ -191,7 +189,7 @@ void BuildSelectionPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lo
          &GX_NetLobbyManager::ShowRoomsButton);
     Bind(Action(engine, "ChangeNameButton", p, {0, -180}, "CHANGE NAME"), lobby,
          &GX_NetLobbyManager::ChangeNameButton);
-    Bind(Action(engine, "MenuButton", p, {0, -300}, "MAIN MENU", kRed), lobby,
+    Bind(Action(engine, "MenuButton", p, {0, -300}, "MAIN MENU", kDanger), lobby,
          &GX_NetLobbyManager::MainMenuButton);
     lobby->selectionPanel = panel;
 }
@@ -221,7 +219,7 @@ void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     Bind(mode, lobby, &GX_NetLobbyManager::GameModeMenuButton);
 
     // A parkour room's course: each click shows the next one.
-    Button* courseButton = Action(engine, "CourseButton", p, {0, 0}, "", {0.35f, 0.2f, 0.55f, 1}, {760, 90});
+    Button* courseButton = Action(engine, "CourseButton", p, {0, 0}, "", kCycle, {760, 90});
     auto* course = courseButton->gameObject().AddComponent<UIChangeTextOnClickButton>();
     if (auto courses = LoadParkourCourses())
         for (const ParkourCourseSet::Course& c : courses->courses) {
@@ -231,20 +229,21 @@ void BuildCreateRoomPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     lobby->createRoomCourseButton = course;
     courseButton->gameObject().SetActive(false);  // shown for a parkour room
 
-    MakeLabel(engine, "MaxPlayersLabel", p, {{0.5f, 0.5f}, {-200, -100}, {360, 100}}, "MAX PLAYERS", 36);
+    MakeLabel(engine, "MaxPlayersLabel", p, {{0.5f, 0.5f}, {-200, -100}, {360, 100}}, "MAX PLAYERS",
+              kFontBody);
     GameObject* drop =
-        MakePanel(engine, "PlayerCountDropdown", p, {{0.5f, 0.5f}, {160, -100}, {240, 100}}, kFieldColor);
+        MakePanel(engine, "PlayerCountDropdown", p, {{0.5f, 0.5f}, {160, -100}, {240, 100}}, kField);
     auto* dropdown = drop->AddComponent<Dropdown>();
     dropdown->targetGraphic = drop->GetComponent<Image>();
-    Text* caption = MakeLabel(engine, "Caption", &drop->transform(), Place::Fill(), "", 40, kFieldText);
+    Text* caption = MakeLabel(engine, "Caption", &drop->transform(), Place::Fill(), "", kFontLead, kTextDark);
     dropdown->captionText = caption;
     lobby->createRoomPlayerNumberDropdown = dropdown;
     lobby->maxPlayersInput = caption;
     lobby->FillPlayerCountChoices(static_cast<int>(lobby->selectedGameMode));  // until a mode is picked
 
-    Bind(Action(engine, "CreateRoomButton", p, {0, -210}, "CREATE", kGreen), lobby,
+    Bind(Action(engine, "CreateRoomButton", p, {0, -210}, "CREATE", kConfirm), lobby,
          &GX_NetLobbyManager::CreateRoomButton);
-    Bind(Action(engine, "BackButton", p, {0, -330}, "BACK", kRed), lobby, &GX_NetLobbyManager::BackButton);
+    Bind(Action(engine, "BackButton", p, {0, -330}, "BACK", kDanger), lobby, &GX_NetLobbyManager::BackButton);
     lobby->createRoomPanel = panel;
     BuildGameModePanel(engine, root, lobby);
 }
@@ -254,24 +253,22 @@ void BuildRoomListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lob
     Transform* p = &panel->transform();
     Title(engine, p, "ROOMS");
 
-    Button* filterButton =
-        Action(engine, "FilterButton", p, {-300, 250}, "All", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
+    Button* filterButton = Action(engine, "FilterButton", p, {-300, 250}, "All", kPrimary, {360, 80});
     auto* filter = filterButton->gameObject().AddComponent<UIChangeTextOnClickButton>();
     filter->texts = {wire::kModeAll, wire::kModeFree, wire::kModeRace, wire::kModeDrift};
     filter->OnClickedButtonEvent.Subscribe(lobby, &GX_NetLobbyManager::ApplyRoomListFilter);
     lobby->roomlistGameModeButton = filter;
     lobby->MPGameModeInput = filterButton->GetComponentInChildren<Text>();
 
-    Button* refresh =
-        Action(engine, "RefreshButton", p, {300, 250}, "REFRESH", {0.1f, 0.25f, 0.6f, 1}, {360, 80});
+    Button* refresh = Action(engine, "RefreshButton", p, {300, 250}, "REFRESH", kPrimary, {360, 80});
     Bind(refresh, lobby, &GX_NetLobbyManager::RefreshRoomsButton);
     lobby->refreshRoomsButton = refresh;
 
     lobby->roomListContent = ScrollList(engine, "RoomList", p, {{0.5f, 0.5f}, {0, -20}, {1100, 440}});
     lobby->roomListEntryTemplate = kRoomListLinePrefab;
-    Bind(Action(engine, "JoinRoomButton", p, {-280, -330}, "JOIN", kGreen, {440, 90}), lobby,
+    Bind(Action(engine, "JoinRoomButton", p, {-280, -330}, "JOIN", kConfirm, {440, 90}), lobby,
          &GX_NetLobbyManager::JoinRoomClicked);
-    Bind(Action(engine, "BackButton", p, {280, -330}, "BACK", kRed, {440, 90}), lobby,
+    Bind(Action(engine, "BackButton", p, {280, -330}, "BACK", kDanger, {440, 90}), lobby,
          &GX_NetLobbyManager::BackButton);
     lobby->roomListPanel = panel;
 }
@@ -283,7 +280,7 @@ void BuildPlayerListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     lobby->playerListContent = ScrollList(engine, "PlayerList", p, {{0.5f, 0.5f}, {0, 40}, {1100, 480}});
     lobby->playerListEntryTemplate = kPlayerListLinePrefab;
 
-    Button* ready = Action(engine, "ReadyButton", p, {-380, -300}, "READY", kGreen, {340, 100});
+    Button* ready = Action(engine, "ReadyButton", p, {-380, -300}, "READY", kConfirm, {340, 100});
     Bind(ready, lobby, &GX_NetLobbyManager::ReadyButton);
     GameObject* mark =
         MakePanel(engine, "ReadyOnImage", &ready->transform(), {{0, 0.5f}, {40, 0}, {44, 44}}, {0, 0, 0, 1});
@@ -291,13 +288,12 @@ void BuildPlayerListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
     lobby->readyButton = ready;
     lobby->readyOnImage = mark->GetComponent<Image>();
 
-    Button* start =
-        Action(engine, "StartGameButton", p, {0, -300}, "START", {0.75f, 0.5f, 0.05f, 1}, {340, 100});
+    Button* start = Action(engine, "StartGameButton", p, {0, -300}, "START", kSpecial, {340, 100});
     Bind(start, lobby, &GX_NetLobbyManager::StartGameButton);
     start->gameObject().SetActive(false);  // the room's rules show it
     lobby->startGameButton = start;
 
-    Bind(Action(engine, "LeaveButton", p, {380, -300}, "LEAVE", kRed, {340, 100}), lobby,
+    Bind(Action(engine, "LeaveButton", p, {380, -300}, "LEAVE", kDanger, {340, 100}), lobby,
          &GX_NetLobbyManager::LeaveRoom);
     lobby->playerListPanel = panel;
 }
@@ -306,11 +302,11 @@ void BuildKickPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) 
     GameObject* panel = MakePanel(engine, "KickPlayerPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 400}},
                                   {0.1f, 0.02f, 0.02f, 0.97f});
     Transform* p = &panel->transform();
-    Text* question = MakeLabel(engine, "Text", p, {{0.5f, 0.5f}, {0, 80}, {860, 120}}, "", 44);
+    Text* question = MakeLabel(engine, "Text", p, {{0.5f, 0.5f}, {0, 80}, {860, 120}}, "", kFontHeading);
     question->richText = false;
-    Bind(Action(engine, "KickButton", p, {-210, -100}, "KICK", kRed, {380, 100}), lobby,
+    Bind(Action(engine, "KickButton", p, {-210, -100}, "KICK", kDanger, {380, 100}), lobby,
          &GX_NetLobbyManager::KickPlayer);
-    Bind(Action(engine, "CancelButton", p, {210, -100}, "CANCEL", {0.1f, 0.25f, 0.6f, 1}, {380, 100}), lobby,
+    Bind(Action(engine, "CancelButton", p, {210, -100}, "CANCEL", kPrimary, {380, 100}), lobby,
          &GX_NetLobbyManager::CancelKickButton);
     panel->SetActive(false);
     lobby->kickPlayerPanel = panel;

@@ -25,18 +25,11 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
+using namespace theme;
 
 using GameMode = MissionData::GameMode;
 
 // The lobby's colours, so going online looks like the same game.
-const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.92f};
-const Color kBarColor{0.02f, 0.04f, 0.1f, 0.88f};
-const Color kBlue{0.1f, 0.25f, 0.6f, 1};
-const Color kGold{1, 0.8f, 0.25f, 1};
-const Color kModeCard{0.98f, 0.76f, 0.2f, 1};  // light enough for the black level caption
-const Color kDim{0.72f, 0.78f, 0.9f, 1};
-const Color kBlack{0, 0, 0, 1};
 constexpr int kNicknameLimit = 32;  // the room service's default
 constexpr int kControlsPanel = 2;   // between the nickname and the car panels
 constexpr int kQuestsPanel = 6;     // after the lobby
@@ -58,33 +51,33 @@ Text* Label(Engine& engine, const std::string& name, Transform* parent, Place pl
 }
 
 GameObject* Panel(Engine& engine, const std::string& name, Transform* parent, Place place) {
-    return MakePanel(engine, name, parent, place, kPanelColor);
+    return MakePanel(engine, name, parent, place, kPanel);
 }
 
 // Every sub-panel's way home.
 Button* BackButton(Engine& engine, Transform* panel, Place place, MainMenuManager* menu) {
-    Button* back = MakeButton(engine, "BackButton", panel, place, "BACK", kRed);
+    Button* back = MakeButton(engine, "BackButton", panel, place, "BACK", kDanger);
     Bind(back, menu, &MainMenuManager::OpenPanel, MainMenuManager::kHomePanel);
     return back;
 }
 
 // The name and the coins, over the home and car panels.
 GameObject* BuildTopBar(Engine& engine, Transform* root, MainMenuManager* menu) {
-    GameObject* bar = MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 120}}, kBarColor);
+    GameObject* bar = MakePanel(engine, "TopBar", root, {{0.5f, 1}, {0, 0}, {1920, 120}}, kBar);
     Transform* t = &bar->transform();
-    Label(engine, "Title", t, {{0.5f, 0.5f}, {0, 0}, {700, 100}}, "POLICE PATROL", 64);
-    MakePanel(engine, "NameBadge", t, {{0, 0.5f}, {60, 0}, {56, 56}}, kBlue);
-    Label(engine, "NameCaption", t, {{0, 0.5f}, {136, 30}, {560, 36}}, "DRIVER", 24, kDim,
+    Label(engine, "Title", t, {{0.5f, 0.5f}, {0, 0}, {700, 100}}, "POLICE PATROL", kFontDisplay);
+    MakePanel(engine, "NameBadge", t, {{0, 0.5f}, {60, 0}, {56, 56}}, kPrimary);
+    Label(engine, "NameCaption", t, {{0, 0.5f}, {136, 30}, {560, 36}}, "DRIVER", kFontSmall, kTextDim,
           TextAnchor::MiddleLeft);
-    menu->playerName = Label(engine, "PlayerName", t, {{0, 0.5f}, {136, -14}, {560, 60}}, "", 44,
+    menu->playerName = Label(engine, "PlayerName", t, {{0, 0.5f}, {136, -14}, {560, 60}}, "", kFontHeading,
                              Color::White(), TextAnchor::MiddleLeft);
     menu->playerName->richText = false;  // a typed name is shown as typed
     MakePanel(engine, "CoinBadge", t, {{1, 0.5f}, {-60, 0}, {56, 56}}, kGold);
-    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-136, 30}, {400, 36}}, "COINS", 24, kDim,
+    Label(engine, "CoinCaption", t, {{1, 0.5f}, {-136, 30}, {400, 36}}, "COINS", kFontSmall, kTextDim,
           TextAnchor::MiddleRight);
-    menu->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "", 48,
-                                 kGold, TextAnchor::MiddleRight);
-    Bind(MakeButton(engine, "QuestsButton", t, {{1, 0}, {-40, -110}, {400, 90}}, "QUESTS", kGreen), menu,
+    menu->playerCurrency = Label(engine, "PlayerCurrency", t, {{1, 0.5f}, {-136, -14}, {400, 60}}, "",
+                                 kFontHeading, kGold, TextAnchor::MiddleRight);
+    Bind(MakeButton(engine, "QuestsButton", t, {{1, 0}, {-40, -110}, {400, 90}}, "QUESTS", kConfirm), menu,
          &MainMenuManager::OpenPanel, kQuestsPanel);
     BuildRewardOffers(engine, t);
     return bar;
@@ -101,35 +94,39 @@ GameObject* BuildHomePanel(Engine& engine, Transform* root, MainMenuManager* men
         y -= height + 10;
         return b;
     };
-    Bind(next("SinglePlayerButton", "SINGLE PLAYER", kGreen, 100), menu, &MainMenuManager::SinglePlayerMode);
-    Bind(next("OnlineButton", "ONLINE", kBlue, 100), menu, &MainMenuManager::MultiPlayerMode);
-    Bind(next("CarsButton", "CARS", kBlue), menu, &MainMenuManager::OpenPanel, MainMenuManager::kCarsPanel);
+    Bind(next("SinglePlayerButton", "SINGLE PLAYER", kConfirm, 100), menu,
+         &MainMenuManager::SinglePlayerMode);
+    Bind(next("OnlineButton", "ONLINE", kPrimary, 100), menu, &MainMenuManager::MultiPlayerMode);
+    Bind(next("CarsButton", "CARS", kPrimary), menu, &MainMenuManager::OpenPanel,
+         MainMenuManager::kCarsPanel);
     if (carSelect)
-        next("CarSelectButton", "CAR SELECT", kBlue)
+        next("CarSelectButton", "CAR SELECT", kPrimary)
             ->onClick.Subscribe(carSelect, &GX_MainMenuManager::OpenCarSelect);
-    Bind(next("DealerButton", "DEALER", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexDealer);
-    Bind(next("GarageButton", "GARAGE", kBlue), menu, &MainMenuManager::SetNextMenu, keys::kMenuIndexGarage);
-    Bind(next("ChangeNameButton", "CHANGE NAME", kBlue), menu, &MainMenuManager::OpenNicknamePanel);
-    Bind(next("ControlsButton", "CONTROLS", kBlue), menu, &MainMenuManager::OpenPanel, kControlsPanel);
-    next("OptionsButton", "OPTIONS", kBlue)
+    Bind(next("DealerButton", "DEALER", kPrimary), menu, &MainMenuManager::SetNextMenu,
+         keys::kMenuIndexDealer);
+    Bind(next("GarageButton", "GARAGE", kPrimary), menu, &MainMenuManager::SetNextMenu,
+         keys::kMenuIndexGarage);
+    Bind(next("ChangeNameButton", "CHANGE NAME", kPrimary), menu, &MainMenuManager::OpenNicknamePanel);
+    Bind(next("ControlsButton", "CONTROLS", kPrimary), menu, &MainMenuManager::OpenPanel, kControlsPanel);
+    next("OptionsButton", "OPTIONS", kPrimary)
         ->onClick.Subscribe(BuildOptionsUi(engine, root, false), &GX_OptionsManager::Open);
-    Bind(next("MoreGamesButton", "MORE GAMES", kBlue), menu, &MainMenuManager::MoreGames, 0);
+    Bind(next("MoreGamesButton", "MORE GAMES", kPrimary), menu, &MainMenuManager::MoreGames, 0);
     return panel;
 }
 
 GameObject* BuildNicknamePanel(Engine& engine, Transform* root, MainMenuManager* menu) {
     GameObject* panel = Panel(engine, "NicknamePanel", root, {{0.5f, 0.5f}, {0, 0}, {1040, 600}});
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 220}, {1000, 90}}, "YOUR NAME", 56);
-    Label(engine, "Hint", p, {{0.5f, 0.5f}, {0, 140}, {1000, 60}}, "Other players see it over your car.", 32,
-          kDim);
-    GameObject* box = MakePanel(engine, "NicknameInput", p, {{0.5f, 0.5f}, {0, 30}, {760, 100}}, kFieldColor);
+    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 220}, {1000, 90}}, "YOUR NAME", kFontTitle);
+    Label(engine, "Hint", p, {{0.5f, 0.5f}, {0, 140}, {1000, 60}}, "Other players see it over your car.",
+          kFontBody, kTextDim);
+    GameObject* box = MakePanel(engine, "NicknameInput", p, {{0.5f, 0.5f}, {0, 30}, {760, 100}}, kField);
     auto* field = box->AddComponent<InputField>();
     field->targetGraphic = box->GetComponent<Image>();
     field->characterLimit = kNicknameLimit;
-    field->textComponent = Label(engine, "Text", &box->transform(), Place::Fill(), "", 40, kFieldText);
+    field->textComponent = Label(engine, "Text", &box->transform(), Place::Fill(), "", kFontLead, kTextDark);
     menu->nicknameInput = field;
-    Bind(MakeButton(engine, "ApplyButton", p, {{0.5f, 0.5f}, {-200, -170}, {360, 100}}, "OK", kGreen), menu,
+    Bind(MakeButton(engine, "ApplyButton", p, {{0.5f, 0.5f}, {-200, -170}, {360, 100}}, "OK", kConfirm), menu,
          &MainMenuManager::ApplyNickname);
     BackButton(engine, p, {{0.5f, 0.5f}, {200, -170}, {360, 100}}, menu);
     return panel;
@@ -139,7 +136,7 @@ GameObject* BuildNicknamePanel(Engine& engine, Transform* root, MainMenuManager*
 GameObject* BuildControlsPanel(Engine& engine, Transform* root, MainMenuManager* menu) {
     GameObject* panel = Panel(engine, "ControlsPanel", root, {{0.5f, 0.5f}, {0, -40}, {1400, 880}});
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 370}, {1300, 90}}, "CONTROLS", 56);
+    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 370}, {1300, 90}}, "CONTROLS", kFontTitle);
     const std::vector<std::pair<const char*, const char*>> rows = {{"W / Up", "throttle"},
                                                                    {"S / Down", "brake, reverse"},
                                                                    {"A D / Left Right", "steer"},
@@ -155,22 +152,22 @@ GameObject* BuildControlsPanel(Engine& engine, Transform* root, MainMenuManager*
     for (size_t i = 0; i < rows.size(); ++i, y -= 56) {
         Transform* l = &list->transform();
         std::string n = std::to_string(i);
-        Label(engine, "Key" + n, l, {{0.5f, 0.5f}, {-310, y}, {560, 52}}, rows[i].first, 36, kGold,
+        Label(engine, "Key" + n, l, {{0.5f, 0.5f}, {-310, y}, {560, 52}}, rows[i].first, kFontBody, kGold,
               TextAnchor::MiddleRight);
-        Label(engine, "Action" + n, l, {{0.5f, 0.5f}, {310, y}, {560, 52}}, rows[i].second, 36,
+        Label(engine, "Action" + n, l, {{0.5f, 0.5f}, {310, y}, {560, 52}}, rows[i].second, kFontBody,
               Color::White(), TextAnchor::MiddleLeft);
     }
     Label(engine, "Gamepad", p, {{0.5f, 0.5f}, {0, -300}, {1300, 80}},
           "Gamepad: left stick steers, right trigger throttle, left trigger brake, A handbrake,\n"
           "B horn, X siren, Y lights, right shoulder nitrous, Start pause.",
-          28, kDim);
+          kFontCaption, kTextDim);
     BackButton(engine, p, {{0.5f, 0.5f}, {0, -385}, {360, 90}}, menu);
     return panel;
 }
 
 Slider* StatisticSlider(Engine& engine, const std::string& name, const std::string& caption, Transform* panel,
                         float y) {
-    Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-170, y}, {200, 50}}, caption, 32, kDim,
+    Label(engine, name + "Caption", panel, {{0.5f, 0.5f}, {-170, y}, {200, 50}}, caption, kFontBody, kTextDim,
           TextAnchor::MiddleLeft);
     GameObject* o = MakePanel(engine, name, panel, {{0.5f, 0.5f}, {90, y}, {300, 40}}, {0, 0, 0, 0});
     auto* slider = o->AddComponent<Slider>();
@@ -181,7 +178,7 @@ Slider* StatisticSlider(Engine& engine, const std::string& name, const std::stri
 GameObject* BuildCarsPanel(Engine& engine, Transform* root, MainMenuManager* menu) {
     GameObject* panel = Panel(engine, "CarsPanel", root, {{0, 0}, {70, 60}, {560, 420}});
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 160}, {520, 70}}, "YOUR CARS", 44);
+    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 160}, {520, 70}}, "YOUR CARS", kFontHeading);
     menu->speed = StatisticSlider(engine, "SpeedSlider", "SPEED", p, 80);
     menu->handling = StatisticSlider(engine, "HandlingSlider", "HANDLING", p, 20);
     menu->brake = StatisticSlider(engine, "BrakeSlider", "BRAKES", p, -40);
@@ -193,9 +190,9 @@ GameObject* BuildChangeCarButtons(Engine& engine, Transform* root, MainMenuManag
     GameObject* arrows = engine.CreateObject("ChangeCarButtons", root);
     Transform* a = &arrows->transform();
     Button* previous =
-        MakeButton(engine, "PreviousButton", a, {{0.5f, 0.5f}, {-180, 0}, {130, 130}}, "<", kBlue);
-    Button* next = MakeButton(engine, "NextButton", a, {{1, 0.5f}, {-60, 0}, {130, 130}}, ">", kBlue);
-    for (Button* b : {previous, next}) b->GetComponentInChildren<Text>()->fontSize = 80;
+        MakeButton(engine, "PreviousButton", a, {{0.5f, 0.5f}, {-180, 0}, {130, 130}}, "<", kPrimary);
+    Button* next = MakeButton(engine, "NextButton", a, {{1, 0.5f}, {-60, 0}, {130, 130}}, ">", kPrimary);
+    for (Button* b : {previous, next}) b->GetComponentInChildren<Text>()->fontSize = kFontHero;
     Bind(previous, menu, &MainMenuManager::SelectPrevious);
     Bind(next, menu, &MainMenuManager::SelectNext);
     menu->changeCarButtons = {&previous->gameObject(), &next->gameObject()};
@@ -205,7 +202,7 @@ GameObject* BuildChangeCarButtons(Engine& engine, Transform* root, MainMenuManag
 // A mode card of the single-player window: title, what it is, and the level caption.
 Button* ModeCard(Engine& engine, const std::string& name, Transform* modes, float x, const std::string& title,
                  const std::string& about, Text** level) {
-    Button* card = MakeButton(engine, name, modes, {{0.5f, 0.5f}, {x, 20}, {330, 440}}, "", kModeCard);
+    Button* card = MakeButton(engine, name, modes, {{0.5f, 0.5f}, {x, 20}, {330, 440}}, "", kCard);
     Transform* c = &card->transform();
     Text* caption = card->GetComponentInChildren<Text>();
     auto* top = caption->GetComponent<RectTransform>();  // the title along the card's top
@@ -215,10 +212,10 @@ Button* ModeCard(Engine& engine, const std::string& name, Transform* modes, floa
     top->anchoredPosition = {0, -30};
     top->sizeDelta = {0, 90};
     caption->text = title;
-    caption->fontSize = 40;
-    caption->color = kBlack;
-    Label(engine, "About", c, {{0.5f, 0.5f}, {0, 10}, {300, 180}}, about, 28, {0.1f, 0.1f, 0.15f, 1});
-    *level = Label(engine, "Level", c, {{0.5f, 0}, {0, 60}, {320, 70}}, "", 32, kBlack);
+    caption->fontSize = kFontLead;
+    caption->color = kTextDark;
+    Label(engine, "About", c, {{0.5f, 0.5f}, {0, 10}, {300, 180}}, about, kFontCaption, kTextDark);
+    *level = Label(engine, "Level", c, {{0.5f, 0}, {0, 60}, {320, 70}}, "", kFontBody, kTextDark);
     return card;
 }
 
@@ -226,26 +223,26 @@ GameObject* MissionPanel(Engine& engine, const std::string& name, Transform* win
                          const std::string& about, GameMode mode, MainMenuManager* menu, Ref<Text>& info) {
     GameObject* panel = engine.CreateObject(name, window);
     Transform* p = &panel->transform();
-    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 300}, {1300, 90}}, title, 56);
-    Label(engine, "About", p, {{0.5f, 0.5f}, {0, 170}, {1200, 140}}, about, 34, kDim);
-    info = Label(engine, "Info", p, {{0.5f, 0.5f}, {0, 20}, {1200, 80}}, "", 44, kGold);
-    Bind(MakeButton(engine, "PlayButton", p, {{0.5f, 0.5f}, {-220, -200}, {400, 110}}, "PLAY", kGreen), menu,
-         &MainMenuManager::SelectSPmode, static_cast<int>(mode));
-    Bind(MakeButton(engine, "BackButton", p, {{0.5f, 0.5f}, {220, -200}, {400, 110}}, "BACK", kRed), menu,
+    Label(engine, "Title", p, {{0.5f, 0.5f}, {0, 300}, {1300, 90}}, title, kFontTitle);
+    Label(engine, "About", p, {{0.5f, 0.5f}, {0, 170}, {1200, 140}}, about, kFontBody, kTextDim);
+    info = Label(engine, "Info", p, {{0.5f, 0.5f}, {0, 20}, {1200, 80}}, "", kFontHeading, kGold);
+    Bind(MakeButton(engine, "PlayButton", p, {{0.5f, 0.5f}, {-220, -200}, {400, 110}}, "PLAY", kConfirm),
+         menu, &MainMenuManager::SelectSPmode, static_cast<int>(mode));
+    Bind(MakeButton(engine, "BackButton", p, {{0.5f, 0.5f}, {220, -200}, {400, 110}}, "BACK", kDanger), menu,
          &MainMenuManager::OpenSPModeMenu);
     return panel;
 }
 
 GameObject* BuildSinglePlayerPanel(Engine& engine, Transform* root, MainMenuManager* menu) {
     GameObject* panel = MakePanel(engine, "SinglePlayerPanel", root, Place::Fill(), {0, 0, 0, 0.35f});
-    GameObject* window = MakePanel(engine, "SPWindow", &panel->transform(),
-                                   {{0.5f, 0.5f}, {0, -20}, {1520, 820}}, kPanelColor);
+    GameObject* window =
+        MakePanel(engine, "SPWindow", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {1520, 820}}, kPanel);
     Transform* w = &window->transform();
     menu->spWindow = window;
 
     GameObject* modes = engine.CreateObject("ModesPanel", w);
     Transform* m = &modes->transform();
-    Label(engine, "Title", m, {{0.5f, 0.5f}, {0, 330}, {1400, 90}}, "SINGLE PLAYER", 56);
+    Label(engine, "Title", m, {{0.5f, 0.5f}, {0, 330}, {1400, 90}}, "SINGLE PLAYER", kFontTitle);
     Text* free = nullptr;
     Text* levels[MainMenuManager::kMissionModeCount] = {};
     Bind(ModeCard(engine, "FreeDriveButton", m, -540, "FREE DRIVE",

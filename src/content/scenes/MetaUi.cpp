@@ -31,14 +31,8 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
+using namespace theme;
 
-const Color kPanelColor{0.04f, 0.07f, 0.16f, 0.94f};
-const Color kRowColor{0.1f, 0.15f, 0.28f, 1};
-const Color kRowDoneColor{0.12f, 0.3f, 0.18f, 1};
-const Color kGold{1, 0.8f, 0.25f, 1};
-const Color kDim{0.72f, 0.78f, 0.9f, 1};
-const Color kBlue{0.1f, 0.25f, 0.6f, 1};
 constexpr float kRowHeight = 118;
 constexpr float kRowGap = 10;
 constexpr const char* kRowSprite = "ui/quest_row";
@@ -88,28 +82,28 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
     quest.background->sprite = kRowSprite;
     quest.reward = RewardOf(index);
     // Left to right: the link or goal badge, the text and progress, the reward, the claim.
-    quest.descriptionTMP = Label(engine, "Description", r, {{0, 0.5f}, {210, 18}, {690, 56}}, "", 30,
-                                 Color::White(), TextAnchor::MiddleLeft);
-    quest.repeatTMP = Label(engine, "Progress", r, {{0, 0.5f}, {210, -28}, {690, 40}}, "", 28, kDim,
-                            TextAnchor::MiddleLeft);
-    quest.rewardTMP = Label(engine, "Reward", r, {{1, 0.5f}, {-250, 12}, {170, 56}}, "", 40, kGold,
+    quest.descriptionTMP = Label(engine, "Description", r, {{0, 0.5f}, {210, 18}, {690, 56}}, "",
+                                 kFontCaption, Color::White(), TextAnchor::MiddleLeft);
+    quest.repeatTMP = Label(engine, "Progress", r, {{0, 0.5f}, {210, -28}, {690, 40}}, "", kFontCaption,
+                            kTextDim, TextAnchor::MiddleLeft);
+    quest.rewardTMP = Label(engine, "Reward", r, {{1, 0.5f}, {-250, 12}, {170, 56}}, "", kFontLead, kGold,
                             TextAnchor::MiddleCenter);
-    Label(engine, "RewardCaption", r, {{1, 0.5f}, {-250, -30}, {170, 36}}, "COINS", 24, kGold,
+    Label(engine, "RewardCaption", r, {{1, 0.5f}, {-250, -30}, {170, 36}}, "COINS", kFontSmall, kGold,
           TextAnchor::MiddleCenter);
 
     GameObject* notClaimed =
         MakePanel(engine, "NotClaimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, {0.2f, 0.22f, 0.3f, 1});
-    Label(engine, "Text", &notClaimed->transform(), Place::Fill(), "IN PROGRESS", 28, kDim,
+    Label(engine, "Text", &notClaimed->transform(), Place::Fill(), "IN PROGRESS", kFontCaption, kTextDim,
           TextAnchor::MiddleCenter);
     quest.notClaimed = notClaimed;
-    Button* claim = MakeButton(engine, "ClaimButton", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, "CLAIM", kGreen);
+    Button* claim = MakeButton(engine, "ClaimButton", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, "CLAIM", kConfirm);
     Ref<QuestWindowV2> owner = window;
     claim->onClick.Subscribe([owner, index] {
         if (QuestWindowV2* w = owner.get()) w->ClaimQuest(index);
     });
     quest.claim = &claim->gameObject();
     GameObject* claimed = MakePanel(engine, "Claimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, {0, 0, 0, 0});
-    Label(engine, "Text", &claimed->transform(), Place::Fill(), "CLAIMED", 32, kGold,
+    Label(engine, "Text", &claimed->transform(), Place::Fill(), "CLAIMED", kFontBody, kGold,
           TextAnchor::MiddleCenter);
     quest.claimed = claimed;
 
@@ -122,30 +116,29 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
                                  {&QuestWindowV2::RateUs, &QuestWindowV2::RateUsButton_Additional},
                                  {&QuestWindowV2::MoreGames, &QuestWindowV2::MoreGamesButton_Additional}};
     if (index >= 1 && index <= 3) {
-        Button* open = MakeButton(engine, "LinkButton", r, {{0, 0.5f}, {20, 0}, {170, 76}}, "OPEN", kBlue);
+        Button* open = MakeButton(engine, "LinkButton", r, {{0, 0.5f}, {20, 0}, {170, 76}}, "OPEN", kPrimary);
         open->onClick.Subscribe(window, links[index - 1].open);
         open->onClick.Subscribe(window, links[index - 1].additional);
     } else {
-        Label(engine, "Goal", r, {{0, 0.5f}, {20, 0}, {170, 76}}, q.showsCount ? "GOAL" : "TASK", 28, kDim,
-              TextAnchor::MiddleCenter);
+        Label(engine, "Goal", r, {{0, 0.5f}, {20, 0}, {170, 76}}, q.showsCount ? "GOAL" : "TASK",
+              kFontCaption, kTextDim, TextAnchor::MiddleCenter);
     }
 }
 
 }  // namespace
 
 GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* menu) {
-    GameObject* panel =
-        MakePanel(engine, "QuestsPanel", root, {{0.5f, 0.5f}, {0, -20}, {1460, 960}}, kPanelColor);
+    GameObject* panel = MakePanel(engine, "QuestsPanel", root, {{0.5f, 0.5f}, {0, -20}, {1460, 960}}, kPanel);
     Transform* p = &panel->transform();
     auto* window = panel->AddComponent<QuestWindowV2>();
-    RegisterRowSprite(engine.platform().sprites(), kRowSprite, kRowColor, {0.07f, 0.1f, 0.2f, 1});
-    RegisterRowSprite(engine.platform().sprites(), kCompleteSprite, {0.18f, 0.42f, 0.26f, 1}, kRowDoneColor);
+    RegisterRowSprite(engine.platform().sprites(), kRowSprite, kLine, {0.07f, 0.1f, 0.2f, 1});
+    RegisterRowSprite(engine.platform().sprites(), kCompleteSprite, {0.18f, 0.42f, 0.26f, 1}, kLineDone);
     window->backgroundComplete = kCompleteSprite;
-    Label(engine, "Title", p, {{0.5f, 1}, {0, -60}, {1300, 90}}, "QUESTS", 56, Color::White(),
+    Label(engine, "Title", p, {{0.5f, 1}, {0, -60}, {1300, 90}}, "QUESTS", kFontTitle, Color::White(),
           TextAnchor::MiddleCenter);
     // Row 0: the list's heading, authored here rather than drawn by the window.
-    Label(engine, "Quest0", p, {{0.5f, 1}, {0, -125}, {1300, 44}}, "Reach a goal, then claim its coins.", 30,
-          kDim, TextAnchor::MiddleCenter);
+    Label(engine, "Quest0", p, {{0.5f, 1}, {0, -125}, {1300, 44}}, "Reach a goal, then claim its coins.",
+          kFontCaption, kTextDim, TextAnchor::MiddleCenter);
 
     GameObject* content =
         MakeScrollList(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, {0, 0, 0, 0.3f}).content;
@@ -155,7 +148,7 @@ GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* m
     for (int i = QuestWindowV2::kFirstQuest; i <= QuestWindowV2::kLastQuest; ++i)
         BuildQuestRow(engine, &content->transform(), window, i);
 
-    Button* back = MakeButton(engine, "BackButton", p, {{0.5f, 0}, {0, 30}, {360, 90}}, "BACK", kRed);
+    Button* back = MakeButton(engine, "BackButton", p, {{0.5f, 0}, {0, 30}, {360, 90}}, "BACK", kDanger);
     back->onClick.Subscribe([m = Ref<MainMenuManager>(menu)] {
         if (MainMenuManager* mm = m.get()) mm->OpenPanel(MainMenuManager::kHomePanel);
     });
@@ -172,25 +165,26 @@ void BuildRewardOffers(Engine& engine, Transform* parent) {
     engine.CreateObject("RewardedAdHandler", o)->AddComponent<RewardedAdHandler>();
 
     Button* video = MakeButton(engine, "RewardVideoButton", o, {{1, 0}, {-40, -220}, {400, 90}},
-                               "WATCH VIDEO  +10000", kBlue);
+                               "WATCH VIDEO  +10000", kPrimary);
     auto* rewards = video->gameObject().AddComponent<Rewards>();
     video->onClick.Subscribe(rewards, &Rewards::PlayRewardAd);
-    GameObject* success = MakePanel(engine, "RewardSuccess", o, {{1, 0}, {-40, -300}, {400, 70}}, kGreen);
-    Label(engine, "Text", &success->transform(), Place::Fill(), "+10000 COINS", 32, Color::White(),
+    GameObject* success = MakePanel(engine, "RewardSuccess", o, {{1, 0}, {-40, -300}, {400, 70}}, kConfirm);
+    Label(engine, "Text", &success->transform(), Place::Fill(), "+10000 COINS", kFontBody, Color::White(),
           TextAnchor::MiddleCenter);
     success->SetActive(false);
     rewards->SuccessReward = success;
 
     Button* popUp = MakeButton(engine, "PopUpRewardButton", o, {{1, 0}, {-40, -450}, {400, 110}},
-                               "FREE  +20000", {0.85f, 0.55f, 0.1f, 1});
-    popUp->GetComponentInChildren<Text>()->fontSize = 44;
-    GameObject* popUpSuccess = MakePanel(engine, "PopUpSuccess", o, {{1, 0}, {-40, -530}, {400, 70}}, kGreen);
-    Label(engine, "Text", &popUpSuccess->transform(), Place::Fill(), "+20000 COINS", 32, Color::White(),
-          TextAnchor::MiddleCenter);
+                               "FREE  +20000", kSpecial);
+    popUp->GetComponentInChildren<Text>()->fontSize = kFontHeading;
+    GameObject* popUpSuccess =
+        MakePanel(engine, "PopUpSuccess", o, {{1, 0}, {-40, -530}, {400, 70}}, kConfirm);
+    Label(engine, "Text", &popUpSuccess->transform(), Place::Fill(), "+20000 COINS", kFontBody,
+          Color::White(), TextAnchor::MiddleCenter);
     popUpSuccess->SetActive(false);
-    GameObject* popUpFail = MakePanel(engine, "PopUpFail", o, {{1, 0}, {-40, -530}, {400, 70}}, kRed);
-    Label(engine, "Text", &popUpFail->transform(), Place::Fill(), "VIDEO NOT AVAILABLE", 30, Color::White(),
-          TextAnchor::MiddleCenter);
+    GameObject* popUpFail = MakePanel(engine, "PopUpFail", o, {{1, 0}, {-40, -530}, {400, 70}}, kDanger);
+    Label(engine, "Text", &popUpFail->transform(), Place::Fill(), "VIDEO NOT AVAILABLE", kFontCaption,
+          Color::White(), TextAnchor::MiddleCenter);
     popUpFail->SetActive(false);
     // The handler reads the button at creation, so it is added once the button is wired.
     auto* handler = engine.CreateObject("PopUpRewardHandler", o);

@@ -20,6 +20,8 @@
 namespace gx::content {
 namespace {
 
+using namespace theme;
+
 const Color kWindowShade{0.05f, 0.07f, 0.12f, 0.92f};
 const Color kFrame{0.85f, 0.9f, 1, 0.9f};
 const Color kPlayer{1, 0.84f, 0.1f, 1};
@@ -144,7 +146,7 @@ void BuildMinimapUi(Engine& engine, const LevelMapSettings& settings) {
     Button* close = IconButton(engine, "CloseButton", m, {{1, 1}, {-60, -60}, {90, 90}}, icons::kClose);
     close->onClick.Subscribe(map, &Map::OpenNavigator);
     Text* hint = MakeLabel(engine, "Hint", &close->transform(), {{1, 0.5f}, {-110, 0}, {900, 60}},
-                           "M OR N: BACK    WHEEL: ZOOM    DRAG: MOVE", 30);
+                           "M OR N: BACK    WHEEL: ZOOM    DRAG: MOVE", kFontCaption);
     hint->alignment = TextAnchor::MiddleRight;
 
     map->levelMapSettings = settings;

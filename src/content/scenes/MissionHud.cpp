@@ -14,11 +14,7 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
-
-const Color kShade{0, 0, 0, 0.45f};
-const Color kWindow{0.04f, 0.07f, 0.16f, 0.95f};
-const Color kGold{1, 0.85f, 0.2f, 1};
+using namespace theme;
 
 GameObject* Group(Engine& engine, const std::string& name, Transform* parent) {
     GameObject* o = engine.CreateObject(name, parent);
@@ -38,9 +34,9 @@ void Icon(Engine& engine, Transform* window, const char* sprite, float size) {
 }
 
 Text* Row(Engine& engine, Transform* w, const std::string& name, float y, const std::string& caption) {
-    MakeLabel(engine, name + "Caption", w, {{0.5f, 1}, {-130, y}, {260, 60}}, caption, 34, kGold)->alignment =
-        TextAnchor::MiddleRight;
-    Text* value = MakeLabel(engine, name, w, {{0.5f, 1}, {150, y}, {280, 60}}, "", 40);
+    MakeLabel(engine, name + "Caption", w, {{0.5f, 1}, {-130, y}, {260, 60}}, caption, kFontBody, kGold)
+        ->alignment = TextAnchor::MiddleRight;
+    Text* value = MakeLabel(engine, name, w, {{0.5f, 1}, {150, y}, {280, 60}}, "", kFontLead);
     value->alignment = TextAnchor::MiddleLeft;
     return value;
 }
@@ -57,7 +53,8 @@ void BuildClock(Engine& engine, Transform* root, SPMissionManager* missions, Mis
             MakePanel(engine, names[i], &window->transform(), {{0, 1}, {200, -70}, {360, 90}}, kShade);
         *panels[i] = panel;
         Icon(engine, &panel->transform(), icons::kClock, 60);
-        Text* text = MakeLabel(engine, "Text", &panel->transform(), {{0, 0.5f}, {84, 0}, {270, 80}}, "", 52);
+        Text* text =
+            MakeLabel(engine, "Text", &panel->transform(), {{0, 0.5f}, {84, 0}, {270, 80}}, "", kFontTitle);
         text->alignment = TextAnchor::MiddleLeft;
         *texts[i] = text;
     }
@@ -67,10 +64,11 @@ void BuildModeWindows(Engine& engine, Transform* root, SPMissionManager* mission
     GameObject* counter =
         MakePanel(engine, "CheckpointWindow", root, {{0, 1}, {200, -170}, {360, 80}}, kShade);
     Icon(engine, &counter->transform(), icons::kCheckpointArrow, 48);
-    Text* count = MakeLabel(engine, "Count", &counter->transform(), {{0, 0.5f}, {84, 0}, {130, 70}}, "", 44);
+    Text* count =
+        MakeLabel(engine, "Count", &counter->transform(), {{0, 0.5f}, {84, 0}, {130, 70}}, "", kFontHeading);
     count->alignment = TextAnchor::MiddleLeft;
-    MakeLabel(engine, "Caption", &counter->transform(), {{1, 0.5f}, {-16, 0}, {140, 70}}, "CHECKPOINTS", 24,
-              kGold)
+    MakeLabel(engine, "Caption", &counter->transform(), {{1, 0.5f}, {-16, 0}, {140, 70}}, "CHECKPOINTS",
+              kFontSmall, kGold)
         ->alignment = TextAnchor::MiddleRight;
     missions->timeMissionWindow = counter;
     missions->checkpointsInfText = count;
@@ -102,9 +100,9 @@ Button* ResultButton(Engine& engine, Transform* w, const std::string& name, floa
 void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missions) {
     GameObject* shade = MakePanel(engine, "SuccessWindow", root, Place::Fill(), {0, 0, 0, 0.5f});
     GameObject* window =
-        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 720}}, kWindow);
+        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 720}}, kPanel);
     Transform* w = &window->transform();
-    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -70}, {800, 90}}, "MISSION COMPLETED", 60, kGold);
+    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -70}, {800, 90}}, "MISSION COMPLETED", kFontTitle, kGold);
     missions->gameMode_successWindow = Row(engine, w, "Mode", -170, "MODE");
     missions->levelNumberTxt = Row(engine, w, "Level", -240, "LEVEL");
     missions->finishTimeTxt = Row(engine, w, "Time", -310, "TIME");
@@ -118,7 +116,7 @@ void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missi
         rect->anchorMin = rect->anchorMax = {0.5f, 1};
         rect->anchoredPosition = {(i - 1) * 110.f, -470};
         rect->sizeDelta = {90, 90};
-        MakePanel(engine, "Empty", &slot->transform(), Place::Fill(), {0.3f, 0.3f, 0.35f, 1});
+        MakePanel(engine, "Empty", &slot->transform(), Place::Fill(), kLocked);
         MakePanel(engine, "Filled", &slot->transform(), Place::Fill(), kGold);
         stars->stars.emplace_back(slot);
     }
@@ -132,11 +130,11 @@ void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missi
     coin->AddComponent<Text>()->color = kGold;
     success->textCoin = coin;
 
-    ResultButton(engine, w, "MenuButton", -280, "MENU", kRed)
+    ResultButton(engine, w, "MenuButton", -280, "MENU", kDanger)
         ->onClick.Subscribe(missions, &SPMissionManager::Button_ReturnMenu);
-    ResultButton(engine, w, "RetryButton", 0, "RETRY", {0.1f, 0.25f, 0.6f, 1})
+    ResultButton(engine, w, "RetryButton", 0, "RETRY", kPrimary)
         ->onClick.Subscribe(missions, &SPMissionManager::Button_RetryMission);
-    Button* next = ResultButton(engine, w, "NextButton", 280, "NEXT", kGreen);
+    Button* next = ResultButton(engine, w, "NextButton", 280, "NEXT", kConfirm);
     next->onClick.Subscribe(missions, &SPMissionManager::Button_NextMission);
     success->buttonNext = &next->gameObject();
     missions->missionSuccessWindow = shade;
@@ -145,16 +143,16 @@ void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missi
 void BuildLoseWindow(Engine& engine, Transform* root, SPMissionManager* missions) {
     GameObject* shade = MakePanel(engine, "FailWindow", root, Place::Fill(), {0, 0, 0, 0.5f});
     GameObject* window =
-        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 560}}, kWindow);
+        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 560}}, kPanel);
     Transform* w = &window->transform();
     missions->levelFailedTitle = &MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -70}, {800, 90}},
-                                            "LEVEL FAILED", 60, {1, 0.35f, 0.3f, 1})
+                                            "LEVEL FAILED", kFontTitle, {1, 0.35f, 0.3f, 1})
                                       ->gameObject();
     missions->gameMode_failWindow = Row(engine, w, "Mode", -170, "MODE");
     missions->levelNumberTxt_failedWindow = Row(engine, w, "Level", -240, "LEVEL");
-    ResultButton(engine, w, "MenuButton", -150, "MENU", kRed)
+    ResultButton(engine, w, "MenuButton", -150, "MENU", kDanger)
         ->onClick.Subscribe(missions, &SPMissionManager::Button_ReturnMenu);
-    ResultButton(engine, w, "RetryButton", 150, "RETRY", kGreen)
+    ResultButton(engine, w, "RetryButton", 150, "RETRY", kConfirm)
         ->onClick.Subscribe(missions, &SPMissionManager::Button_RetryMission);
     missions->missionLoseWindow = shade;
 }

@@ -15,14 +15,10 @@
 namespace gx::content {
 namespace {
 
-using namespace colors;
-
-const Color kWindow{0.04f, 0.07f, 0.16f, 0.96f};
-const Color kOff{0.16f, 0.2f, 0.3f, 1};
-const Color kCheck{0.2f, 0.65f, 1, 1};
+using namespace theme;
 
 Text* Caption(Engine& engine, Transform* parent, float y, const std::string& text) {
-    Text* t = MakeLabel(engine, "Caption", parent, {{0, 1}, {170, y}, {300, 50}}, text, 30);
+    Text* t = MakeLabel(engine, "Caption", parent, {{0, 1}, {170, y}, {300, 50}}, text, kFontCaption);
     t->alignment = TextAnchor::MiddleLeft;
     return t;
 }
@@ -30,20 +26,21 @@ Text* Caption(Engine& engine, Transform* parent, float y, const std::string& tex
 // A named toggle: a plate with a lit bar on it while on.
 Toggle* MakeToggle(Engine& engine, const std::string& name, Transform* parent, Vector2 at,
                    const std::string& label) {
-    GameObject* o = MakePanel(engine, name, parent, {{0, 1}, at, {190, 60}}, kOff);
+    GameObject* o = MakePanel(engine, name, parent, {{0, 1}, at, {190, 60}}, kLine);
     auto* toggle = o->AddComponent<Toggle>();
     toggle->targetGraphic = o->GetComponent<Image>();
-    GameObject* check = MakePanel(engine, "Check", &o->transform(), {{0.5f, 0}, {0, 6}, {170, 8}}, kCheck);
+    GameObject* check =
+        MakePanel(engine, "Check", &o->transform(), {{0.5f, 0}, {0, 6}, {170, 8}}, kHighlight);
     check->GetComponent<Image>()->raycastTarget = false;
     toggle->graphic = check->GetComponent<Image>();
     toggle->graphic->SetEnabled(false);  // shown once the toggle is on
-    MakeLabel(engine, "Label", &o->transform(), Place::Fill(), label, 24)->raycastTarget = false;
+    MakeLabel(engine, "Label", &o->transform(), Place::Fill(), label, kFontSmall)->raycastTarget = false;
     return toggle;
 }
 
 Slider* MakeSlider(Engine& engine, const std::string& name, Transform* parent, float y, float min,
                    float max) {
-    GameObject* o = MakePanel(engine, name, parent, {{0, 1}, {690, y}, {560, 40}}, kOff);
+    GameObject* o = MakePanel(engine, name, parent, {{0, 1}, {690, y}, {560, 40}}, kLine);
     auto* slider = o->AddComponent<Slider>();
     slider->targetGraphic = o->GetComponent<Image>();
     slider->minValue = min;
@@ -57,9 +54,9 @@ GX_OptionsManager* BuildOptionsUi(Engine& engine, Transform* parent, bool withRe
     GameObject* panel = MakePanel(engine, "OptionsWindow", parent, Place::Fill(), {0, 0, 0, 0.6f});
     auto* options = panel->AddComponent<GX_OptionsManager>();
     GameObject* window =
-        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, 0}, {1100, 900}}, kWindow);
+        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, 0}, {1100, 900}}, kPanel);
     Transform* w = &window->transform();
-    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -60}, {800, 80}}, "OPTIONS", 56);
+    MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -60}, {800, 80}}, "OPTIONS", kFontTitle);
 
     using M = GX_OptionsManager;
     Caption(engine, w, -150, "STEERING");
@@ -112,7 +109,7 @@ GX_OptionsManager* BuildOptionsUi(Engine& engine, Transform* parent, bool withRe
     options->BindValue(*options->musicVolume, &M::SetMusicVolume);
 
     Button* close = MakeButton(engine, "CloseButton", w,
-                               {{0.5f, 0}, {withRetry ? 200.f : 0.f, 80}, {360, 90}}, "CLOSE", kGreen);
+                               {{0.5f, 0}, {withRetry ? 200.f : 0.f, 80}, {360, 90}}, "CLOSE", kConfirm);
     close->onClick.Subscribe(options, &M::Close);
     if (withRetry) {
         Button* retry = MakeButton(engine, "RetryButton", w, {{0.5f, 0}, {-200, 80}, {360, 90}}, "RETRY");

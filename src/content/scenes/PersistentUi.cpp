@@ -12,6 +12,8 @@
 namespace gx::content {
 namespace {
 
+using namespace theme;
+
 void BuildLoadingScreen(Engine& engine, GameObject& carrier) {
     GameObject* canvas = MakeCanvas(engine, "LoadingCanvas", 100, &carrier.transform());
     GameObject* backdrop =
@@ -19,8 +21,8 @@ void BuildLoadingScreen(Engine& engine, GameObject& carrier) {
     GameObject* image = MakePanel(engine, "LoadingImage", &canvas->transform(),
                                   {{0.5f, 0.5f}, {0, 0}, {720, 240}}, {1, 1, 1, 1});
     image->GetComponent<Image>()->sprite = "ui/loading_badge";
-    MakeLabel(engine, "Title", &image->transform(), {{0.5f, 0.5f}, {0, 40}, {700, 90}}, "POLICE PATROL", 64,
-              {0.1f, 0.2f, 0.55f, 1});
+    MakeLabel(engine, "Title", &image->transform(), {{0.5f, 0.5f}, {0, 40}, {700, 90}}, "POLICE PATROL",
+              kFontDisplay, {0.1f, 0.2f, 0.55f, 1});
     GameObject* bar = MakePanel(engine, "LoadingText", &image->transform(),
                                 {{0.5f, 0.5f}, {0, -60}, {520, 28}}, {0.85f, 0.1f, 0.1f, 1});
     Image* fill = bar->GetComponent<Image>();
@@ -37,14 +39,14 @@ void BuildToasts(Engine& engine) {
     GameObject* toastCanvas = MakeCanvas(engine, "InformerCanvas", 90);
     auto* informer = toastCanvas->AddComponent<GX_UIInformer>();
     informer->infoText = MakeLabel(engine, "InfoText", &toastCanvas->transform(),
-                                   {{0.5f, 0}, {0, 160}, {1400, 90}}, "", 44, {1, 0.85f, 0.2f, 1});
+                                   {{0.5f, 0}, {0, 160}, {1400, 90}}, "", kFontHeading, kGold);
 
     GameObject* boxCanvas = MakeCanvas(engine, "InfoDisplayerCanvas", 95);
     GameObject* box = MakePanel(engine, "Informer", &boxCanvas->transform(), {{1, 0}, {-120, 80}, {750, 85}},
                                 {0, 0, 0, 0.75f});
     auto* displayer = boxCanvas->AddComponent<UIInfoDisplayer>();
     displayer->informer = box->GetComponent<RectTransform>();
-    displayer->text = MakeLabel(engine, "Text", &box->transform(), Place::Fill(), "", 36);
+    displayer->text = MakeLabel(engine, "Text", &box->transform(), Place::Fill(), "", kFontBody);
 }
 
 }  // namespace

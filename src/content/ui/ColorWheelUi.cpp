@@ -111,7 +111,7 @@ GX_UIModificationColorWheel* BuildColorWheel(Engine& engine, Transform& parent,
                              {0.15f, 0.15f, 0.15f, 1})
                        ->AddComponent<Slider>();
 
-    Button* buy = MakeButton(engine, "PriceTag", r, {{0.5f, 0.5f}, {0, -220}, {360, 80}}, "", colors::kGreen);
+    Button* buy = MakeButton(engine, "PriceTag", r, {{0.5f, 0.5f}, {0, -220}, {360, 80}}, "", theme::kConfirm);
 
     auto* wheel = root->AddComponent<GX_UIModificationColorWheel>();
     wheel->blackBar = slider;

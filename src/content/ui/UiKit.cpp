@@ -37,7 +37,9 @@ GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortOrder, T
 
 GameObject* MakePanel(Engine& engine, const std::string& name, Transform* parent, Place place, Color color) {
     GameObject* o = Element(engine, name, parent, place);
-    o->AddComponent<Image>()->color = color;
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    if (place.anchor.x >= 0) image->cornerRadius = theme::kPanelRadius;
     return o;
 }
 
@@ -57,8 +59,10 @@ Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, P
                    const std::string& label, Color color) {
     GameObject* o = MakePanel(engine, name, parent, place, color);
     Button* button = o->AddComponent<Button>();
-    button->targetGraphic = o->GetComponent<Image>();
-    MakeLabel(engine, "Text", &o->transform(), Place::Fill(), label, 34);
+    auto* image = o->GetComponent<Image>();
+    image->cornerRadius = theme::kButtonRadius;
+    button->targetGraphic = image;
+    MakeLabel(engine, "Text", &o->transform(), Place::Fill(), label, theme::kFontBody);
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/Theme.h"
 #include "platform/engine/Math.h"
 
 namespace gx {
@@ -17,7 +18,7 @@ class ScrollRect;
 namespace gx::content {
 
 // Builders for the authored interface: every element gets a RectTransform placed by anchor point,
-// offset and size.
+// offset and size, and the theme's look (rounded panels and buttons, the type scale's sizes).
 struct Place {
     Vector2 anchor{0.5f, 0.5f};  // anchors and pivot
     Vector2 offset;
@@ -25,18 +26,11 @@ struct Place {
     static Place Fill() { return {{-1, -1}, {}, {}}; }  // stretch over the parent
 };
 
-// The interface's shared colours, so that every screen looks like the same game.
-namespace colors {
-inline constexpr Color kGreen{0.1f, 0.5f, 0.2f, 1};  // go, confirm
-inline constexpr Color kRed{0.6f, 0.12f, 0.1f, 1};   // back, leave, kick
-inline constexpr Color kFieldColor{0.9f, 0.92f, 0.96f, 1};
-inline constexpr Color kFieldText{0.05f, 0.05f, 0.1f, 1};
-}  // namespace colors
-
 GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortOrder, Transform* parent = nullptr);
+// A panel that fills its parent keeps square corners (a screen shade); others are rounded.
 GameObject* MakePanel(Engine& engine, const std::string& name, Transform* parent, Place place, Color color);
 Text* MakeLabel(Engine& engine, const std::string& name, Transform* parent, Place place,
-                const std::string& text, int fontSize = 36, Color color = Color::White());
+                const std::string& text, int fontSize = theme::kFontBody, Color color = theme::kText);
 // A vertical scroll view clipped to its frame: `content` (anchored to the top, stretched across)
 // holds the lines.
 struct ScrollList {
@@ -46,6 +40,6 @@ struct ScrollList {
 ScrollList MakeScrollList(Engine& engine, const std::string& name, Transform* parent, Place place,
                           Color color);
 Button* MakeButton(Engine& engine, const std::string& name, Transform* parent, Place place,
-                   const std::string& label, Color color = {0.1f, 0.25f, 0.6f, 1});
+                   const std::string& label, Color color = theme::kPrimary);
 
 }  // namespace gx::content

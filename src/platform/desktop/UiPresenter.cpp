@@ -475,25 +475,124 @@ bool UiPresenter::HandleEvent(const SDL_Event& event) {
 
 // ---- drawing
 
-Color UiPresenter::Tint(const Graphic& graphic) const {
+UiPresenter::Look UiPresenter::LookOf(const Graphic& graphic) const {
     for (Transform* t = &graphic.gameObject().transform(); t; t = t->parent()) {
         Selectable* s = ControlOn(t->gameObject());
         if (!s) continue;
         Graphic* target = s->targetGraphic.get();
         if (!target) target = s->gameObject().GetComponent<Graphic>();
-        if (target != &graphic) return Color::White();
-        if (!s->IsInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
-        if (pressed_.get() == s) return {0.78f, 0.78f, 0.78f, 1};
-        if (hovered_.get() == s || navigated_.get() == s) return {0.92f, 0.92f, 0.92f, 1};
-        return Color::White();
+        if (target != &graphic) return Look::Plain;
+        if (!s->IsInteractable()) return Look::Disabled;
+        if (pressed_.get() == s) return Look::Pressed;
+        if (hovered_.get() == s || navigated_.get() == s) return Look::Hovered;
+        return Look::Idle;
     }
-    return Color::White();
+    return Look::Plain;
+}
+
+Color UiPresenter::Tint(const Graphic& graphic) const {
+    switch (LookOf(graphic)) {
+        case Look::Disabled:
+            return {0.78f, 0.78f, 0.78f, 0.5f};
+        case Look::Pressed:
+            return {0.78f, 0.78f, 0.78f, 1};
+        case Look::Hovered:
+            return {0.92f, 0.92f, 0.92f, 1};
+        default:
+            return Color::White();
+    }
+}
+
+namespace {
+
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+
+// A control's own colour in each state: lighter under the pointer, darker while held, greyed and
+// faded when it cannot be used.
+Color Styled(Color c, UiPresenter::Look look) {
+    switch (look) {
+        case UiPresenter::Look::Hovered:
+            return {Mix(c.r, 1, 0.18f), Mix(c.g, 1, 0.18f), Mix(c.b, 1, 0.18f), c.a};
+        case UiPresenter::Look::Pressed:
+            return Scaled(c, 0.68f, 1);
+        case UiPresenter::Look::Disabled: {
+            float grey = (c.r + c.g + c.b) / 3;
+            return {Mix(c.r, grey, 0.7f) * 0.8f, Mix(c.g, grey, 0.7f) * 0.8f, Mix(c.b, grey, 0.7f) * 0.8f,
+                    c.a * 0.55f};
+        }
+        default:
+            return c;
+    }
+}
+
+// The rectangle [lo, hi] (its element's units) with rounded corners, as screen points in the clockwise
+// order Dear ImGui's anti-aliased fill wants, moved by `shift` pixels.
+std::vector<ImVec2> RoundedRect(const UiLayout::Node& node, Vector2 lo, Vector2 hi, float radius,
+                                Vector2 shift = {}) {
+    std::vector<ImVec2> points;
+    float r = std::min({radius, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+    auto add = [&](Vector2 p) {
+        Vector2 s = node.ToScreen(p);
+        ImVec2 q{s.x + shift.x, s.y + shift.y};
+        // Arcs that meet (a pill) share a point; a repeated point spoils the fill's smooth edge.
+        if (!points.empty() && std::fabs(points.back().x - q.x) < 0.05f &&
+            std::fabs(points.back().y - q.y) < 0.05f)
+            return;
+        points.push_back(q);
+    };
+    if (r <= 0.01f) {
+        for (Vector2 p : {lo, Vector2{lo.x, hi.y}, hi, Vector2{hi.x, lo.y}}) add(p);
+        return points;
+    }
+    constexpr int kSteps = 6;
+    const Vector2 centres[] = {
+        {lo.x + r, lo.y + r}, {lo.x + r, hi.y - r}, {hi.x - r, hi.y - r}, {hi.x - r, lo.y + r}};
+    for (int corner = 0; corner < 4; ++corner) {
+        float start = kPi * (1.5f - 0.5f * static_cast<float>(corner));  // lower left first, clockwise
+        for (int i = 0; i <= kSteps; ++i) {
+            float a = start - kPi / 2 * static_cast<float>(i) / kSteps;
+            add({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+        }
+    }
+    if (points.size() > 2 && std::fabs(points.front().x - points.back().x) < 0.05f &&
+        std::fabs(points.front().y - points.back().y) < 0.05f)
+        points.pop_back();
+    return points;
+}
+
+void FillPolygon(ImDrawList& list, const std::vector<ImVec2>& points, ImU32 color) {
+    list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), color);
+}
+
+}  // namespace
+
+// A rounded plain rectangle; a control's also carries its state: a soft shadow while it stands
+// proud, a gloss along its top, an outline under the pointer, and neither while it is held down.
+void UiPresenter::DrawRounded(ImDrawList& list, const UiLayout::Node& node, Vector2 lo, Vector2 hi,
+                              float radius, Color color, Look look) {
+    bool control = look != Look::Plain;
+    float lift = std::max(1.f, node.canvasScale * 4);
+    if (control && look != Look::Pressed && look != Look::Disabled && color.a > 0.9f)
+        FillPolygon(list, RoundedRect(node, lo, hi, radius, {0, lift}),
+                    ToImColor({0, 0, 0, 0.35f * color.a}));
+    std::vector<ImVec2> shape = RoundedRect(node, lo, hi, radius);
+    FillPolygon(list, shape, ToImColor(color));
+    if (control && look != Look::Pressed) {
+        Vector2 top{lo.x, lo.y + (hi.y - lo.y) * 0.5f};
+        FillPolygon(list, RoundedRect(node, top, hi, radius), ToImColor({1, 1, 1, 0.09f * color.a}));
+    }
+    float edge = std::max(1.f, node.canvasScale * 2.5f);
+    if (look == Look::Hovered)
+        list.AddPolyline(shape.data(), static_cast<int>(shape.size()), ToImColor({1, 1, 1, 0.85f * color.a}),
+                         ImDrawFlags_Closed, edge);
+    else if (!control && color.a > 0.5f)
+        list.AddPolyline(shape.data(), static_cast<int>(shape.size()), ToImColor({1, 1, 1, 0.1f * color.a}),
+                         ImDrawFlags_Closed, std::max(1.f, edge * 0.5f));
 }
 
 void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const Image& image) {
-    Color tint = Tint(image);
-    Color c = image.DrawColor();
-    c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    Look look = LookOf(image);
+    Color c = Styled(image.DrawColor(), look);
     if (c.a <= 0.002f) return;
     ImU32 color = ToImColor(c);
     Vector2 size = node.size;
@@ -527,6 +626,10 @@ void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const 
                     Im(node.ToScreen({size.x * 0.5f * (1 + std::cos(a)), size.y * 0.5f * (1 + std::sin(a))}));
             }
             list.AddConvexPolyFilled(points, 32, color);
+            return;
+        }
+        if (image.cornerRadius > 0) {
+            DrawRounded(list, node, lo, hi, image.cornerRadius, c, look);
             return;
         }
         list.AddQuadFilled(Im(node.ToScreen(lo)), Im(node.ToScreen({lo.x, hi.y})), Im(node.ToScreen(hi)),
@@ -732,9 +835,11 @@ void UiPresenter::DrawNavigationMark(ImDrawList& list) {
     if (!s) return;
     const UiLayout::Node* node = layout_.Find(&s->gameObject());
     if (!node || !Navigable(s)) return;
-    auto c = node->ScreenCorners();
-    ImVec2 points[4] = {Im(c[0]), Im(c[1]), Im(c[2]), Im(c[3])};
-    list.AddPolyline(points, 4, IM_COL32(255, 210, 40, 255), ImDrawFlags_Closed, 3);
+    auto* image = dynamic_cast<const Image*>(s->targetGraphic.get());
+    float radius = image ? image->cornerRadius : 0;
+    std::vector<ImVec2> points = RoundedRect(*node, {0, 0}, node->size, radius);
+    list.AddPolyline(points.data(), static_cast<int>(points.size()), IM_COL32(255, 210, 40, 255),
+                     ImDrawFlags_Closed, 3);
 }
 
 void UiPresenter::Draw() {

@@ -60,6 +60,9 @@ public:
     // Draws every active canvas (between ImGui::NewFrame and ImGui::Render).
     void Draw();
 
+    // How a graphic is drawn: Plain unless it is a control's own graphic, then by the control's state.
+    enum class Look { Plain, Idle, Hovered, Pressed, Disabled };
+
 private:
     enum class Direction { Up, Down, Left, Right };
 
@@ -93,8 +96,11 @@ private:
     void DrawSlider(ImDrawList& list, const UiLayout::Node& node, const Slider& slider);
     void DrawDropdownPopup(ImDrawList& list);
     void DrawNavigationMark(ImDrawList& list);
-    // Multiplies the look of a control's graphic by its state (disabled, pressed, hovered).
+    Look LookOf(const Graphic& graphic) const;
+    // Multiplies a control's text by its state (disabled, pressed, hovered).
     Color Tint(const Graphic& graphic) const;
+    void DrawRounded(ImDrawList& list, const UiLayout::Node& node, Vector2 lo, Vector2 hi, float radius,
+                     Color color, Look look);
 
     Engine& engine_;
     ImFont* regular_ = nullptr;

@@ -18,6 +18,7 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: start edge 0-3
     bool fillClockwise = true;
+    float cornerRadius = 0;  // UI units; rounds a plain rectangle's corners
 
     float fillAmount() const { return fillAmount_; }
     // Clamped to 0..1; a NaN leaves the amount unchanged.
