@@ -220,6 +220,45 @@ TEST_F(UiPresenterTest, ThePictureShowsImagesTextFillsAndFades) {
     EXPECT_EQ(p.CountAll(yellow), 0) << "a group at alpha 0 hides its subtree";
 }
 
+TEST_F(UiPresenterTest, AButtonShowsItsRoundedCornersAndWhetherItIsHoveredHeldOrOff) {
+    Button* go = AddButton("Go", 60, 80, 200, 80, {0.12f, 0.3f, 0.7f, 1});  // screen x 60..260, y 80..160
+    static_cast<Image*>(go->targetGraphic.get())->cornerRadius = 16;
+    auto brightness = [](const Picture& p) {
+        long sum = 0;
+        for (int y = 90; y < 150; ++y)
+            for (int x = 75; x < 245; ++x) sum += p.At(x, y).r + p.At(x, y).g + p.At(x, y).b;
+        return sum / (170 * 60);
+    };
+    Mouse(SDL_MOUSEMOTION, 300, 220);
+    RunFrames(2);
+    Picture idle = Shoot("idle.png");
+    Mouse(SDL_MOUSEMOTION, 160, 120);
+    RunFrames(2);
+    Picture hovered = Shoot("hovered.png");
+    Mouse(SDL_MOUSEBUTTONDOWN, 160, 120);
+    RunFrames(2);
+    Picture held = Shoot("held.png");
+    Mouse(SDL_MOUSEBUTTONUP, 160, 120);
+    RunFrames(1);
+    Mouse(SDL_MOUSEMOTION, 300, 220);
+    go->interactable = false;
+    RunFrames(2);
+    Picture off = Shoot("off.png");
+
+    auto background = [](Pixel x) { return x.r < 40 && x.g < 40 && x.b < 40; };
+    auto button = [](Pixel x) { return x.b > 120 && x.b > x.r + 60; };
+    EXPECT_TRUE(background(idle.At(61, 81))) << "the corner is cut round";
+    EXPECT_TRUE(button(idle.At(160, 82))) << "the edge's middle is the button";
+    EXPECT_GT(brightness(hovered), brightness(idle) + 15) << "lighter under the pointer";
+    EXPECT_LT(brightness(held), brightness(idle) - 15) << "darker while held";
+    auto outline = [](Pixel x) { return x.r > 200 && x.g > 200 && x.b > 200; };
+    EXPECT_GT(hovered.Count(60, 78, 260, 84, outline), 100) << "an outline rings the hovered button";
+    EXPECT_EQ(idle.Count(60, 78, 260, 84, outline), 0);
+    Pixel c = off.At(160, 120), i = idle.At(160, 120);
+    EXPECT_LT(c.b - c.r, (i.b - i.r) / 2) << "a button that cannot be used is greyed";
+    EXPECT_EQ(clicks, std::vector<std::string>{"Go"});
+}
+
 TEST_F(UiPresenterTest, TypingGoesIntoTheFocusedFieldNotToTheCar) {
     GameObject* fieldObject = Element("Name", 60, 100, 200, 40);
     fieldObject->AddComponent<Image>()->color = {0.3f, 0.3f, 0.3f, 1};

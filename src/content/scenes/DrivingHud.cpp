@@ -157,7 +157,7 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
 }
 
 void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
-    GameObject* panel = MakePanel(engine, "OptionsPanel", root, Place::Fill(), {0, 0, 0, 0.55f});
+    GameObject* panel = MakePanel(engine, "OptionsPanel", root, Place::Fill(), kShade);
     GameObject* window =
         MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {700, 760}}, kPanel);
     Transform* w = &window->transform();

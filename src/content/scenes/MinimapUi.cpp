@@ -53,7 +53,7 @@ RectTransform* MapIcon(Engine& engine, const std::string& name, Transform* layer
 
 Button* IconButton(Engine& engine, const std::string& name, Transform* parent, Place place,
                    const char* sprite) {
-    GameObject* o = MakePanel(engine, name, parent, place, {0, 0, 0, 0.55f});
+    GameObject* o = MakePanel(engine, name, parent, place, kShade);
     auto* button = o->AddComponent<Button>();
     button->targetGraphic = o->GetComponent<Image>();
     GameObject* icon =

@@ -127,7 +127,10 @@ void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missi
     coinRect->anchorMin = coinRect->anchorMax = {0.5f, 1};
     coinRect->anchoredPosition = {0, -560};
     coinRect->sizeDelta = {400, 60};
-    coin->AddComponent<Text>()->color = kGold;
+    auto* coinText = coin->AddComponent<Text>();
+    coinText->color = kGold;
+    coinText->fontSize = kFontHeading;
+    coinText->alignment = TextAnchor::MiddleCenter;
     success->textCoin = coin;
 
     ResultButton(engine, w, "MenuButton", -280, "MENU", kDanger)
