@@ -2,6 +2,7 @@
 #include "content/scenes/DealerUi.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/ShowroomHall.h"
 #include "game/vehicles/GX_SetFOVFromAnim.h"
 #include "game/vehicles/GX_ShowroomCamera.h"
 #include "game/widgets/ButtonAudio.h"
@@ -9,26 +10,9 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/physics/BoxCollider.h"
 
 namespace gx::content {
 namespace {
-
-// The showroom hall: a floor, the turntable the cars stand on, walls and lights.
-void BuildHall(Engine& engine) {
-    AddSun(engine, {50, 150, 0});
-    AddSun(engine, {35, -40, 0}, {0.7f, 0.75f, 0.9f, 1}, 0.45f);
-    GameObject* floor = AddBox(engine, "Showroom Floor", {0, -0.05f, 0}, {40, 0.1f, 40},
-                               MakeMaterial("Floor", {0.22f, 0.23f, 0.27f, 1}));
-    floor->AddComponent<BoxCollider>(Vector3{40, 0.1f, 40});
-    AddBox(engine, "Turntable", {0, 0.01f, 0}, {7.5f, 0.04f, 7.5f},
-           MakeMaterial("Turntable", {0.12f, 0.2f, 0.42f, 1}));
-    MaterialPtr wall = MakeMaterial("Wall", {0.1f, 0.12f, 0.2f, 1});
-    AddBox(engine, "Back Wall", {0, 8, 16}, {40, 16, 0.2f}, wall);
-    AddBox(engine, "Left Wall", {-16, 8, 0}, {0.2f, 16, 40}, wall);
-    AddBox(engine, "Right Wall", {16, 8, 0}, {0.2f, 16, 40}, wall);
-    AddBox(engine, "Front Wall", {0, 8, -16}, {40, 16, 0.2f}, wall);
-}
 
 GameObject* SpawnPoint(Engine& engine, const std::string& name) {
     GameObject* point = engine.CreateObject(name);
@@ -46,6 +30,7 @@ void BuildCamera(Engine& engine) {
     rigCamera->SetEnabled(false);  // it only carries the animated field of view
     rigCamera->fieldOfView = 50;
     GameObject* camera = AddMainCamera(engine, {0, 2, -7}, {0, 0.8f, 0}, 120);
+    BuildShowroomHall(engine, *camera->GetComponent<Camera>());
     camera->transform().SetParent(&rig->transform());
     camera->AddComponent<AudioListener>();
     rig->AddComponent<GX_SetFOVFromAnim>()->targetCamera = camera->GetComponent<Camera>();
@@ -59,7 +44,6 @@ void BuildCamera(Engine& engine) {
 }  // namespace
 
 void BuildDealerScene(Engine& engine) {
-    BuildHall(engine);
     BuildCamera(engine);
     engine.CreateObject("PNOffSwitch")->AddComponent<PNOffSwitch>();  // the showroom's cars stream nothing
     engine.CreateObject("ButtonAudio")->AddComponent<ButtonAudio>()->audios =

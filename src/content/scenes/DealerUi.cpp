@@ -125,7 +125,10 @@ GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager*
     GameObject* panel = PanelWindow(engine, "HomePanel", panels, "GARAGE");
     Transform* p = &panel->transform();
     auto [scroll, content] = MakeScrollList(engine, "List", p, {{0.5f, 0.5f}, {0, -40}, {560, 620}}, kClear);
-    content->AddComponent<VerticalLayoutGroup>()->spacing = 12;
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 12;
+    // Inside the clipped view, so the buttons' rounded ends and shadows show.
+    column->paddingLeft = column->paddingRight = column->paddingTop = column->paddingBottom = 8;
     struct Shop {
         const char* name;
         const char* caption;

@@ -44,7 +44,7 @@ constexpr int kRoomNameLimit = 64;
 const std::vector<std::string> kLineBackgrounds = {"ui/list_line_a", "ui/list_line_b"};
 
 GameObject* Panel(Engine& engine, const std::string& name, Transform* parent, Vector2 size = {1200, 820}) {
-    return MakePanel(engine, name, parent, {{0.5f, 0.5f}, {0, -20}, size}, kPanel);
+    return MakePanel(engine, name, parent, {{0.5f, 0.5f}, {0, -20}, size}, kWindow);
 }
 
 void Title(Engine& engine, Transform* panel, const std::string& text, float y = 330) {
@@ -63,7 +63,7 @@ InputField* Field(Engine& engine, const std::string& name, Transform* parent, Pl
 
 // A vertical scroll view; returns the content object that holds the lines.
 GameObject* ScrollList(Engine& engine, const std::string& name, Transform* parent, Place place) {
-    GameObject* list = MakePanel(engine, name, parent, place, {0, 0, 0, 0.35f});
+    GameObject* list = MakePanel(engine, name, parent, place, kInset);
     auto* scroll = list->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     GameObject* viewport = engine.CreateObject("Viewport", &list->transform());
@@ -99,6 +99,7 @@ GameObject* MakeRoomListLine(Engine& engine) {
     rect->sizeDelta = {0, 90};
     auto* background = line->AddComponent<Image>();
     background->color = kLine;
+    background->cornerRadius = kLineRadius;
     auto* toggle = line->AddComponent<Toggle>();
     toggle->targetGraphic = background;
     auto* room = line->AddComponent<GX_UI_RoomListLine>();
@@ -115,7 +116,9 @@ GameObject* MakeRoomListLine(Engine& engine) {
 GameObject* MakePlayerListLine(Engine& engine) {
     GameObject* line = engine.CreateObject("PlayerListLine");
     line->AddComponent<RectTransform>()->sizeDelta = {0, 90};
-    line->AddComponent<Image>()->color = kLine;
+    auto* background = line->AddComponent<Image>();
+    background->color = kLine;
+    background->cornerRadius = kLineRadius;
     auto* player = line->AddComponent<GX_UI_PlayerListLine>();
     Transform* t = &line->transform();
     player->PlayerNameText =

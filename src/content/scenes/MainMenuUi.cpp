@@ -234,7 +234,7 @@ GameObject* MissionPanel(Engine& engine, const std::string& name, Transform* win
 }
 
 GameObject* BuildSinglePlayerPanel(Engine& engine, Transform* root, MainMenuManager* menu) {
-    GameObject* panel = MakePanel(engine, "SinglePlayerPanel", root, Place::Fill(), {0, 0, 0, 0.35f});
+    GameObject* panel = MakePanel(engine, "SinglePlayerPanel", root, Place::Fill(), kInset);
     GameObject* window =
         MakePanel(engine, "SPWindow", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {1520, 820}}, kPanel);
     Transform* w = &window->transform();

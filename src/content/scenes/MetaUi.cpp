@@ -141,7 +141,7 @@ GameObject* BuildQuestWindow(Engine& engine, Transform* root, MainMenuManager* m
           kFontCaption, kTextDim, TextAnchor::MiddleCenter);
 
     GameObject* content =
-        MakeScrollList(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, {0, 0, 0, 0.3f}).content;
+        MakeScrollList(engine, "QuestList", p, {{0.5f, 0.5f}, {0, 5}, {1380, 650}}, kInset).content;
     auto* contentRect = content->GetComponent<RectTransform>();
     contentRect->sizeDelta = {0, QuestWindowV2::kLastQuest * (kRowHeight + kRowGap) + kRowGap};
     window->scrollPanel = contentRect;

@@ -98,7 +98,7 @@ Button* ResultButton(Engine& engine, Transform* w, const std::string& name, floa
 }
 
 void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missions) {
-    GameObject* shade = MakePanel(engine, "SuccessWindow", root, Place::Fill(), {0, 0, 0, 0.5f});
+    GameObject* shade = MakePanel(engine, "SuccessWindow", root, Place::Fill(), kShade);
     GameObject* window =
         MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 720}}, kPanel);
     Transform* w = &window->transform();
@@ -144,7 +144,7 @@ void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missi
 }
 
 void BuildLoseWindow(Engine& engine, Transform* root, SPMissionManager* missions) {
-    GameObject* shade = MakePanel(engine, "FailWindow", root, Place::Fill(), {0, 0, 0, 0.5f});
+    GameObject* shade = MakePanel(engine, "FailWindow", root, Place::Fill(), kShade);
     GameObject* window =
         MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 560}}, kPanel);
     Transform* w = &window->transform();

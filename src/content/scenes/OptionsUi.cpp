@@ -51,7 +51,7 @@ Slider* MakeSlider(Engine& engine, const std::string& name, Transform* parent, f
 }  // namespace
 
 GX_OptionsManager* BuildOptionsUi(Engine& engine, Transform* parent, bool withRetry) {
-    GameObject* panel = MakePanel(engine, "OptionsWindow", parent, Place::Fill(), {0, 0, 0, 0.6f});
+    GameObject* panel = MakePanel(engine, "OptionsWindow", parent, Place::Fill(), kShade);
     auto* options = panel->AddComponent<GX_OptionsManager>();
     GameObject* window =
         MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, 0}, {1100, 900}}, kPanel);

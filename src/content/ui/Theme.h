@@ -7,14 +7,15 @@
 namespace gx::content::theme {
 
 // Surfaces: night blue, darkest at the edges of the screen.
-inline constexpr Color kBar{0.02f, 0.04f, 0.1f, 0.9f};      // top bars
-inline constexpr Color kPanel{0.04f, 0.07f, 0.16f, 0.93f};  // panels and windows
-inline constexpr Color kShade{0, 0, 0, 0.45f};              // dims the screen behind a window
-inline constexpr Color kInset{0, 0, 0, 0.35f};              // lists and wells inside a panel
-inline constexpr Color kLine{0.12f, 0.17f, 0.3f, 1};        // list lines and rows
-inline constexpr Color kLineDone{0.12f, 0.3f, 0.18f, 1};    // a finished row
-inline constexpr Color kLocked{0.25f, 0.27f, 0.32f, 1};     // what cannot be had yet
-inline constexpr Color kClear{0, 0, 0, 0};                  // holds a layout, draws nothing
+inline constexpr Color kBar{0.02f, 0.04f, 0.1f, 0.9f};       // top bars
+inline constexpr Color kPanel{0.04f, 0.07f, 0.16f, 0.93f};   // panels beside the showroom
+inline constexpr Color kWindow{0.04f, 0.07f, 0.16f, 0.98f};  // windows over the middle of the screen
+inline constexpr Color kShade{0, 0, 0, 0.45f};               // dims the screen behind a window
+inline constexpr Color kInset{0, 0, 0, 0.35f};               // lists and wells inside a panel
+inline constexpr Color kLine{0.12f, 0.17f, 0.3f, 1};         // list lines and rows
+inline constexpr Color kLineDone{0.12f, 0.3f, 0.18f, 1};     // a finished row
+inline constexpr Color kLocked{0.25f, 0.27f, 0.32f, 1};      // what cannot be had yet
+inline constexpr Color kClear{0, 0, 0, 0};                   // holds a layout, draws nothing
 
 // Buttons, by what they do.
 inline constexpr Color kPrimary{0.12f, 0.3f, 0.7f, 1};   // open, choose

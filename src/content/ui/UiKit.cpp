@@ -82,6 +82,7 @@ ScrollList MakeScrollList(Engine& engine, const std::string& name, Transform* pa
     contentRect->anchorMin = {0, 1};
     contentRect->anchorMax = {1, 1};
     contentRect->pivot = {0.5f, 1};
+    contentRect->sizeDelta = {0, 0};  // exactly the view's width; the lines set its height
     scroll->content = contentRect;
     scroll->viewport = viewRect;
     return {scroll, content};
