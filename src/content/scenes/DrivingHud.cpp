@@ -159,7 +159,7 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
 void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     GameObject* panel = MakePanel(engine, "OptionsPanel", root, Place::Fill(), kShade);
     GameObject* window =
-        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {700, 760}}, kPanel);
+        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, -20}, {700, 760}}, kWindow);
     Transform* w = &window->transform();
     MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -60}, {600, 90}}, "PAUSED", kFontDisplay);
     MakeButton(engine, "ResumeButton", w, {{0.5f, 0.5f}, {0, 40}, {480, 100}}, "RESUME", kConfirm)
@@ -225,7 +225,8 @@ GameObject* MakeEndScoreLine(Engine& engine) {
 
 // The end-of-match summary: the local car's drift session and every player's points.
 void BuildGameOverPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
-    GameObject* panel = MakePanel(engine, "GameOverPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kPanel);
+    GameObject* panel =
+        MakePanel(engine, "GameOverPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kWindow);
     Transform* g = &panel->transform();
     MakeLabel(engine, "Title", g, {{0.5f, 1}, {0, -30}, {800, 80}}, "SESSION OVER", kFontTitle);
     auto stat = [&](const char* name, const char* caption, float x) {
@@ -290,7 +291,7 @@ void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     hud->wrongWayWarning = wrongWay;
 
     GameObject* finished =
-        MakePanel(engine, "RaceFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kPanel);
+        MakePanel(engine, "RaceFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {1000, 760}}, kWindow);
     Transform* f = &finished->transform();
     MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -30}, {800, 80}}, "RACE FINISHED", kFontTitle);
     hud->finishpanel_playerPosition =
@@ -329,7 +330,7 @@ void BuildParkourPanels(Engine& engine, Transform* root, GX_UICanvasManager* hud
     hud->parkourModeWindow = parkour;
 
     GameObject* finished =
-        MakePanel(engine, "ParkourFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 560}}, kPanel);
+        MakePanel(engine, "ParkourFinishedPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 560}}, kWindow);
     Transform* f = &finished->transform();
     MakeLabel(engine, "Title", f, {{0.5f, 1}, {0, -40}, {800, 80}}, "COURSE FINISHED", kFontTitle);
     MakeLabel(engine, "TimeCaption", f, {{0.5f, 1}, {-180, -150}, {300, 50}}, "TIME", kFontCaption, kGold);

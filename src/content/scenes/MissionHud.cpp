@@ -100,7 +100,7 @@ Button* ResultButton(Engine& engine, Transform* w, const std::string& name, floa
 void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missions) {
     GameObject* shade = MakePanel(engine, "SuccessWindow", root, Place::Fill(), kShade);
     GameObject* window =
-        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 720}}, kPanel);
+        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 720}}, kWindow);
     Transform* w = &window->transform();
     MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -70}, {800, 90}}, "MISSION COMPLETED", kFontTitle, kGold);
     missions->gameMode_successWindow = Row(engine, w, "Mode", -170, "MODE");
@@ -146,7 +146,7 @@ void BuildSuccessWindow(Engine& engine, Transform* root, SPMissionManager* missi
 void BuildLoseWindow(Engine& engine, Transform* root, SPMissionManager* missions) {
     GameObject* shade = MakePanel(engine, "FailWindow", root, Place::Fill(), kShade);
     GameObject* window =
-        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 560}}, kPanel);
+        MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 560}}, kWindow);
     Transform* w = &window->transform();
     missions->levelFailedTitle = &MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -70}, {800, 90}},
                                             "LEVEL FAILED", kFontTitle, {1, 0.35f, 0.3f, 1})

@@ -54,7 +54,7 @@ GX_OptionsManager* BuildOptionsUi(Engine& engine, Transform* parent, bool withRe
     GameObject* panel = MakePanel(engine, "OptionsWindow", parent, Place::Fill(), kShade);
     auto* options = panel->AddComponent<GX_OptionsManager>();
     GameObject* window =
-        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, 0}, {1100, 900}}, kPanel);
+        MakePanel(engine, "Window", &panel->transform(), {{0.5f, 0.5f}, {0, 0}, {1100, 900}}, kWindow);
     Transform* w = &window->transform();
     MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -60}, {800, 80}}, "OPTIONS", kFontTitle);
 

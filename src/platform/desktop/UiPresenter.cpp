@@ -475,13 +475,18 @@ bool UiPresenter::HandleEvent(const SDL_Event& event) {
 
 // ---- drawing
 
-UiPresenter::Look UiPresenter::LookOf(const Graphic& graphic) const {
+UiPresenter::Look UiPresenter::LookOf(const Graphic& graphic, bool* raised) const {
+    if (raised) *raised = false;
     for (Transform* t = &graphic.gameObject().transform(); t; t = t->parent()) {
         Selectable* s = ControlOn(t->gameObject());
         if (!s) continue;
         Graphic* target = s->targetGraphic.get();
         if (!target) target = s->gameObject().GetComponent<Graphic>();
         if (target != &graphic) return Look::Plain;
+        // A scroll view's frame is scrolled, never pressed: it keeps its plain look.
+        if (dynamic_cast<ScrollRect*>(s)) return Look::Plain;
+        // What is pressed stands proud; a text field lies flat.
+        if (raised) *raised = !dynamic_cast<InputField*>(s) && !dynamic_cast<Slider*>(s);
         if (!s->IsInteractable()) return Look::Disabled;
         if (pressed_.get() == s) return Look::Pressed;
         if (hovered_.get() == s || navigated_.get() == s) return Look::Hovered;
@@ -569,15 +574,15 @@ void FillPolygon(ImDrawList& list, const std::vector<ImVec2>& points, ImU32 colo
 // A rounded plain rectangle; a control's also carries its state: a soft shadow while it stands
 // proud, a gloss along its top, an outline under the pointer, and neither while it is held down.
 void UiPresenter::DrawRounded(ImDrawList& list, const UiLayout::Node& node, Vector2 lo, Vector2 hi,
-                              float radius, Color color, Look look) {
+                              float radius, Color color, Look look, bool raised) {
     bool control = look != Look::Plain;
     float lift = std::max(1.f, node.canvasScale * 4);
-    if (control && look != Look::Pressed && look != Look::Disabled && color.a > 0.9f)
+    if (raised && look != Look::Pressed && look != Look::Disabled && color.a > 0.9f)
         FillPolygon(list, RoundedRect(node, lo, hi, radius, {0, lift}),
                     ToImColor({0, 0, 0, 0.35f * color.a}));
     std::vector<ImVec2> shape = RoundedRect(node, lo, hi, radius);
     FillPolygon(list, shape, ToImColor(color));
-    if (control && look != Look::Pressed) {
+    if (raised && look != Look::Pressed) {
         Vector2 top{lo.x, lo.y + (hi.y - lo.y) * 0.5f};
         FillPolygon(list, RoundedRect(node, top, hi, radius), ToImColor({1, 1, 1, 0.09f * color.a}));
     }
@@ -591,7 +596,8 @@ void UiPresenter::DrawRounded(ImDrawList& list, const UiLayout::Node& node, Vect
 }
 
 void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const Image& image) {
-    Look look = LookOf(image);
+    bool raised = false;
+    Look look = LookOf(image, &raised);
     Color c = Styled(image.DrawColor(), look);
     if (c.a <= 0.002f) return;
     ImU32 color = ToImColor(c);
@@ -629,7 +635,7 @@ void UiPresenter::DrawImage(ImDrawList& list, const UiLayout::Node& node, const 
             return;
         }
         if (image.cornerRadius > 0) {
-            DrawRounded(list, node, lo, hi, image.cornerRadius, c, look);
+            DrawRounded(list, node, lo, hi, image.cornerRadius, c, look, raised);
             return;
         }
         list.AddQuadFilled(Im(node.ToScreen(lo)), Im(node.ToScreen({lo.x, hi.y})), Im(node.ToScreen(hi)),

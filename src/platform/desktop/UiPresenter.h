@@ -96,11 +96,12 @@ private:
     void DrawSlider(ImDrawList& list, const UiLayout::Node& node, const Slider& slider);
     void DrawDropdownPopup(ImDrawList& list);
     void DrawNavigationMark(ImDrawList& list);
-    Look LookOf(const Graphic& graphic) const;
+    // `raised`, when given, tells whether the control stands proud (buttons, toggles, dropdowns).
+    Look LookOf(const Graphic& graphic, bool* raised = nullptr) const;
     // Multiplies a control's text by its state (disabled, pressed, hovered).
     Color Tint(const Graphic& graphic) const;
     void DrawRounded(ImDrawList& list, const UiLayout::Node& node, Vector2 lo, Vector2 hi, float radius,
-                     Color color, Look look);
+                     Color color, Look look, bool raised);
 
     Engine& engine_;
     ImFont* regular_ = nullptr;
