@@ -150,7 +150,7 @@ GameObject* BuildHomePanel(Engine& engine, Transform* panels, GarageMenuManager*
                    garage, shop.panel);
     garage->scrollbar = scroll;
     scroll->onValueChanged.Subscribe(garage, &GarageMenuManager::OnListScrolled);
-    GameObject* more = MakePanel(engine, "MoreImage", p, {{0.5f, 0}, {0, 30}, {300, 44}}, {0, 0, 0, 0.6f});
+    GameObject* more = MakePanel(engine, "MoreImage", p, {{0.5f, 0}, {0, 30}, {300, 44}}, kTag);
     Label(engine, "Text", &more->transform(), Place::Fill(), "MORE BELOW", kFontSmall, kTextDim);
     garage->moreImage = more;
     return panel;
@@ -182,7 +182,7 @@ GameObject* BuildUpgradePanel(Engine& engine, Transform* panels, Transform* root
     maxLook->SetActive(false);
     upgrade->maxMockButton = maxLook;
 
-    GameObject* info = MakePanel(engine, name + "Info", root, {{0, 0}, {}, {420, 110}}, {0, 0, 0, 0.85f});
+    GameObject* info = MakePanel(engine, name + "Info", root, {{0, 0}, {}, {420, 110}}, kTag);
     Label(engine, "Text", &info->transform(), Place::Fill(), about, kFontSmall);
     info->SetActive(false);
     button->gameObject().AddComponent<GX_UIShowInfoOnMouseEnter>()->info = info;
@@ -204,8 +204,8 @@ GameObject* BuildPaintPanel(Engine& engine, Transform* panels, GarageMenuManager
         Button* swatch =
             MakeButton(engine, "PaintSlot" + std::to_string(i), &slots->transform(),
                        {{0.5f, 0.5f}, {x, y}, {150, 54}}, "", GX_UIModificationColor::ColorOf(preset));
-        GameObject* tag = MakePanel(engine, "PriceTag", &swatch->transform(),
-                                    {{0.5f, 0}, {0, -22}, {150, 24}}, {0, 0, 0, 0.7f});
+        GameObject* tag =
+            MakePanel(engine, "PriceTag", &swatch->transform(), {{0.5f, 0}, {0, -22}, {150, 24}}, kTag);
         Text* label = Label(engine, "Price", &tag->transform(), Place::Fill(), "", kFontTiny);
         auto* slot = swatch->gameObject().AddComponent<GX_UIModificationColor>();
         slot->_pickedColor = preset;
@@ -232,8 +232,8 @@ GameObject* BuildWheelPanel(Engine& engine, Transform* panels) {
         const float x = i % 2 == 0 ? -140.f : 140.f, y = 230.f - 150.f * static_cast<float>(i / 2);
         Button* button = MakeButton(engine, "Wheel" + std::to_string(i), &panel->transform(),
                                     {{0.5f, 0.5f}, {x, y}, {260, 130}}, "", kPrimary);
-        GameObject* tag = MakePanel(engine, "PriceTag", &button->transform(), {{0.5f, 0}, {0, 8}, {230, 40}},
-                                    {0, 0, 0, 0.7f});
+        GameObject* tag =
+            MakePanel(engine, "PriceTag", &button->transform(), {{0.5f, 0}, {0, 8}, {230, 40}}, kTag);
         Text* price = Label(engine, "Price", &tag->transform(), Place::Fill(), "", kFontSmall, kGold);
         Label(engine, "Name", &button->transform(), {{0.5f, 1}, {0, -12}, {240, 60}},
               "RIMS " + std::to_string(i + 1), kFontBody);

@@ -127,7 +127,7 @@ void BuildGameplayPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
         ->alignment = TextAnchor::MiddleLeft;
     hud->currentCoins = MakeLabel(engine, "Coins", d, {{0, 0}, {130, 16}, {140, 40}}, "0", kFontCaption);
     hud->currentCoins->alignment = TextAnchor::MiddleLeft;
-    GameObject* combo = MakePanel(engine, "Combo", d, {{1, 0}, {-24, 26}, {300, 18}}, {0.2f, 0.2f, 0.25f, 1});
+    GameObject* combo = MakePanel(engine, "Combo", d, {{1, 0}, {-24, 26}, {300, 18}}, kTrack);
     auto* slider = combo->AddComponent<Slider>();
     slider->interactable = false;
     hud->comboSlider = slider;
@@ -177,8 +177,7 @@ void BuildPausePanel(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     if (SkyController* sky = engine.FindObjectOfType<SkyController>()) {
         MakeLabel(engine, "TimeOfDayCaption", w, {{0.5f, 1}, {0, -130}, {480, 40}}, "TIME OF DAY",
                   kFontSmall);
-        GameObject* o =
-            MakePanel(engine, "TimeOfDay", w, {{0.5f, 1}, {0, -172}, {480, 36}}, {0.16f, 0.2f, 0.3f, 1});
+        GameObject* o = MakePanel(engine, "TimeOfDay", w, {{0.5f, 1}, {0, -172}, {480, 36}}, kTrack);
         auto* slider = o->AddComponent<Slider>();
         slider->targetGraphic = o->GetComponent<Image>();
         slider->SetValueWithoutNotify(sky->timeline());
@@ -192,7 +191,7 @@ GameObject* MakeScoreLine(Engine& engine) {
     GameObject* line = engine.CreateObject("ScoreLine");
     line->AddComponent<RectTransform>()->sizeDelta = {0, 44};
     Image* background = line->AddComponent<Image>();
-    background->color = {0, 0, 0, 0.45f};
+    background->color = kShade;
     auto* score = line->AddComponent<GX_UI_NetworkPlayerScore>();
     score->background = background;
     Transform* t = &line->transform();
@@ -211,7 +210,7 @@ GameObject* MakeScoreLine(Engine& engine) {
 GameObject* MakeEndScoreLine(Engine& engine) {
     GameObject* line = engine.CreateObject("EndScoreLine");
     line->AddComponent<RectTransform>()->sizeDelta = {0, 56};
-    line->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    line->AddComponent<Image>()->color = kShade;
     auto* score = line->AddComponent<GX_UI_NetworkPlayerEndScore>();
     Transform* t = &line->transform();
     score->playerPlace = MakeLabel(engine, "Place", t, {{0, 0.5f}, {20, 0}, {60, 50}}, "", kFontBody);
@@ -255,7 +254,7 @@ void BuildGameOverPanel(Engine& engine, Transform* root, GX_UICanvasManager* hud
 GameObject* MakeRaceResultRow(Engine& engine) {
     GameObject* row = engine.CreateObject("ResultRow");
     row->AddComponent<RectTransform>()->sizeDelta = {0, 64};
-    row->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
+    row->AddComponent<Image>()->color = kShade;
     auto* stats = row->AddComponent<UIFinishRacePlayerStats>();
     Transform* t = &row->transform();
     auto cell = [&](const char* name, float x, float width) {
@@ -285,8 +284,8 @@ void BuildRacePanels(Engine& engine, Transform* root, GX_UICanvasManager* hud) {
     hud->raceMode_TimeTxt =
         MakeLabel(engine, "TimeText", &race->transform(), {{0.5f, 0}, {0, 14}, {280, 56}}, "", kFontLead);
     hud->raceModeWindow = race;
-    GameObject* wrongWay = MakePanel(engine, "WrongWayWarning", root, {{0.5f, 0.5f}, {0, 260}, {640, 110}},
-                                     {0.7f, 0.05f, 0.05f, 0.85f});
+    GameObject* wrongWay =
+        MakePanel(engine, "WrongWayWarning", root, {{0.5f, 0.5f}, {0, 260}, {640, 110}}, kAlert);
     MakeLabel(engine, "Text", &wrongWay->transform(), Place::Fill(), "WRONG WAY!", kFontDisplay);
     hud->wrongWayWarning = wrongWay;
 

@@ -302,8 +302,8 @@ void BuildPlayerListPanel(Engine& engine, Transform* root, GX_NetLobbyManager* l
 }
 
 void BuildKickPanel(Engine& engine, Transform* root, GX_NetLobbyManager* lobby) {
-    GameObject* panel = MakePanel(engine, "KickPlayerPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 400}},
-                                  {0.1f, 0.02f, 0.02f, 0.97f});
+    GameObject* panel =
+        MakePanel(engine, "KickPlayerPanel", root, {{0.5f, 0.5f}, {0, 0}, {900, 400}}, kAlertWindow);
     Transform* p = &panel->transform();
     Text* question = MakeLabel(engine, "Text", p, {{0.5f, 0.5f}, {0, 80}, {860, 120}}, "", kFontHeading);
     question->richText = false;

@@ -91,8 +91,7 @@ void BuildQuestRow(Engine& engine, Transform* content, QuestWindowV2* window, in
     Label(engine, "RewardCaption", r, {{1, 0.5f}, {-250, -30}, {170, 36}}, "COINS", kFontSmall, kGold,
           TextAnchor::MiddleCenter);
 
-    GameObject* notClaimed =
-        MakePanel(engine, "NotClaimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, {0.2f, 0.22f, 0.3f, 1});
+    GameObject* notClaimed = MakePanel(engine, "NotClaimed", r, {{1, 0.5f}, {-20, 0}, {220, 76}}, kLocked);
     Label(engine, "Text", &notClaimed->transform(), Place::Fill(), "IN PROGRESS", kFontCaption, kTextDim,
           TextAnchor::MiddleCenter);
     quest.notClaimed = notClaimed;

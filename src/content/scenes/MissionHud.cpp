@@ -74,8 +74,7 @@ void BuildModeWindows(Engine& engine, Transform* root, SPMissionManager* mission
     missions->checkpointsInfText = count;
 
     GameObject* chase = MakePanel(engine, "ChaseWindow", root, {{0.5f, 1}, {0, -60}, {520, 50}}, kShade);
-    GameObject* bar =
-        MakePanel(engine, "Health", &chase->transform(), Place::Fill(), {0.85f, 0.15f, 0.1f, 1});
+    GameObject* bar = MakePanel(engine, "Health", &chase->transform(), Place::Fill(), kAlert);
     Image* health = bar->GetComponent<Image>();
     health->type = Image::Type::Filled;
     missions->chaseMissionWindow = chase;
@@ -149,7 +148,7 @@ void BuildLoseWindow(Engine& engine, Transform* root, SPMissionManager* missions
         MakePanel(engine, "Window", &shade->transform(), {{0.5f, 0.5f}, {0, 0}, {860, 560}}, kWindow);
     Transform* w = &window->transform();
     missions->levelFailedTitle = &MakeLabel(engine, "Title", w, {{0.5f, 1}, {0, -70}, {800, 90}},
-                                            "LEVEL FAILED", kFontTitle, {1, 0.35f, 0.3f, 1})
+                                            "LEVEL FAILED", kFontTitle, kAlertText)
                                       ->gameObject();
     missions->gameMode_failWindow = Row(engine, w, "Mode", -170, "MODE");
     missions->levelNumberTxt_failedWindow = Row(engine, w, "Level", -240, "LEVEL");

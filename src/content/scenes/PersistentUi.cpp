@@ -16,15 +16,14 @@ using namespace theme;
 
 void BuildLoadingScreen(Engine& engine, GameObject& carrier) {
     GameObject* canvas = MakeCanvas(engine, "LoadingCanvas", 100, &carrier.transform());
-    GameObject* backdrop =
-        MakePanel(engine, "Backdrop", &canvas->transform(), Place::Fill(), {0.03f, 0.05f, 0.12f, 1});
+    GameObject* backdrop = MakePanel(engine, "Backdrop", &canvas->transform(), Place::Fill(), kBackdrop);
     GameObject* image = MakePanel(engine, "LoadingImage", &canvas->transform(),
                                   {{0.5f, 0.5f}, {0, 0}, {720, 240}}, {1, 1, 1, 1});
     image->GetComponent<Image>()->sprite = "ui/loading_badge";
     MakeLabel(engine, "Title", &image->transform(), {{0.5f, 0.5f}, {0, 40}, {700, 90}}, "POLICE PATROL",
-              kFontDisplay, {0.1f, 0.2f, 0.55f, 1});
-    GameObject* bar = MakePanel(engine, "LoadingText", &image->transform(),
-                                {{0.5f, 0.5f}, {0, -60}, {520, 28}}, {0.85f, 0.1f, 0.1f, 1});
+              kFontDisplay, kPrimary);
+    GameObject* bar =
+        MakePanel(engine, "LoadingText", &image->transform(), {{0.5f, 0.5f}, {0, -60}, {520, 28}}, kAlert);
     Image* fill = bar->GetComponent<Image>();
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
@@ -42,8 +41,8 @@ void BuildToasts(Engine& engine) {
                                    {{0.5f, 0}, {0, 160}, {1400, 90}}, "", kFontHeading, kGold);
 
     GameObject* boxCanvas = MakeCanvas(engine, "InfoDisplayerCanvas", 95);
-    GameObject* box = MakePanel(engine, "Informer", &boxCanvas->transform(), {{1, 0}, {-120, 80}, {750, 85}},
-                                {0, 0, 0, 0.75f});
+    GameObject* box =
+        MakePanel(engine, "Informer", &boxCanvas->transform(), {{1, 0}, {-120, 80}, {750, 85}}, kTag);
     auto* displayer = boxCanvas->AddComponent<UIInfoDisplayer>();
     displayer->informer = box->GetComponent<RectTransform>();
     displayer->text = MakeLabel(engine, "Text", &box->transform(), Place::Fill(), "", kFontBody);

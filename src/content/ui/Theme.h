@@ -15,7 +15,11 @@ inline constexpr Color kInset{0, 0, 0, 0.35f};               // lists and wells 
 inline constexpr Color kLine{0.12f, 0.17f, 0.3f, 1};         // list lines and rows
 inline constexpr Color kLineDone{0.12f, 0.3f, 0.18f, 1};     // a finished row
 inline constexpr Color kLocked{0.25f, 0.27f, 0.32f, 1};      // what cannot be had yet
-inline constexpr Color kClear{0, 0, 0, 0};                   // holds a layout, draws nothing
+inline constexpr Color kClear{0, 0, 0, 0};
+inline constexpr Color kBackdrop{0.03f, 0.05f, 0.12f, 1};  // the loading screen, hiding the scene
+inline constexpr Color kTag{0, 0, 0, 0.7f};                // price tags and hints over a picture
+inline constexpr Color kTrack{
+    0.18f, 0.2f, 0.27f, 1};  // the empty part of a bar                   // holds a layout, draws nothing
 
 // Buttons, by what they do.
 inline constexpr Color kPrimary{0.12f, 0.3f, 0.7f, 1};   // open, choose
@@ -32,7 +36,12 @@ inline constexpr Color kTextDark{0.05f, 0.05f, 0.1f, 1};  // on fields and cards
 inline constexpr Color kGold{1, 0.8f, 0.25f, 1};          // coins, prizes, keys
 inline constexpr Color kDiamond{0.35f, 0.8f, 1, 1};       // diamonds
 inline constexpr Color kField{0.9f, 0.92f, 0.96f, 1};     // text fields and dropdowns
-inline constexpr Color kHighlight{0.2f, 0.62f, 1, 1};     // a ticked box, a filled bar
+inline constexpr Color kHighlight{0.2f, 0.62f, 1, 1};
+
+// Warnings: a health bar, a wrong way, a failed mission, a kick.
+inline constexpr Color kAlert{0.8f, 0.1f, 0.08f, 0.9f};
+inline constexpr Color kAlertText{1, 0.35f, 0.3f, 1};
+inline constexpr Color kAlertWindow{0.1f, 0.02f, 0.02f, 0.97f};  // a ticked box, a filled bar
 
 // The type scale (canvas units of the 1920 x 1080 reference).
 inline constexpr int kFontTiny = 20;
