@@ -15,7 +15,7 @@ class GX_SirenLightWash : public Component {
 public:
     Vector3 localPosition{0, 1.9f, 0};
     float range = 11;
-    float intensity = 3;
+    float intensity = 2.5f;
     float phaseSeconds = 0.16f;  // each colour's turn
 
     Light* light() const { return light_.get(); }
