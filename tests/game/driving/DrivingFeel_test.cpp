@@ -138,25 +138,35 @@ TEST_F(DrivingFeelTest, AHardHitSparksAndShakesTheFollowingCameraASoftOneDoesNot
     EXPECT_GT(feel->shake(), 0.3f);
 }
 
-TEST_F(DrivingFeelTest, ShakeIsBoundedAndDiesAwaySoon) {
+TEST_F(DrivingFeelTest, ShakeIsBoundedDiesAwaySoonAndLeavesTheCameraWhereItWouldBe) {
     Ground();
     VehicleController* car = Car({0, 0.2f, 0});
     ChaseCameraFeel* feel = FollowingCamera(car);
     auto* chase = feel->GetComponent<ChaseCamera>();
+    // A twin that never shakes, following the same car.
+    auto* twin = engine->CreateObject("Twin")->AddComponent<ChaseCamera>();
+    twin->SetTarget(&car->gameObject());
+    VehicleInput& input = Drive(car);
+    input.throttle = 0.6f;
     Frames(2);
     for (int i = 0; i < 10; ++i) feel->AddShake(1);
     feel->AddShake(NAN);
     EXPECT_LE(feel->shake(), 1);
-    float largest = 0;
+    float largest = 0, apart = 0;
     for (int i = 0; i < 20; ++i) {
         Frame();
         largest = std::max(largest, chase->shakeOffset.Magnitude());
+        apart = std::max(apart, Vector3::Distance(chase->transform().position(), twin->transform().position()));
     }
     EXPECT_GT(largest, feel->maxShake * 0.3f);
     EXPECT_LE(largest, feel->maxShake * std::sqrt(2.f));
+    EXPECT_LE(apart, largest + 1e-3f);
     Seconds(1.0 / feel->shakeDecay);
     EXPECT_EQ(feel->shake(), 0);
     EXPECT_EQ(chase->shakeOffset.SqrMagnitude(), 0);
+    Frame();
+    EXPECT_LT(Vector3::Distance(chase->transform().position(), twin->transform().position()), 1e-3f)
+        << "no shake is left in the camera's path";
 }
 
 TEST_F(DrivingFeelTest, FieldOfViewWidensWithSpeedWithinItsBounds) {
