@@ -88,9 +88,8 @@ void SkidMarkRenderer::Shutdown() {
 }
 
 void SkidMarkRenderer::Upload(const SkidMarkBuffer& marks) {
-    if (marks.generation() != generation_) {
-        // Cleared: whatever is on the GPU belongs to marks that are gone; the shader fades them out
-        // only if they are written over, so zero the written part.
+    if (marks.generation() != generation_ || marks.serial() < uploaded_) {
+        // Cleared (or another engine's buffer): what is on the GPU belongs to marks that are gone.
         generation_ = marks.generation();
         size_t stale = static_cast<size_t>(std::min<uint64_t>(uploaded_, kQuads));
         if (stale > 0) {

@@ -17,6 +17,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Light.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/VehicleTestWorld.h"
 
 namespace gx {
@@ -108,21 +109,31 @@ TEST_F(DrivingFeelTest, AHandbrakeTurnSmokesMarksTheRoadAndSquealsThenItStops) {
     EXPECT_FALSE(squeal->isPlaying());
 }
 
-TEST_F(DrivingFeelTest, AHardHitSparksAndShakesTheFollowingCameraASoftOneDoesNot) {
+TEST_F(DrivingFeelTest, AHardHitSparksShakesTheCameraAndSoundsLoudAKnockOnlyTicks) {
+    engine->System<VehicleSettings>().crashClips = {
+        AudioClip::Create("crash", 8000, 1, std::vector<float>(1600, 0.1f))};
     Ground();
     Building("Wall", {0, 0, 25}, {20, 10, 4});
-    VehicleController* car = Car({0, 0.2f, 0});
+    VehicleController* car = Car({0, 0.2f, 19});
     car->gameObject().AddComponent<CrashEffects>();
     ChaseCameraFeel* feel = FollowingCamera(car);
     Drive(car);
     Seconds(1);
     const ParticleBuffer& particles = engine->System<ParticleBuffer>();
+    auto crashVolume = [&]() -> float {
+        Transform* sound = car->transform().Find("All Audio Sources/Crash Sound AudioSource");
+        return sound ? sound->gameObject().GetComponent<AudioSource>()->volume : -1.f;
+    };
 
-    car->rigidbody()->SetVelocity({0, 0, 2.5f});  // a nudge
-    Until([&] { return car->transform().position().z > 21.5f; }, 12);
+    car->rigidbody()->SetVelocity({0, 0, 3});  // a knock
+    float knock = -1;
+    Until([&] { return (knock = crashVolume()) >= 0; }, 3);
+    ASSERT_GE(knock, 0) << "the car touched the wall";
+    EXPECT_LT(knock, 0.2f);
     Seconds(0.5);
     EXPECT_EQ(particles.emitted(), 0u);
     EXPECT_EQ(feel->shake(), 0);
+    ASSERT_LT(crashVolume(), 0) << "the knock's sound is over";
 
     car->transform().SetPosition({0, 0.2f, 5});
     car->rigidbody()->SetVelocity({0, 0, 16});
@@ -136,6 +147,7 @@ TEST_F(DrivingFeelTest, AHardHitSparksAndShakesTheFollowingCameraASoftOneDoesNot
     });
     EXPECT_GT(glowing, 0);
     EXPECT_GT(feel->shake(), 0.3f);
+    EXPECT_GT(crashVolume(), 0.6f) << "a loud crash";
 }
 
 TEST_F(DrivingFeelTest, ShakeIsBoundedDiesAwaySoonAndLeavesTheCameraWhereItWouldBe) {
