@@ -168,7 +168,8 @@ TEST_F(DrivingFeelTest, ShakeIsBoundedDiesAwaySoonAndLeavesTheCameraWhereItWould
     for (int i = 0; i < 20; ++i) {
         Frame();
         largest = std::max(largest, chase->shakeOffset.Magnitude());
-        apart = std::max(apart, Vector3::Distance(chase->transform().position(), twin->transform().position()));
+        apart =
+            std::max(apart, Vector3::Distance(chase->transform().position(), twin->transform().position()));
     }
     EXPECT_GT(largest, feel->maxShake * 0.3f);
     EXPECT_LE(largest, feel->maxShake * std::sqrt(2.f));
