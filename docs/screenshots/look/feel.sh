@@ -7,9 +7,14 @@ cd "$(dirname "$0")/../../.."
 BUILD_DIR=${GX_BUILD_DIR:-$PWD/build}
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
-for name in drift crash; do
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD_DIR/bin/gx-game" --seed 1 \
-    --profile "$profile/$name.sqlite" --script "docs/screenshots/look/$name.gxs" >/dev/null
-done
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD_DIR/bin/gx-game" --scene City --seed 1 \
-  --profile "$profile/siren.sqlite" --script docs/screenshots/look/siren.gxs >/dev/null
+# A script that fails shows its steps.
+shoot() {
+  local name=$1
+  shift
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD_DIR/bin/gx-game" --seed 1 "$@" \
+    --profile "$profile/$name.sqlite" --script "docs/screenshots/look/$name.gxs" >"$profile/$name.log" 2>&1 ||
+    { grep '^\[script\]' "$profile/$name.log" | tail -n 5; return 1; }
+}
+shoot drift
+shoot crash
+shoot siren --scene City
