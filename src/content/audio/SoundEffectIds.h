@@ -46,6 +46,7 @@ inline constexpr std::array<SoundEffectSlot, 26> kSoundEffects = {{
 inline constexpr const char* kHornClip = "sfx/horn";
 inline constexpr const char* kSirenClip = "sfx/siren";
 inline constexpr const char* kEngineClip = "sfx/engine_loop";
+inline constexpr const char* kTyreSquealClip = "sfx/tyre_squeal";
 inline constexpr std::array<const char*, 3> kCrashClips = {"sfx/crash1", "sfx/crash2", "sfx/crash3"};
 
 }  // namespace gx::content

@@ -191,6 +191,19 @@ SynthBuffer EngineLoop() {
     return b;
 }
 
+// A sliding tyre: a rubbery whine that wavers, over a hiss.
+SynthBuffer TyreSqueal() {
+    SynthBuffer b(kRate, 1.0f, 45);
+    b.SetCircular(true);
+    const Envelope hold{0, 0, 1, 0};
+    b.Warble(0, 1.0f, 1150, 60, 7, 0.4f, Wave::Triangle, hold);
+    b.Warble(0, 1.0f, 1720, 90, 5, 0.18f, Wave::Sine, hold);
+    b.Warble(0, 1.0f, 2300, 120, 11, 0.08f, Wave::Saw, hold);
+    b.Noise(0, 1.0f, 0.25f, 3500, 3500, hold);
+    b.Normalize(0.6f);
+    return b;
+}
+
 SynthBuffer Crash(uint32_t seed, float ring, float thump) {
     SynthBuffer b(kRate, 1.2f, seed);
     b.Drum(0, thump, 40, 0.12f, 1.0f, 0.3f, 1500);
@@ -237,6 +250,7 @@ const std::vector<ClipRecipe>& Recipes() {
         {kHornClip, Horn, true},
         {kSirenClip, Siren, true},
         {kEngineClip, EngineLoop, true},
+        {kTyreSquealClip, TyreSqueal, true},
         {kCrashClips[0], [] { return Crash(41, 1230, 90); }, false},
         {kCrashClips[1], [] { return Crash(42, 1710, 110); }, false},
         {kCrashClips[2], Crash3, false},

@@ -1,16 +1,22 @@
 #include "content/vehicles/CarTemplates.h"
 
+#include "content/audio/SoundEffectIds.h"
 #include "content/vehicles/CarBodies.h"
 #include "content/vehicles/CarPartFittings.h"
 #include "content/vehicles/CarParts.h"
 #include "content/vehicles/DriveRecorder.h"
 #include "content/vehicles/PoliceLivery.h"
 #include "content/vehicles/WheelModels.h"
+#include "game/driving/CrashEffects.h"
+#include "game/driving/EngineAudio.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_TextToCameraRotation.h"
+#include "game/driving/TyreEffects.h"
 #include "game/driving/net/CarNetSync.h"
 #include "game/profile/GX_PlayerCars.h"
 #include "game/vehicles/GX_ModApplier.h"
+#include "game/vehicles/GX_SirenLightWash.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -35,6 +41,15 @@ GX_PlayerManager* AddPlayerManager(Engine& engine, GameObject& root, const Vehic
     player->playerName = text;
     player->playerNameCanvas = canvas;
     return player;
+}
+
+// Smoke, marks and squeal of the tyres, sparks of a crash, the engine's hum, the roof light's wash.
+void AddDrivingFeel(GameObject& root, const VehicleDesign& design) {
+    root.AddComponent<TyreEffects>()->squealClip = Resources::Load<AudioClip>(kTyreSquealClip);
+    root.AddComponent<CrashEffects>();
+    root.AddComponent<EngineAudio>()->engineClip = Resources::Load<AudioClip>(kEngineClip);
+    root.AddComponent<GX_SirenLightWash>()->localPosition = {
+        0, design.cabinCenter.y + design.cabinSize.y / 2 + 0.45f, design.cabinCenter.z};
 }
 
 }  // namespace
@@ -64,6 +79,7 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     AddCarParts(engine, *root, design, shape);
     FitPartComponents(*root);
     auto* player = AddPlayerManager(engine, *root, design);
+    AddDrivingFeel(*root, design);
     auto* mods = root->AddComponent<GX_ModApplier>();
     root->AddComponent<DriveRecorder>();
     // Online, the owner streams the car to the other players (an offline car's view has no id): the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/driving/ChaseCameraFeel.h"
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_UICanvasManager.h"
 #include "game/driving/net/WireContract.h"
@@ -316,6 +317,7 @@ void GX_GameplayManager::FollowWithCamera(GameObject& car) {
     if (!chase) chase = view.AddComponent<ChaseCamera>();
     chase->SetTarget(&car);
     chase->Snap();
+    if (!view.GetComponent<ChaseCameraFeel>()) view.AddComponent<ChaseCameraFeel>();
     // The cars' horns and sirens are positioned sounds: someone must hear them from behind the car.
     if (!engine().FindObjectOfType<AudioListener>()) view.AddComponent<AudioListener>();
 }

@@ -25,7 +25,9 @@ bool ChaseCamera::WantedPose(Vector3& position, Quaternion& rotation) {
     Vector3 level{forward.x, 0, forward.z};
     if (level.SqrMagnitude() > 1e-4f) heading_ = level.Normalized();
     Vector3 base = t->transform().position();
-    position = base - heading_ * distance + Vector3::Up() * height;
+    Vector3 behind =
+        std::isfinite(yawOffset) ? Quaternion::AngleAxis(yawOffset, Vector3::Up()) * heading_ : heading_;
+    position = base - behind * distance + Vector3::Up() * height;
     Vector3 look = base + Vector3::Up() * lookHeight - position;
     rotation = Quaternion::LookRotation(look, Vector3::Up());
     return true;
@@ -36,6 +38,7 @@ void ChaseCamera::Snap() {
     Quaternion rotation;
     if (!WantedPose(position, rotation)) return;
     transform().SetPositionAndRotation(position, rotation);
+    appliedShake_ = {};
     placed_ = true;
 }
 
@@ -44,17 +47,22 @@ void ChaseCamera::OnAfterFrame() {
     Quaternion rotation;
     if (!WantedPose(position, rotation)) return;  // no target: stay where it is
     Transform& self = transform();
-    if (!placed_ || Vector3::Distance(self.position(), position) > snapDistance) {
+    Vector3 previous = self.position() - appliedShake_;
+    if (!placed_ || Vector3::Distance(previous, position) > snapDistance) {
         self.SetPositionAndRotation(position, rotation);
+        appliedShake_ = {};
         placed_ = true;
         return;
     }
     float dt = engine().time.deltaTime;
-    Vector3 eased = Vector3::Lerp(self.position(), position, Follow(positionDamping, dt));
+    Vector3 eased = Vector3::Lerp(previous, position, Follow(positionDamping, dt));
     // Always look at the target from where the camera now is, easing only how fast it turns.
     Vector3 look = target->transform().position() + Vector3::Up() * lookHeight - eased;
     Quaternion aim = look.SqrMagnitude() > 1e-6f ? Quaternion::LookRotation(look, Vector3::Up()) : rotation;
-    self.SetPositionAndRotation(eased, Quaternion::Slerp(self.rotation(), aim, Follow(rotationDamping, dt)));
+    Quaternion turned = Quaternion::Slerp(self.rotation(), aim, Follow(rotationDamping, dt));
+    Vector3 shake = shakeOffset.SqrMagnitude() < 100 ? turned * shakeOffset : Vector3{};
+    appliedShake_ = shake;
+    self.SetPositionAndRotation(eased + shake, turned);
 }
 
 }  // namespace gx

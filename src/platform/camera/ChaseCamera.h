@@ -20,6 +20,10 @@ public:
     float positionDamping = 5;  // per second; higher follows more tightly
     float rotationDamping = 7;
     float snapDistance = 60;  // a jump further than this is followed at once
+    // Degrees the place behind the target turns about it (positive: towards the target's right).
+    float yawOffset = 0;
+    // Added on top of the eased place, in the camera's own axes (a shake); never eased or kept.
+    Vector3 shakeOffset;
 
     void SetTarget(GameObject* object);
     // Puts the camera at its place behind the target now.
@@ -31,6 +35,7 @@ protected:
 private:
     bool WantedPose(Vector3& position, Quaternion& rotation);
     Vector3 heading_{0, 0, 1};  // last level forward of the target, kept while it points straight up or down
+    Vector3 appliedShake_;      // world offset added last frame, taken off before easing
     bool placed_ = false;
 };
 

@@ -9,7 +9,9 @@
 
 #include "platform/camera/QualitySettings.h"
 #include "platform/desktop/MeshBuilder.h"
+#include "platform/desktop/ParticleRenderer.h"
 #include "platform/desktop/RenderList.h"
+#include "platform/desktop/SkidMarkRenderer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -377,6 +379,8 @@ struct GlRenderer::Impl {
     std::unordered_map<const MeshData*, SharedMesh> sharedMeshes;
     int framesToSweep = 0;
     RenderStats stats;
+    SkidMarkRenderer skidMarks;
+    ParticleRenderer particles;
     int optionsAge = kOptionsRefreshFrames;
     bool shadowsOption = false, antiAliasingOption = true;
 
@@ -625,6 +629,7 @@ bool GlRenderer::Init(std::string& error) {
     s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
     glGenVertexArrays(1, &s.emptyVao);  // core profile draws need a bound vertex array
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    if (!s.skidMarks.Init(error) || !s.particles.Init(error)) return false;
     s.ready = true;
     return true;
 }
@@ -639,6 +644,8 @@ void GlRenderer::Shutdown() {
     s.scene.Destroy();
     s.picture.Destroy();
     s.shadow.Destroy();
+    s.skidMarks.Shutdown();
+    s.particles.Shutdown();
     glDeleteProgram(s.sceneProgram);
     glDeleteProgram(s.depthProgram);
     glDeleteProgram(s.skyProgram);
@@ -686,6 +693,9 @@ void GlRenderer::RenderScene(Engine& engine, int width, int height) {
     s.DrawSky(view);
     s.SetSceneUniforms(view, shadowed, shadowVp, texelWorld, profile);
     s.DrawScene(view, profile);
+    // Tyre marks and particles: after the scene, which they lie on and in front of.
+    s.stats.drawCalls += s.skidMarks.Draw(engine, view);
+    s.stats.drawCalls += s.particles.Draw(engine, view, s.list.hasSun ? s.list.sun.color : Vector3{});
     s.SweepSharedMeshes();
     glBindVertexArray(0);
     glUseProgram(0);

@@ -89,8 +89,8 @@ TEST_F(SynthesizedClipsTest, LoopsJoinWithoutAClick) {
         for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
         EXPECT_LE(std::fabs(s.front() - s.back()), largestStep * 1.5f + 1e-4f);
     }
-    EXPECT_GE(loops, 4);  // horn, siren, engine, menu theme
-    for (const char* name : {kHornClip, kSirenClip, kEngineClip, "music/menu_theme"})
+    EXPECT_GE(loops, 5);  // horn, siren, engine, tyre squeal, menu theme
+    for (const char* name : {kHornClip, kSirenClip, kEngineClip, kTyreSquealClip, "music/menu_theme"})
         EXPECT_TRUE(SynthesizedClips::IsLoop(name)) << name;
 }
 

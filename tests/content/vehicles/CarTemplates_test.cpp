@@ -182,7 +182,13 @@ TEST_F(CarTemplatesTest, HornAndSirenFlagsPlayTheCarsOwnLoops) {
     Frames(2);
     EXPECT_FALSE(horn->isPlaying());
     EXPECT_TRUE(siren->isPlaying());
-    EXPECT_EQ(At(*car, "All Audio Sources")->transform().childCount(), 2) << "no second horn or siren source";
+    Transform& sources = At(*car, "All Audio Sources")->transform();
+    int hornsAndSirens = 0;
+    for (int i = 0; i < sources.childCount(); ++i) {
+        const std::string& name = sources.GetChild(i).gameObject().name();
+        hornsAndSirens += name == "Horn Sound AudioSource" || name == "Siren Sound AudioSource" ? 1 : 0;
+    }
+    EXPECT_EQ(hornsAndSirens, 2) << "no second horn or siren source";
 }
 
 TEST_F(CarTemplatesTest, PoliceLightsFlashBlueAndRedInTurnWhileOnAndGoDarkWhenOff) {
