@@ -21,9 +21,10 @@ double LatencyHistogram::PercentileMs(double p) const {
 }
 
 void SimClient::Measure(std::span<const uint8_t> payload) {
-    if (!recording || payload.size() < sizeof(uint64_t)) return;
+    if (payload.size() < sizeof(uint64_t)) return;
     uint64_t sent = 0;
     std::memcpy(&sent, payload.data(), sizeof sent);
+    if (sent < recordFrom || sent >= recordUntil) return;
     received++;
     latency->Add(static_cast<double>(NowNanos() - sent) * 1e-9);
 }

@@ -43,8 +43,9 @@ public:
     virtual int Fd() const = 0;
     virtual void Stop() = 0;  // says goodbye, so the server is not left waiting for timeouts
 
-    // Measured only while recording is on.
-    bool recording = false;
+    // Only states stamped in [recordFrom, recordUntil) are measured, wherever they arrive.
+    uint64_t recordFrom = UINT64_MAX;
+    uint64_t recordUntil = 0;
     uint64_t received = 0;
     LatencyHistogram* latency = nullptr;
 
