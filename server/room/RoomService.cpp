@@ -122,13 +122,13 @@ void RoomService::ScheduleNextTick(double start, double work) {
     nextTickAt_ = start + interval;
 }
 
-// ENet takes at most 256 datagrams a call; a tick takes all that are waiting.
+// ENet takes at most 256 datagrams a call; a tick takes all that are waiting. Each call costs two
+// passes over every peer, so it is made again only when more is waiting.
 void RoomService::Receive() {
     ENetEvent event;
     for (int round = 0; round < kMaxReceiveRounds; ++round) {
-        int rc = guard_.Service(&event, 0);
-        if (rc <= 0 && !SocketReadable()) return;
-        DispatchEvents(event, rc);
+        DispatchEvents(event, guard_.Service(&event, 0));
+        if (!SocketReadable()) return;
     }
 }
 
