@@ -101,6 +101,7 @@ private:
 
 class BareSim final : public SimClient {
 public:
+    explicit BareSim(int group) : group_(group) {}
     ~BareSim() override {
         if (host_ != nullptr) enet_host_destroy(host_);
     }
@@ -109,7 +110,7 @@ public:
         host_ = enet_host_create(nullptr, 1, 2, 0, 0);
         ENetAddress a{};
         if (host_ == nullptr || !ResolveAddress(host, port, a, nullptr)) return false;
-        peer_ = enet_host_connect(host_, &a, 2, 0);
+        peer_ = enet_host_connect(host_, &a, 2, static_cast<uint32_t>(group_));
         return peer_ != nullptr;
     }
     bool Ready() const override { return connected_; }
@@ -139,6 +140,7 @@ public:
     }
 
 private:
+    int group_;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     bool connected_ = false;
@@ -151,6 +153,6 @@ std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
     return std::make_unique<RoomSim>(index, groupIndex, creator, std::move(roomReady));
 }
 
-std::unique_ptr<SimClient> MakeBareSim() { return std::make_unique<BareSim>(); }
+std::unique_ptr<SimClient> MakeBareSim(int groupIndex) { return std::make_unique<BareSim>(groupIndex); }
 
 }  // namespace gx

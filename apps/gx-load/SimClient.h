@@ -57,8 +57,8 @@ protected:
 // one networked car and streams it unreliably.
 std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
                                        std::shared_ptr<std::atomic<bool>> roomReady);
-// Straight to the bare forwarder.
-std::unique_ptr<SimClient> MakeBareSim();
+// Straight to the bare forwarder, which groups players by the index they connect with.
+std::unique_ptr<SimClient> MakeBareSim(int groupIndex);
 
 // Monotonic nanoseconds, shared by senders and receivers (one process).
 uint64_t NowNanos();
