@@ -15,7 +15,7 @@ namespace {
 // A batch stays within one datagram at ENet's default MTU, with room for its headers and acks.
 constexpr size_t kMaxBatchBytes = 1200;
 // Under load the ticks stretch to keep the service busy at most this share of the time.
-constexpr double kBusyShare = 0.5;
+constexpr double kBusyShare = 0.7;
 // 256 datagrams each: far more than a tick takes in, but a bound on one tick's work.
 constexpr int kMaxReceiveRounds = 64;
 
@@ -112,8 +112,9 @@ bool RoomService::WaitForTick(uint32_t timeoutMs) {
     return Now() >= nextTickAt_;
 }
 
-// Under load a tick's work (in CPU time: a busy machine's preemptions are not ours) grows, and the next tick waits longer so that the service stays busy at
-// most kBusyShare of the time: each player's datagram then carries more.
+// Under load a tick's work (in CPU time: a busy machine's preemptions are not ours) grows, and the next tick
+// waits longer so that the service stays busy at most kBusyShare of the time: each player's datagram then
+// carries more.
 void RoomService::ScheduleNextTick(double start, double work) {
     tickWork_ = tickWork_ == 0 ? work : 0.8 * tickWork_ + 0.2 * work;
     const double interval = std::clamp(tickWork_ / kBusyShare, settings_.flushMs * 1e-3,

@@ -48,7 +48,7 @@ struct RoomServiceSettings {
     ConnectionGuardSettings guard;
     // What is due to a client is held and sent as one packet per channel (a batch), so a client
     // gets one datagram per flush instead of one per message. After a flush the next one waits
-    // flushMs; under load longer, up to maxFlushMs, so that the service is busy at most half the
+    // flushMs; under load longer, up to maxFlushMs, so that the service is busy at most 70% of the
     // time. A message after a quiet spell goes out at once.
     double flushMs = 1.0;
     double maxFlushMs = 15.0;
@@ -70,8 +70,8 @@ public:
         uint64_t streamsDropped = 0;  // from a peer that does not own the object
         uint64_t violations = 0;      // senders dropped for malformed or over-limit traffic
         uint64_t packetsSent = 0;     // ENet packets handed to ENet, single messages or batches
-        uint64_t flushes = 0;          // ticks that sent something
-        double flushIntervalMs = 0;    // the current one, stretched under load
+        uint64_t flushes = 0;         // ticks that sent something
+        double flushIntervalMs = 0;   // the current one, stretched under load
     };
 
     explicit RoomService(RoomServiceSettings settings, LogSink log = StderrLogSink());

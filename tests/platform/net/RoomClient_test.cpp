@@ -200,8 +200,8 @@ TEST(RoomClientBatches, ABatchIsDeliveredInOrderAndAPauseHoldsItsRest) {
     FakeSession session;
     ASSERT_TRUE(session.connected);
     session.heard.onMaster = [&] { session.client.SetMessageQueueRunning(false); };
-    session.service.Send(Batch({EncodeMessage(msg::Welcome{}), EncodeMessage(msg::JoinedLobby{}),
-                                EncodeMessage(msg::LeftLobby{})}));
+    session.service.Send(Batch(
+        {EncodeMessage(msg::Welcome{}), EncodeMessage(msg::JoinedLobby{}), EncodeMessage(msg::LeftLobby{})}));
     ASSERT_TRUE(session.PumpUntil([&] { return !session.heard.lines.empty(); }));
     for (int i = 0; i < 20; ++i) session.client.Service();
     EXPECT_EQ(session.heard.lines, std::vector<std::string>{"master"});
@@ -211,7 +211,8 @@ TEST(RoomClientBatches, ABatchIsDeliveredInOrderAndAPauseHoldsItsRest) {
 }
 
 TEST(RoomClientBatches, AMalformedBatchEndsTheConnectionWithAReason) {
-    std::vector<uint8_t> badFraming = Batch({EncodeMessage(msg::Welcome{}), EncodeMessage(msg::JoinedLobby{})});
+    std::vector<uint8_t> badFraming =
+        Batch({EncodeMessage(msg::Welcome{}), EncodeMessage(msg::JoinedLobby{})});
     badFraming[1] += 3;  // the first length runs into the second message
     std::vector<uint8_t> truncated = EncodeMessage(msg::Welcome{});
     truncated.pop_back();
@@ -220,9 +221,9 @@ TEST(RoomClientBatches, AMalformedBatchEndsTheConnectionWithAReason) {
         std::vector<uint8_t> packet;
         const char* mentions;
     };
-    for (const Case& c : {Case{"bad framing", badFraming, "batch"},
-                          Case{"bad message inside", Batch({EncodeMessage(msg::JoinedLobby{}), truncated}),
-                               "type 64"}}) {
+    for (const Case& c :
+         {Case{"bad framing", badFraming, "batch"},
+          Case{"bad message inside", Batch({EncodeMessage(msg::JoinedLobby{}), truncated}), "type 64"}}) {
         SCOPED_TRACE(c.name);
         FakeSession session;
         ASSERT_TRUE(session.connected);
