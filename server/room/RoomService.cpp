@@ -15,7 +15,7 @@ namespace {
 // A batch stays within one datagram at ENet's default MTU, with room for its headers and acks.
 constexpr size_t kMaxBatchBytes = 1200;
 // Under load the ticks stretch to keep the service busy at most this share of the time.
-constexpr double kBusyShare = 0.7;
+constexpr double kBusyShare = 0.85;
 // 256 datagrams each: far more than a tick takes in, but a bound on one tick's work.
 constexpr int kMaxReceiveRounds = 64;
 

@@ -48,7 +48,7 @@ struct RoomServiceSettings {
     ConnectionGuardSettings guard;
     // What is due to a client is held and sent as one packet per channel (a batch), so a client
     // gets one datagram per flush instead of one per message. After a flush the next one waits
-    // flushMs; under load longer, up to maxFlushMs, so that the service is busy at most 70% of the
+    // flushMs; under load longer, up to maxFlushMs, so that the service is busy at most 85% of the
     // time. A message after a quiet spell goes out at once.
     double flushMs = 1.0;
     double maxFlushMs = 15.0;
