@@ -43,8 +43,9 @@ public:
     virtual int Fd() const = 0;
     virtual void Stop() = 0;  // says goodbye, so the server is not left waiting for timeouts
 
-    // Measured only while recording is on.
-    bool recording = false;
+    // Only states stamped in [recordFrom, recordUntil) are measured, wherever they arrive.
+    uint64_t recordFrom = UINT64_MAX;
+    uint64_t recordUntil = 0;
     uint64_t received = 0;
     LatencyHistogram* latency = nullptr;
 
@@ -56,8 +57,8 @@ protected:
 // one networked car and streams it unreliably.
 std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
                                        std::shared_ptr<std::atomic<bool>> roomReady);
-// Straight to the bare forwarder.
-std::unique_ptr<SimClient> MakeBareSim();
+// Straight to the bare forwarder, which groups players by the index they connect with.
+std::unique_ptr<SimClient> MakeBareSim(int groupIndex);
 
 // Monotonic nanoseconds, shared by senders and receivers (one process).
 uint64_t NowNanos();
