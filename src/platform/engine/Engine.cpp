@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
@@ -170,6 +171,8 @@ void Engine::ForEachObject(bool includeInactive, const std::function<bool(GameOb
 bool Engine::Runs(const Component* c) { return c->live_ && !c->destroying_; }
 
 void Engine::OnComponentAttached(Component* c) {
+    if (auto known = idleByType_.find(&typeid(*c)); known != idleByType_.end())
+        c->idleHooks_ |= known->second;
     StructureChanged();
     if (constructionDepth_ > 0) {
         constructed_.push_back(c);
@@ -369,7 +372,23 @@ const std::vector<Component*>& Engine::Snapshot() {
     return snapshot_;
 }
 
+// Every object of a type shares its hooks: what one showed idle is idle for all of them, including
+// the ones that have not run yet (disabled or inactive).
+void Engine::LearnIdleHooks(Component& c, uint8_t bit) {
+    uint8_t& known = idleByType_[&typeid(c)];
+    if (known & bit) return;
+    known |= bit;
+    idleLearned_ = true;
+}
+
 const std::vector<Component*>& Engine::PassComponents(PassList& list) {
+    if (idleLearned_) {
+        idleLearned_ = false;
+        for (Component* c : Snapshot())
+            if (auto known = idleByType_.find(&typeid(*c)); known != idleByType_.end())
+                c->idleHooks_ |= known->second;
+        for (PassList* p : {&physicsPass_, &framePass_, &afterFramePass_}) p->stale = true;
+    }
     if (list.version == structureVersion_ && !list.stale) return list.components;
     const std::vector<Component*>& all = Snapshot();
     list.components.clear();
@@ -391,7 +410,10 @@ void Engine::ForEachLive(PassList& list, F&& f) {
     for (Component* c : pass) {
         if (!Runs(c) || !c->firstFrameDone_) continue;
         f(*c);
-        if (c->idleHooks_ & list.idleBit) list.stale = true;
+        if (c->idleHooks_ & list.idleBit) {
+            list.stale = true;
+            LearnIdleHooks(*c, list.idleBit);
+        }
     }
     --passDepth_;
 }

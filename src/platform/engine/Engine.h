@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -132,6 +134,7 @@ private:
     };
     const std::vector<Component*>& Snapshot();
     const std::vector<Component*>& PassComponents(PassList& list);
+    void LearnIdleHooks(Component& c, uint8_t bit);
     template <class F>
     void ForEachLive(PassList& list, F&& f);
     void RunFirstFrames();
@@ -165,6 +168,8 @@ private:
     std::vector<Component*> firstFramePending_;  // components yet to get OnFirstFrame
     uint64_t firstFrameVersion_ = 0;
     int livePending_ = 0;  // live components yet to get OnFirstFrame
+    std::unordered_map<const std::type_info*, uint8_t> idleByType_;  // hooks each type leaves idle
+    bool idleLearned_ = false;  // a type's idle hook became known since the lists were built
     size_t passDepth_ = 0;
     double physicsAccumulator_ = 0;
     RoutineScheduler routines_;
