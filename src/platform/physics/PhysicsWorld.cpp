@@ -81,6 +81,9 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        // New pairs of moving objects are found in one tree-against-tree pass per step, rather than
+        // by one query for every object as it moves: with a hundred cars that is far cheaper.
+        broadphase.m_deferedcollide = true;
         matrix.fill(LayerMask::kEverything);
         gCompoundChildShapePairCallback = &ChildShapesCollide;
         gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
