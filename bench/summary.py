@@ -35,11 +35,17 @@ def bench(program, run, field="cpu_time"):
     return ("bench", program, run, field)
 
 
+def first_of(*sources):
+    return ("first",) + sources
+
+
 # figure, source, goal (operator and value, or None when the figure is only reported), unit
 FIGURES = [
     ("downstream per client, full room of 16 with traffic", summary("downstream_kbps_per_client"),
      ("<=", 64), "kbit/s"),
-    ("remote car pose error at 10% loss", summary("pose_error_cm_10pct_loss"), None, "cm"),
+    ("remote car pose error at 10% loss, 50 ms away (mean)",
+     first_of(bench("net_smooth", "BM_RemoteCarAtTenPercentLoss/50/iterations:1", "pos_mean_cm"),
+              summary("pose_error_cm_10pct_loss")), None, "cm"),
     ("4000 players per core at 20 Hz: p99 added latency", summary("p99_ms_4000"), ("<=", 20), "ms"),
     ("4000 players per core at 20 Hz: messages lost", summary("lost_4000"), ("==", 0), ""),
     ("1000 players per core at 20 Hz: p99 added latency", summary("p99_ms_1000"), ("<=", 2), "ms"),
@@ -96,6 +102,12 @@ def read_bench(directory, program):
 
 
 def measure(directory, source, summaries):
+    if source[0] == "first":
+        for alternative in source[1:]:
+            value = measure(directory, alternative, summaries)
+            if value is not None:
+                return value
+        return None
     if source[0] == "summary":
         return summaries.get(source[1])
     _, program, run_name, field = source
