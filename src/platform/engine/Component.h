@@ -58,7 +58,8 @@ protected:
     virtual void OnEnable() {}
     virtual void OnFirstFrame() {}
     // The base per-frame hooks mark themselves idle when first called, so the frame's passes skip the
-    // many components (shapes, lights, colliders) that never do anything in them.
+    // many components (shapes, lights, colliders) that never do anything in them. An override must
+    // therefore never call these base versions.
     virtual void OnFrame() { idleHooks_ |= kIdleFrame; }
     virtual void OnAfterFrame() { idleHooks_ |= kIdleAfterFrame; }
     virtual void OnPhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
