@@ -57,9 +57,12 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
-    virtual void OnPhysicsStep() {}
+    // The base per-frame hooks mark themselves idle when first called, so the frame's passes skip the
+    // many components (shapes, lights, colliders) that never do anything in them. An override must
+    // therefore never call these base versions.
+    virtual void OnFrame() { idleHooks_ |= kIdleFrame; }
+    virtual void OnAfterFrame() { idleHooks_ |= kIdleAfterFrame; }
+    virtual void OnPhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
     virtual void OnCollision(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
@@ -76,7 +79,9 @@ public:
 
 private:
     friend class GameObject;
+    enum : uint8_t { kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleAfterFrame = 4 };
     GameObject* owner_ = nullptr;
+    uint8_t idleHooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;  // OnCreate has run
     bool live_ = false;     // between OnEnable and OnDisable

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
@@ -170,6 +171,8 @@ void Engine::ForEachObject(bool includeInactive, const std::function<bool(GameOb
 bool Engine::Runs(const Component* c) { return c->live_ && !c->destroying_; }
 
 void Engine::OnComponentAttached(Component* c) {
+    if (auto known = idleByType_.find(&typeid(*c)); known != idleByType_.end())
+        c->idleHooks_ |= known->second;
     StructureChanged();
     if (constructionDepth_ > 0) {
         constructed_.push_back(c);
@@ -210,12 +213,18 @@ void Engine::RunCreatePasses(std::vector<Component*> fresh) {
 void Engine::UpdateLive(Component& c) {
     bool should = c.created_ && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy();
     if (should && !c.live_) {
-        c.live_ = true;
+        SetLive(c, true);
         c.OnEnable();
     } else if (!should && c.live_) {
-        c.live_ = false;
+        SetLive(c, false);
         c.OnDisable();
     }
+}
+
+void Engine::SetLive(Component& c, bool live) {
+    if (c.live_ == live) return;
+    c.live_ = live;
+    if (!c.firstFrameDone_) livePending_ += live ? 1 : -1;
 }
 
 void Engine::OnEnabledChanged(Component& c) {
@@ -363,17 +372,75 @@ const std::vector<Component*>& Engine::Snapshot() {
     return snapshot_;
 }
 
-// Calls `f` on every running component that existed when the pass began. Components created
-// during the pass start on a later one; removal is deferred to the end of the frame, so the
+// Every object of a type shares its hooks: what one showed idle is idle for all of them, including
+// the ones that have not run yet (disabled or inactive).
+void Engine::LearnIdleHooks(Component& c, uint8_t bit) {
+    uint8_t& known = idleByType_[&typeid(c)];
+    if (known & bit) return;
+    known |= bit;
+    idleLearned_ = true;
+}
+
+const std::vector<Component*>& Engine::PassComponents(PassList& list) {
+    if (idleLearned_) {
+        idleLearned_ = false;
+        for (Component* c : Snapshot())
+            if (auto known = idleByType_.find(&typeid(*c)); known != idleByType_.end())
+                c->idleHooks_ |= known->second;
+        for (PassList* p : {&physicsPass_, &framePass_, &afterFramePass_}) p->stale = true;
+    }
+    if (list.version == structureVersion_ && !list.stale) return list.components;
+    const std::vector<Component*>& all = Snapshot();
+    list.components.clear();
+    for (Component* c : all)
+        if (!(c->idleHooks_ & list.idleBit)) list.components.push_back(c);
+    list.version = structureVersion_;
+    list.stale = false;
+    return list.components;
+}
+
+// Calls `f` on every running component of `list` that existed when the pass began. Components
+// created during the pass start on a later one; removal is deferred to the end of the frame, so the
 // pointers stay valid.
 template <class F>
-void Engine::ForEachLive(F&& f) {
+void Engine::ForEachLive(PassList& list, F&& f) {
     if (passBuffers_.size() <= passDepth_) passBuffers_.emplace_back();
     std::vector<Component*>& pass = passBuffers_[passDepth_++];
-    pass = Snapshot();  // keeps its capacity: no allocation in a steady frame
-    for (Component* c : pass)
-        if (Runs(c) && c->firstFrameDone_) f(*c);
+    pass = PassComponents(list);  // keeps its capacity: no allocation in a steady frame
+    for (Component* c : pass) {
+        if (!Runs(c) || !c->firstFrameDone_) continue;
+        f(*c);
+        if (c->idleHooks_ & list.idleBit) {
+            list.stale = true;
+            LearnIdleHooks(*c, list.idleBit);
+        }
+    }
     --passDepth_;
+}
+
+// Only components still waiting for their first frame are visited; the list is rebuilt from the
+// snapshot when the hierarchy changes, so the order is the snapshot's.
+void Engine::RunFirstFrames() {
+    if (livePending_ <= 0) return;  // none of them runs yet
+    if (firstFrameVersion_ != structureVersion_) {
+        firstFramePending_.clear();
+        for (Component* c : Snapshot())
+            if (!c->firstFrameDone_) firstFramePending_.push_back(c);
+        firstFrameVersion_ = structureVersion_;
+    }
+    if (passBuffers_.size() <= passDepth_) passBuffers_.emplace_back();
+    std::vector<Component*>& pass = passBuffers_[passDepth_++];
+    pass = firstFramePending_;
+    for (Component* c : pass) {
+        if (!Runs(c) || c->firstFrameDone_) continue;
+        c->firstFrameDone_ = true;
+        --livePending_;
+        c->OnFirstFrame();
+    }
+    --passDepth_;
+    // A changed hierarchy may have freed some of them: then the list is rebuilt instead.
+    if (firstFrameVersion_ == structureVersion_)
+        std::erase_if(firstFramePending_, [](const Component* c) { return c->firstFrameDone_; });
 }
 
 void Engine::PhysicsSteps(float scaledDelta) {
@@ -385,7 +452,7 @@ void Engine::PhysicsSteps(float scaledDelta) {
         time.inPhysicsStep = true;
         time.deltaTime = time.fixedDeltaTime;
         time.fixedTime += step;
-        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        ForEachLive(physicsPass_, [](Component& c) { c.OnPhysicsStep(); });
         ForEachSystem([this](EngineSystem& s) { s.PhysicsStep(time.fixedDeltaTime); });
         ForEachSystem([](EngineSystem& s) { s.DispatchPhysicsEvents(); });
         routines_.ResumePhysicsWaits();
@@ -410,21 +477,11 @@ void Engine::Advance(double realSeconds) {
     PhysicsSteps(time.deltaTime);
     ProcessPendingLoad();  // the new scene's components get their first frame below
 
-    {
-        if (passBuffers_.size() <= passDepth_) passBuffers_.emplace_back();
-        std::vector<Component*>& pass = passBuffers_[passDepth_++];
-        pass = Snapshot();
-        for (Component* c : pass) {
-            if (!Runs(c) || c->firstFrameDone_) continue;
-            c->firstFrameDone_ = true;
-            c->OnFirstFrame();
-        }
-        --passDepth_;
-    }
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    RunFirstFrames();
+    ForEachLive(framePass_, [](Component& c) { c.OnFrame(); });
     routines_.ResumeFrameWaits();
     ForEachSystem([](EngineSystem& s) { s.Update(); });  // tweens, value watches, audio clocks
-    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    ForEachLive(afterFramePass_, [](Component& c) { c.OnAfterFrame(); });
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     routines_.ResumeEndOfFrameWaits();
     FlushDestroyQueue();  // last, so everything above saw a consistent world
@@ -440,7 +497,7 @@ void Engine::RunSeconds(double seconds, double frameSeconds) {
 }
 
 void Engine::Quit() {
-    ForEachLive([](Component& c) { c.OnQuit(); });
+    ForEachLive(quitPass_, [](Component& c) { c.OnQuit(); });
     platform_.RequestQuit();
 }
 
@@ -450,7 +507,7 @@ void Engine::FlushDestroyQueue() {
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {
             if (c->live_) {
-                c->live_ = false;
+                SetLive(*c, false);
                 c->OnDisable();
             }
             if (c->created_ && !c->destroyedCalled_) {
@@ -475,7 +532,7 @@ void Engine::FlushDestroyQueue() {
         for (GameObject* o : doomed)
             for (auto& c : o->components_)
                 if (c->live_) {
-                    c->live_ = false;
+                    SetLive(*c, false);
                     c->OnDisable();
                 }
         for (GameObject* o : doomed)

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -115,15 +117,27 @@ private:
     void EndConstruction();
     void RunCreatePasses(std::vector<Component*> fresh);
     void UpdateLive(Component& c);
+    void SetLive(Component& c, bool live);
     void StructureChanged() { ++structureVersion_; }
     void AddRoot(GameObject* o, Scene* scene);
     void RemoveRoot(GameObject* o);
     void MarkDestroy(GameObject& o);
 
     // frame plumbing
+    // The components one pass visits, in snapshot order, leaving out those whose hook is known idle.
+    struct PassList {
+        explicit PassList(uint8_t bit = 0) : idleBit(bit) {}
+        uint8_t idleBit;
+        std::vector<Component*> components;
+        uint64_t version = 0;  // the structure version it was built at
+        bool stale = true;     // a component turned out idle since
+    };
     const std::vector<Component*>& Snapshot();
+    const std::vector<Component*>& PassComponents(PassList& list);
+    void LearnIdleHooks(Component& c, uint8_t bit);
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(PassList& list, F&& f);
+    void RunFirstFrames();
     void PhysicsSteps(float scaledDelta);
     void ProcessPendingLoad();
     void DoLoad(int buildIndex);
@@ -147,6 +161,15 @@ private:
     uint64_t snapshotVersion_ = 0;
     std::vector<Component*> snapshot_;
     std::deque<std::vector<Component*>> passBuffers_;  // one per nesting level, reused every frame
+    PassList physicsPass_{Component::kIdlePhysicsStep};
+    PassList framePass_{Component::kIdleFrame};
+    PassList afterFramePass_{Component::kIdleAfterFrame};
+    PassList quitPass_;
+    std::vector<Component*> firstFramePending_;  // components yet to get OnFirstFrame
+    uint64_t firstFrameVersion_ = 0;
+    int livePending_ = 0;  // live components yet to get OnFirstFrame
+    std::unordered_map<const std::type_info*, uint8_t> idleByType_;  // hooks each type leaves idle
+    bool idleLearned_ = false;  // a type's idle hook became known since the lists were built
     size_t passDepth_ = 0;
     double physicsAccumulator_ = 0;
     RoutineScheduler routines_;

@@ -11,14 +11,14 @@ struct Slot {
 };
 
 struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so a zero id is null
+    std::vector<Slot> slots;  // slot 0 is never used, so a zero id is null
     std::vector<uint32_t> freeList;
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
-}
+// Constant-initialised: no guard on the hot path of every Ref, and it outlives every Object.
+constinit Registry gRegistry;
+
+Registry& registry() { return gRegistry; }
 
 }  // namespace
 
@@ -29,6 +29,7 @@ Object::Object() {
         index = r.freeList.back();
         r.freeList.pop_back();
     } else {
+        if (r.slots.empty()) r.slots.push_back({});
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back({});
     }

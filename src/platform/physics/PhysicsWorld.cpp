@@ -81,6 +81,9 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        // New pairs of moving objects are found in one tree-against-tree pass per step, rather than
+        // by one query for every object as it moves: with a hundred cars that is far cheaper.
+        broadphase.m_deferedcollide = true;
         matrix.fill(LayerMask::kEverything);
         gCompoundChildShapePairCallback = &ChildShapesCollide;
         gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
@@ -733,6 +736,7 @@ struct PhysicsWorld::Impl {
     std::vector<PendingEvent> deferred;  // ends of pairs whose collider went away
     std::vector<PendingEvent> delivering;
     Collision scratch;
+    btNodeStack nodeStack;  // reused by wheel-ray queries
 
     static inline thread_local const Impl* stepping = nullptr;
 };
@@ -847,6 +851,67 @@ bool PhysicsWorld::CastWheelRay(Vector3 from, Vector3 to, const btCollisionObjec
     btVector3 f = ToBt(from), t = ToBt(to);
     Impl::RayCallback cb(f, t, layerMask, false, exclude);
     impl_->world.rayTest(f, t, cb);
+    if (!cb.Found()) return false;
+    out.point = FromBt(cb.Point());
+    out.normal = FromBt(cb.bestNormal).Normalized();
+    out.fraction = cb.bestFraction;
+    out.object = cb.bestObject;
+    out.collider = cb.hit->collider;
+    return true;
+}
+
+namespace {
+struct GatherLeaves : btDbvt::ICollide {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    const btCollisionObject* exclude = nullptr;
+    uint32_t mask = 0;
+    void Process(const btDbvtNode* leaf) override {
+        const auto* o = static_cast<const btCollisionObject*>(
+            static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (o == exclude) return;
+        const PhysicsObjectTag* t = TagOf(o);
+        if (!t || t->kind == PhysicsObjectTag::Kind::Trigger) return;
+        if ((PhysicsWorld::Impl::BitsOf(*t) & mask) == 0) return;
+        out->push_back(o);
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::WheelRayCandidates::Holds(Vector3 from, Vector3 to) const {
+    auto inside = [this](Vector3 p) {
+        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+    };
+    return inside(from) && inside(to);
+}
+
+void PhysicsWorld::GatherWheelRayCandidates(Vector3 min, Vector3 max, const btCollisionObject* exclude,
+                                            uint32_t layerMask, WheelRayCandidates& out) {
+    Impl& s = *impl_;
+    out.min = min;
+    out.max = max;
+    out.step = steps_;
+    out.layerMask = layerMask;
+    out.exclude = exclude;
+    out.objects.clear();
+    GatherLeaves gather;
+    gather.out = &out.objects;
+    gather.exclude = exclude;
+    gather.mask = layerMask;
+    // The sets in the order, and each tree in the order, that the broadphase's own ray test walks.
+    btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+    for (btDbvt& set : s.broadphase.m_sets)
+        set.collideTVNoStackAlloc(set.m_root, volume, s.nodeStack, gather);
+}
+
+bool PhysicsWorld::CastWheelRay(Vector3 from, Vector3 to, const WheelRayCandidates& near, WheelRay& out) {
+    btVector3 f = ToBt(from), t = ToBt(to);
+    Impl::RayCallback cb(f, t, near.layerMask, false, near.exclude);
+    btTransform fromXf(btQuaternion::getIdentity(), f), toXf(btQuaternion::getIdentity(), t);
+    for (const btCollisionObject* o : near.objects) {
+        if (!cb.needsCollision(const_cast<btCollisionObject*>(o)->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromXf, toXf, const_cast<btCollisionObject*>(o),
+                                        o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
     if (!cb.Found()) return false;
     out.point = FromBt(cb.Point());
     out.normal = FromBt(cb.bestNormal).Normalized();

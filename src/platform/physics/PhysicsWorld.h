@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Math.h"
@@ -86,6 +87,19 @@ public:
     };
     bool CastWheelRay(Vector3 from, Vector3 to, const btCollisionObject* exclude, uint32_t layerMask,
                       WheelRay& out);
+    // The objects a car's wheel rays may hit in one step, found by one broadphase query around all
+    // of them; each ray then tests those only (same hits, in the same order, as CastWheelRay).
+    struct WheelRayCandidates {
+        Vector3 min, max;
+        uint64_t step = ~uint64_t{0};
+        uint32_t layerMask = 0;
+        const btCollisionObject* exclude = nullptr;
+        std::vector<const btCollisionObject*> objects;
+        bool Holds(Vector3 from, Vector3 to) const;
+    };
+    void GatherWheelRayCandidates(Vector3 min, Vector3 max, const btCollisionObject* exclude,
+                                  uint32_t layerMask, WheelRayCandidates& out);
+    bool CastWheelRay(Vector3 from, Vector3 to, const WheelRayCandidates& near, WheelRay& out);
 
     struct Impl;
 

@@ -88,7 +88,19 @@ void TrafficCar::SetNetworkPose(Vector3 position, Quaternion rotation, Vector3 v
     networkVelocity_ = velocity;
 }
 
+namespace {
+// While the way ahead is clear the ray that looks for the players' cars is cast on one step in
+// this many, the cars taking turns; once it has found something it is cast on every step.
+constexpr int kClearRayEvery = 3;
+}  // namespace
+
 TrafficCar::Ahead TrafficCar::Sense() const {
+    Ahead nearest = SenseTraffic();
+    SenseByRay(nearest);
+    return nearest;
+}
+
+TrafficCar::Ahead TrafficCar::SenseTraffic() const {
     Vector3 origin = transform().position();
     Vector3 forward = transform().forward();
     Vector3 right = transform().right();
@@ -101,17 +113,37 @@ TrafficCar::Ahead TrafficCar::Sense() const {
             continue;
         nearest = {ahead, other};
     }
-    // Everything else that drives (the players' cars) is found by a ray, once physics runs.
-    if (PhysicsWorld* world = engine().FindSystem<PhysicsWorld>()) {
-        RaycastHit hit;
-        uint32_t mask = LayerMask::Bit(LayerMask::kVehicle);
-        if (world->Raycast(origin + Vector3::Up() * sensorHeight, forward, nearest.distance, hit, mask))
-            nearest = {hit.distance, nullptr};
+    return nearest;
+}
+
+// Everything else that drives (the players' cars) is found by a ray, once physics runs.
+bool TrafficCar::SenseByRay(Ahead& nearest) const {
+    PhysicsWorld* world = engine().FindSystem<PhysicsWorld>();
+    if (!world) return false;
+    RaycastHit hit;
+    uint32_t mask = LayerMask::Bit(LayerMask::kVehicle);
+    Vector3 origin = transform().position() + Vector3::Up() * sensorHeight;
+    if (!world->Raycast(origin, transform().forward(), nearest.distance, hit, mask)) return false;
+    nearest = {hit.distance, nullptr};
+    return true;
+}
+
+TrafficCar::Ahead TrafficCar::SenseWhileDriving() {
+    Ahead nearest = SenseTraffic();
+    if (!rayClear_ || raySkips_ <= 0) {
+        rayClear_ = !SenseByRay(nearest);
+        raySkips_ = kClearRayEvery - 1;
+    } else {
+        --raySkips_;
     }
     return nearest;
 }
 
-void TrafficCar::OnEnable() { engine().System<TrafficRegistry>().Add(this); }
+void TrafficCar::OnEnable() {
+    engine().System<TrafficRegistry>().Add(this);
+    raySkips_ = static_cast<int>(id().index % kClearRayEvery);
+    rayClear_ = true;
+}
 
 void TrafficCar::OnDisable() {
     if (auto* registry = engine().FindSystem<TrafficRegistry>()) registry->Remove(this);
@@ -158,7 +190,7 @@ float TrafficCar::TargetSpeed(float obstacle) const {
 }
 
 void TrafficCar::Drive(float dt) {
-    Ahead ahead = ignoreObstaclesSeconds_ > 0 ? Ahead{lookAhead, nullptr} : Sense();
+    Ahead ahead = ignoreObstaclesSeconds_ > 0 ? Ahead{lookAhead, nullptr} : SenseWhileDriving();
     blocker_ = ahead.car;
     float target = TargetSpeed(ahead.distance);
     speed_ = target > speed_ ? MoveTowards(speed_, target, acceleration * dt)

@@ -63,6 +63,9 @@ private:
         const TrafficCar* car;  // the traffic car in the way, if that is what is nearest
     };
     Ahead Sense() const;
+    Ahead SenseTraffic() const;
+    bool SenseByRay(Ahead& nearest) const;
+    Ahead SenseWhileDriving();
     const RoadGraph* Graph();
     int PickNext(int node) const;
     float TargetSpeed(float obstacle) const;
@@ -78,6 +81,8 @@ private:
     float stuckSeconds_ = 0;
     float ignoreObstaclesSeconds_ = 0;
     const TrafficCar* blocker_ = nullptr;  // only compared, never followed: it may be gone
+    int raySkips_ = 0;                     // steps left before the next ray while the way was clear
+    bool rayClear_ = true;                 // the last ray found nothing
     Vector3 networkVelocity_;
     bool drivingEnabled_ = true;
     bool drivenLocally_ = true;

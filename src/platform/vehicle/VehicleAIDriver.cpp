@@ -110,8 +110,8 @@ void VehicleAIDriver::Gather() {
     if (useSetRoute_) {
         for (Vector3 p : setRoute_) points_.push_back({p, maximumSpeed});
     } else if (VehicleWaypointContainer* container = waypointsContainer.get()) {
-        for (VehicleWaypoint* wp : container->waypoints())
-            points_.push_back({wp->transform().position(), wp->targetSpeed});
+        for (const VehicleWaypointContainer::RoutePoint& p : container->route())
+            points_.push_back({p.position, p.targetSpeed});
     }
 }
 

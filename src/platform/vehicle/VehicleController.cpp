@@ -54,14 +54,21 @@ struct VehicleController::WheelState {
 };
 
 // The wheels' suspension rays go through the physics world so they see layers and skip triggers
-// and the car itself; which wheel asks is told by the hard point Bullet has just set.
+// and the car itself; which wheel asks is told by the hard point Bullet has just set. Bullet has
+// placed every wheel's ray before it casts the first, so one broadphase query per step around all
+// of them finds what they can hit.
 class VehicleController::Raycaster : public btVehicleRaycaster {
 public:
     Raycaster(VehicleController& car, PhysicsWorld& world) : car_(car), world_(world) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         PhysicsWorld::WheelRay ray;
-        if (!world_.CastWheelRay(FromBt(from), FromBt(to), car_.chassis_, mask, ray)) return nullptr;
+        Vector3 a = FromBt(from), b = FromBt(to);
+        if (near_.step != world_.stepCount() || near_.layerMask != mask || near_.exclude != car_.chassis_)
+            GatherNear(from, to);
+        bool hit = near_.Holds(a, b) ? world_.CastWheelRay(a, b, near_, ray)
+                                     : world_.CastWheelRay(a, b, car_.chassis_, mask, ray);
+        if (!hit) return nullptr;
         result.m_hitPointInWorld = ToBt(ray.point);
         result.m_hitNormalInWorld = ToBt(ray.normal);
         result.m_distFraction = ray.fraction;
@@ -80,8 +87,29 @@ public:
     uint32_t mask = LayerMask::kEverything;
 
 private:
+    void GatherNear(const btVector3& from, const btVector3& to) {
+        btVector3 lo = from, hi = from;
+        auto grow = [&](const btVector3& p) {
+            lo.setMin(p);
+            hi.setMax(p);
+        };
+        grow(to);
+        if (btRaycastVehicle* v = car_.vehicle_.get()) {
+            for (int i = 0; i < v->getNumWheels(); ++i) {
+                const btWheelInfo& w = v->getWheelInfo(i);
+                const btVector3& start = w.m_raycastInfo.m_hardPointWS;
+                grow(start);
+                grow(start +
+                     w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius));
+            }
+        }
+        btVector3 pad(0.01f, 0.01f, 0.01f);
+        world_.GatherWheelRayCandidates(FromBt(lo - pad), FromBt(hi + pad), car_.chassis_, mask, near_);
+    }
+
     VehicleController& car_;
     PhysicsWorld& world_;
+    PhysicsWorld::WheelRayCandidates near_;
 };
 
 // ---------------------------------------------------------------- set-up

@@ -1,5 +1,6 @@
 #include "platform/vehicle/VehicleWaypointContainer.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/vehicle/VehicleWaypoint.h"
 
@@ -12,6 +13,16 @@ const std::vector<VehicleWaypoint*>& VehicleWaypointContainer::waypoints() {
     for (size_t i = 0; same && i < refs_.size(); ++i) same = static_cast<bool>(refs_[i]);
     if (!same) Gather();
     return waypoints_;
+}
+
+const std::vector<VehicleWaypointContainer::RoutePoint>& VehicleWaypointContainer::route() {
+    const Time& now = engine().time;
+    if (now.frameCount == routeFrame_ && now.fixedTime == routeStep_) return route_;
+    routeFrame_ = now.frameCount;
+    routeStep_ = now.fixedTime;
+    route_.clear();
+    for (VehicleWaypoint* wp : waypoints()) route_.push_back({wp->transform().position(), wp->targetSpeed});
+    return route_;
 }
 
 void VehicleWaypointContainer::Gather() {

@@ -235,5 +235,47 @@ TEST_F(LifecycleTest, ASystemMadeDuringTheFrameJoinsOnTheNextFrame) {
     EXPECT_EQ(spawner.updates, 2);
 }
 
+// Only OnFrame of its own; the passes learn that its other per-frame hooks do nothing.
+class FrameOnly : public Component {
+public:
+    explicit FrameOnly(std::string label) : label_(std::move(label)) {}
+
+protected:
+    void OnFirstFrame() override { gLog.push_back(label_ + ":First"); }
+    void OnFrame() override { gLog.push_back(label_ + ":Frame"); }
+
+private:
+    std::string label_;
+};
+
+// Adds the hooks its base leaves alone.
+class FrameAndPhysics : public FrameOnly {
+public:
+    using FrameOnly::FrameOnly;
+
+protected:
+    void OnPhysicsStep() override { gLog.push_back("derived:Physics"); }
+    void OnAfterFrame() override { gLog.push_back("derived:After"); }
+};
+
+// Skipping the hooks a type leaves as the base no-op must never skip a hook some object does have:
+// not one of a derived type, nor one that was disabled while the others were learned.
+TEST_F(LifecycleTest, HooksLearnedIdleForOneTypeStillRunForOthersAndForLateStarters) {
+    engine->CreateObject("A")->AddComponent<FrameOnly>("base");
+    auto* waiting = engine->CreateObject("B")->AddComponent<Recorder>("waiting");
+    waiting->SetEnabled(false);
+    Frames(3);
+    Take();
+    engine->CreateObject("C")->AddComponent<FrameAndPhysics>("derived");
+    waiting->SetEnabled(true);
+    Take();
+    Frame();
+    Frame();  // with a physics step
+    EXPECT_EQ(Take(),
+              (Log{"waiting:First", "derived:First", "base:Frame", "waiting:Frame", "derived:Frame",
+                   "waiting:After", "derived:After", "waiting:Physics", "derived:Physics", "base:Frame",
+                   "waiting:Frame", "derived:Frame", "waiting:After", "derived:After"}));
+}
+
 }  // namespace
 }  // namespace gx::test

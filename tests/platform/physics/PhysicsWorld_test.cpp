@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -270,6 +271,54 @@ TEST_F(PhysicsWorldTest, RaycastFindsTheNearestHitWithinMaskAndSkipsTriggersUnle
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 3.5f));  // too short
     EXPECT_FALSE(world().Raycast({0, 0, 5}, {0, -1, 0}, 50));   // starts inside Near
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 50));    // no direction
+}
+
+// A car's wheel rays are tested against what one query around all of them gathered: every ray must
+// find what a ray through the whole world finds, skipping the car itself, triggers and masked layers.
+TEST_F(PhysicsWorldTest, WheelRaysAgainstGatheredCandidatesHitWhatWholeWorldRaysHit) {
+    Ground();
+    GameObject* car = Box("Car", {0, 1.5f, 0}, {2, 1, 4}, 1000);
+    car->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* crate = Box("Crate", {2, 0.25f, 0}, {1, 0.5f, 1}, 10);
+    crate->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* ball = engine->CreateObject("Ball");
+    ball->transform().SetPosition({-2, 0, 1});
+    ball->AddComponent<SphereCollider>(0.5f);
+    GameObject* zone = engine->CreateObject("Zone");
+    zone->transform().SetPosition({0, 0.5f, -1.5f});
+    zone->AddComponent<BoxCollider>(Vector3{4, 0.2f, 0.5f})->SetTrigger(true);
+    GameObject* masked = engine->CreateObject("Masked");
+    masked->transform().SetPosition({-2, 0.3f, -1});
+    masked->AddComponent<BoxCollider>(Vector3{1, 0.2f, 1});
+    masked->SetLayer(3);
+    for (int i = 0; i < 5; ++i) world().PhysicsStep(0.02f);  // still statics settle in the broadphase
+
+    const btCollisionObject* self = car->GetComponent<Rigidbody>()->bulletBody();
+    const uint32_t mask = ~LayerMask::Bit(3);
+    PhysicsWorld::WheelRayCandidates near;
+    world().GatherWheelRayCandidates({-3, -1, -3}, {3, 3, 3}, self, mask, near);
+    struct Case {
+        Vector3 from;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{0, 2.5f, 0}, "Ground"},      // through the car itself
+        {{2, 2.5f, 0}, "Crate"},       // another body
+        {{-2, 2.5f, 1}, "Ball"},       // a shape Bullet tests itself
+        {{0, 2.5f, -1.5f}, "Ground"},  // through the trigger
+        {{-2, 2.5f, -1}, "Ground"},    // through the masked layer
+    };
+    for (const Case& c : cases) {
+        Vector3 to = c.from + Vector3{0, -3, 0};
+        ASSERT_TRUE(near.Holds(c.from, to));
+        PhysicsWorld::WheelRay gathered, whole;
+        ASSERT_TRUE(world().CastWheelRay(c.from, to, near, gathered)) << c.expected;
+        ASSERT_TRUE(world().CastWheelRay(c.from, to, self, mask, whole)) << c.expected;
+        EXPECT_EQ(gathered.collider->gameObject().name(), c.expected);
+        EXPECT_EQ(gathered.collider, whole.collider);
+        EXPECT_FLOAT_EQ(gathered.fraction, whole.fraction);
+    }
+    EXPECT_FALSE(near.Holds({0, 2.5f, 0}, {0, -2, 0}));  // reaches below what was gathered
 }
 
 TEST_F(PhysicsWorldTest, CollidersBelowABodyMoveWithItAndKeepTheirOwnLayersForRays) {
