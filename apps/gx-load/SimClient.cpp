@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "GameStreams.h"
 #include "platform/net/EnetUtil.h"
 
 namespace gx {
@@ -32,10 +33,11 @@ namespace {
 
 class RoomSim final : public SimClient, RoomClientListener {
 public:
-    RoomSim(int index, int group, bool creator, std::shared_ptr<std::atomic<bool>> roomReady)
+    RoomSim(int index, int group, bool creator, std::shared_ptr<std::atomic<bool>> roomReady, bool gameStreams)
         : group_(group), creator_(creator), roomReady_(std::move(roomReady)) {
         client_.SetNickname("load" + std::to_string(index));
         client_.AddListener(this);
+        if (gameStreams) game_ = std::make_unique<GameStreams>(index, creator);
     }
 
     bool Start(const std::string& host, uint16_t port) override {
@@ -50,6 +52,14 @@ public:
         if (Ready()) client_.SendStream(viewId_, payload, false);
     }
     int Fd() const override { return client_.SocketFd(); }
+    int StreamGame() override {
+        if (!game_ || !Ready()) return 0;
+        auto due = game_->Tick(client_.ServerTime(), viewId_);
+        for (const auto& [view, frame] : due) client_.SendStream(view, frame, false);
+        if (!due.empty()) client_.Service();  // out now, as the game's frame would
+        return static_cast<int>(due.size());
+    }
+    uint64_t SocketBytes() const override { return client_.ReceivedSocketBytes(); }
     void Stop() override {
         client_.Disconnect();
         client_.Service();
@@ -87,7 +97,10 @@ private:
         wantJoin_ = true;
         retryAt_ = NowNanos() + 50'000'000;
     }
-    void OnStream(int32_t, int32_t, std::span<const uint8_t> payload) override { Measure(payload); }
+    void OnStream(int32_t, int32_t, std::span<const uint8_t> payload) override {
+        if (!game_) return Measure(payload);
+        if (recording) received++;  // game frames carry no send time
+    }
 
     RoomClient client_;
     int group_;
@@ -96,6 +109,7 @@ private:
     bool wantJoin_ = false;
     uint64_t retryAt_ = 0;
     int32_t viewId_ = 0;
+    std::unique_ptr<GameStreams> game_;
 };
 
 class BareSim final : public SimClient {
@@ -146,8 +160,8 @@ private:
 }  // namespace
 
 std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
-                                       std::shared_ptr<std::atomic<bool>> roomReady) {
-    return std::make_unique<RoomSim>(index, groupIndex, creator, std::move(roomReady));
+                                       std::shared_ptr<std::atomic<bool>> roomReady, bool gameStreams) {
+    return std::make_unique<RoomSim>(index, groupIndex, creator, std::move(roomReady), gameStreams);
 }
 
 std::unique_ptr<SimClient> MakeBareSim() { return std::make_unique<BareSim>(); }

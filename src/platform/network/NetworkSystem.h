@@ -29,7 +29,8 @@ public:
     void Update() override;
 
     RoomClient& client() const;
-    float sendRate = 20;  // stream messages per second
+    float sendRate = 20;       // stream messages per second of a view that changes
+    float keepAliveRate = 2;   // of one that stays the same (a car at rest)
 
     // Creates a networked object from a prefab for everyone in the room (locally when offline);
     // null when the client is in no room.
@@ -59,8 +60,7 @@ private:
 
     Engine& engine_;
     std::map<int32_t, Ref<NetworkView>> views_;
-    double nextSend_ = 0;
-    uint64_t sendTick_ = 0;
+    int64_t lastTick_ = -1;
     int32_t loadingLevel_ = -1;
     std::shared_ptr<struct AsyncOperation> pendingLoad_;
 };

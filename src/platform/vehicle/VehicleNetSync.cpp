@@ -4,24 +4,59 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/net/Wire.h"
+#include "platform/network/Stream.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace gx {
 namespace {
 
-void WriteVector(ByteWriter& w, Vector3 v) {
-    w.WriteF32(v.x);
-    w.WriteF32(v.y);
-    w.WriteF32(v.z);
+// Driving values: pedals in 8 bits, the steering wheel in 10.
+constexpr int kPedalBits = 8, kSteerBits = 10, kSpeedBits = 14, kSpinBits = 12;
+
+void SerializeVelocity(Stream& s, Vector3& v, float range, int bits) {
+    s.SerializeFixed(v.x, -range, range, bits);
+    s.SerializeFixed(v.y, -range, range, bits);
+    s.SerializeFixed(v.z, -range, range, bits);
 }
 
-bool ReadVector(ByteReader& r, Vector3& v) { return r.ReadF32(v.x) && r.ReadF32(v.y) && r.ReadF32(v.z); }
-
-bool InRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
+// One table for both directions, so the writer and the reader cannot drift apart.
+bool SerializeState(Stream& s, VehicleNetSync::State& st) {
+    bool reverse = st.direction < 0;
+    s.SerializeFixed(st.input.throttle, 0, 1, kPedalBits);
+    s.SerializeFixed(st.input.brake, 0, 1, kPedalBits);
+    s.SerializeFixed(st.input.steer, -1, 1, kSteerBits);
+    s.SerializeFixed(st.input.handbrake, 0, 1, kPedalBits);
+    s.Serialize(st.input.boost);
+    s.SerializeRanged(st.gear, 0, VehicleNetSync::kMaxGear);
+    s.Serialize(reverse);
+    s.Serialize(st.changingGear);
+    s.Serialize(st.engineRunning);
+    s.Serialize(st.canControl);
+    s.Serialize(st.lowBeam);
+    s.Serialize(st.highBeam);
+    s.SerializeRanged(st.indicators, 0, 3);
+    SerializeVelocity(s, st.angularVelocity, VehicleNetSync::kMaxSpin, kSpinBits);
+    s.SerializePosition(st.position);
+    s.SerializeRotation(st.rotation);
+    SerializeVelocity(s, st.velocity, VehicleNetSync::kMaxSpeed, kSpeedBits);
+    st.direction = reverse ? -1 : 1;
+    return s.ok();
+}
 
 }  // namespace
+
+void VehicleNetSync::WriteState(Stream& stream, const State& state) {
+    State copy = state;
+    SerializeState(stream, copy);
+}
+
+bool VehicleNetSync::ReadState(Stream& stream, State& state) {
+    State in;
+    if (!SerializeState(stream, in)) return false;
+    state = in;
+    return true;
+}
 
 void VehicleNetSync::OnCreate() {
     car_ = GetComponent<VehicleController>();
@@ -44,7 +79,7 @@ void VehicleNetSync::OnDisable() {
     if (VehicleController* c = car()) c->ReleaseInputSource(this);
 }
 
-void VehicleNetSync::Write(ByteWriter& w) const {
+void VehicleNetSync::Write(Stream& stream) const {
     State s;  // a car without a controller streams neutral driving values
     const Rigidbody* rb = body_.get();
     if (const VehicleController* c = car()) {
@@ -58,54 +93,19 @@ void VehicleNetSync::Write(ByteWriter& w) const {
         s.highBeam = c->highBeamHeadLightsOn;
         s.indicators = static_cast<int>(c->indicatorsOn);
     }
-    w.WriteF32(s.input.throttle);
-    w.WriteF32(s.input.brake);
-    w.WriteF32(s.input.steer);
-    w.WriteF32(s.input.handbrake);
-    w.WriteBool(s.input.boost);
-    w.WriteI32(s.gear);
-    w.WriteI32(s.direction);
-    w.WriteBool(s.changingGear);
-    w.WriteBool(s.engineRunning);
-    w.WriteBool(s.canControl);
-    w.WriteBool(s.lowBeam);
-    w.WriteBool(s.highBeam);
-    w.WriteU8(static_cast<uint8_t>(s.indicators));
-    WriteVector(w, rb ? rb->angularVelocity() : Vector3{});
-    WriteVector(w, transform().position());
-    Quaternion q = transform().rotation();
-    w.WriteF32(q.x);
-    w.WriteF32(q.y);
-    w.WriteF32(q.z);
-    w.WriteF32(q.w);
-    WriteVector(w, rb ? rb->velocity() : Vector3{});
-    WriteAppended(w);
+    if (rb) {
+        s.angularVelocity = rb->angularVelocity();
+        s.velocity = rb->velocity();
+    }
+    s.position = transform().position();
+    s.rotation = transform().rotation();
+    WriteState(stream, s);
+    WriteAppended(stream);
 }
 
-bool VehicleNetSync::Read(ByteReader& r) {
+bool VehicleNetSync::Read(Stream& stream) {
     State s;
-    uint8_t indicators = 0;
-    int32_t gear = 0, direction = 1;
-    bool ok = r.ReadF32(s.input.throttle) && r.ReadF32(s.input.brake) && r.ReadF32(s.input.steer) &&
-              r.ReadF32(s.input.handbrake) && r.ReadBool(s.input.boost) && r.ReadI32(gear) &&
-              r.ReadI32(direction) && r.ReadBool(s.changingGear) && r.ReadBool(s.engineRunning) &&
-              r.ReadBool(s.canControl) && r.ReadBool(s.lowBeam) && r.ReadBool(s.highBeam) &&
-              r.ReadU8(indicators) && ReadVector(r, s.angularVelocity) && ReadVector(r, s.position) &&
-              r.ReadF32(s.rotation.x) && r.ReadF32(s.rotation.y) && r.ReadF32(s.rotation.z) &&
-              r.ReadF32(s.rotation.w) && ReadVector(r, s.velocity);
-    if (!ok) return false;
-    float norm = std::sqrt(s.rotation.x * s.rotation.x + s.rotation.y * s.rotation.y +
-                           s.rotation.z * s.rotation.z + s.rotation.w * s.rotation.w);
-    bool valid = InRange(s.input.throttle, 0, 1) && InRange(s.input.brake, 0, 1) &&
-                 InRange(s.input.steer, -1, 1) && InRange(s.input.handbrake, 0, 1) && gear >= 0 &&
-                 gear < 64 && (direction == 1 || direction == -1) && indicators <= 3 && norm > 0.5f &&
-                 norm < 1.5f;
-    if (!valid) return false;
-    if (!ReadAppended(r)) return false;
-    s.gear = gear;
-    s.direction = direction;
-    s.indicators = indicators;
-    s.rotation = s.rotation.Normalized();
+    if (!ReadState(stream, s) || !ReadAppended(stream)) return false;
     target_ = s;
     hasTarget_ = true;
     receivedTime_ = engine().time.time;

@@ -17,16 +17,8 @@
 namespace gx {
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// A streamed pose that physics can take: finite, inside the world, at a traffic car's speed.
-bool Plausible(const wire::TrafficCarStream& s) {
-    Vector3 p{s.position.x, s.position.y, s.position.z}, v{s.velocity.x, s.velocity.y, s.velocity.z};
-    Quaternion q{s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w};
-    float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    return Finite(p) && Finite(v) && std::isfinite(norm) && norm > 0.25f && norm < 4 &&
-           p.Magnitude() < 1e5f && v.Magnitude() < 100;
-}
+// The wire keeps a pose finite and inside the world; a traffic car is also never this fast.
+bool Plausible(const wire::TrafficCarStream& s) { return s.velocity.Magnitude() < 100; }
 
 }  // namespace
 
@@ -77,22 +69,20 @@ void TrafficCarManagerNet::OnSerialize(Stream& stream) {
     if (!car) return;
     wire::TrafficCarStream s;
     if (stream.isWriting()) {
-        Vector3 p = transform().position(), v = car->velocity();
-        Quaternion q = transform().rotation();
-        s.position = {p.x, p.y, p.z};
-        s.rotation = {q.x, q.y, q.z, q.w};
-        s.velocity = {v.x, v.y, v.z};
-        s.Write(stream.writer());
+        s.position = transform().position();
+        s.rotation = transform().rotation();
+        s.velocity = car->velocity();
+        s.Write(stream);
         return;
     }
-    if (!s.Read(stream.reader())) return;
+    if (!s.Read(stream)) return;
     if (!Plausible(s)) {
         Log::Warning("traffic car ", name(), ": a streamed pose that no car can have was ignored");
         return;
     }
-    correctPlayerPos = {s.position.x, s.position.y, s.position.z};
-    correctPlayerRot = Quaternion{s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w}.Normalized();
-    currentVelocity = {s.velocity.x, s.velocity.y, s.velocity.z};
+    correctPlayerPos = s.position;
+    correctPlayerRot = s.rotation;
+    currentVelocity = s.velocity;
     updateTime = static_cast<float>(engine().time.time);
 }
 

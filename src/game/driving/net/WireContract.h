@@ -12,6 +12,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/net/Wire.h"
+#include "platform/network/Stream.h"
 
 namespace gx::wire {
 
@@ -85,19 +86,32 @@ inline constexpr int kMatchSceneIndex = 2;  // "City": the networked load that s
 inline constexpr const char* kPlayerCarsPath = "Player Cars/";
 
 // --- Object streams, in the order written ------------------------------------------------------
+// Bools are bits and ints varints; the other encodings are named at each stream.
 struct PlayerManagerStream {
     bool raceCompleted = false;
     int playerOrder = 0;
     bool readyToStart = false;
-    // Then the car's drift score, so that the others' score lists show it: the running combo's points
-    // and the banked total.
+    // Then a flag and, when it is set, the car's drift score, so that the others' score lists show
+    // it: the running combo's points and the banked total (floats). The owner sends the score with
+    // key frames and while it changes; a reader without it keeps the score it had.
     float currentDriftPoints = 0;
     float totalDriftPoints = 0;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    bool hasDrift = true;
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
+    bool Serialize(Stream& s);  // both directions, one table
 };
 
+// A flag, set on key frames only, and then the values: the parts change only in the garage, so
+// they travel at the keep-alive rate. Indices are varints; the tuning values are 16-bit fixed
+// point within the garage's bounds, the paint 8 bits a channel.
 struct ModApplierStream {
+    struct Bounds {
+        float lo, hi;
+    };
+    static constexpr Bounds kCamber{-45, 45}, kRim{0.1f, 5}, kOffset{-0.5f, 0.5f}, kDistance{0, 1},
+        kSpring{0, 1e6f};
+
     int spoiler = -1, neon = -1, siren = -1, wheel = -1;
     float frontCamber = 0, rearCamber = 0, rimSize = 0, wheelOffset = 0;
     float frontRideHeight = 0, rearRideHeight = 0;
@@ -105,24 +119,29 @@ struct ModApplierStream {
     int decal = -1;
     // Then the owner's stored body colour, (0, 0, 0, 0) for factory paint.
     Color paint;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    bool hasValues = true;
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
+    bool Serialize(Stream& s);  // both directions, one table
 };
 
-// Appended after the vehicle package's own synchronisation values.
+// Appended after the vehicle package's own synchronisation values; a bit each.
 struct VehicleSyncExtras {
     bool horn = false, sirenSound = false, sirenLights = false;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
 };
 
-// Traffic cars; sent unreliably.
+// Traffic cars; sent unreliably. Position in centimetres, rotation in 32 bits, velocity 14 bits an
+// axis.
 struct TrafficCarStream {
-    Vec3f position;
-    Quatf rotation;
-    Vec3f velocity;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    static constexpr float kMaxSpeed = 100;  // m/s an axis
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 velocity;
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
+    bool Serialize(Stream& s);  // both directions, one table
 };
 
 // --- Spawn points ------------------------------------------------------------------------------
