@@ -110,7 +110,9 @@ Figures Run(double latency) {
             const bool key = schedule.KeyFrameDue(t);
             Stream out = Stream::ForWriting(key);
             d.owner->Write(out);
-            if (schedule.Accept(out.bytes(), key, t)) {
+            Stream between = Stream::ForWriting(false);  // as the network system compares a key frame
+            if (key) d.owner->Write(between);
+            if (schedule.Accept(key ? between.ComparableBytes() : out.ComparableBytes(), key, t)) {
                 if (t >= kWarmup) {
                     updates++;
                     bytes += out.bytes().size();

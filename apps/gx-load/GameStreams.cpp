@@ -6,6 +6,7 @@
 #include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/driving/net/WireContract.h"
 #include "platform/network/NetworkView.h"
+#include "platform/network/PosePrediction.h"
 #include "platform/network/Stream.h"
 
 namespace gx {
@@ -123,7 +124,7 @@ GameStreams::GameStreams(int playerIndex, bool master) {
     }
 }
 
-std::vector<uint8_t> GameStreams::CarFrame(const LoopDriver& car, bool key) const {
+GameStreams::Frame GameStreams::CarFrame(View& car, bool key, double now) {
     // The car template's observed order: the player manager, the parts, the vehicle sync.
     Stream s = Stream::ForWriting(key);
     wire::PlayerManagerStream race{false, 0, true, 0, 0};
@@ -139,16 +140,31 @@ std::vector<uint8_t> GameStreams::CarFrame(const LoopDriver& car, bool key) cons
     parts.frontSpringDamper = parts.rearSpringDamper = 2500;
     parts.hasValues = key;
     parts.Write(s);
-    VehicleNetSync::WriteState(s, car.state());
+    // As VehicleNetSync::Write: a fresh state only when the copies' prediction fails.
+    const VehicleNetSync::State& actual = car.driver.state();
+    if (key || !car.hasSent || !VehicleNetSync::Predicts(car.sent, static_cast<float>(now - car.sentTime), actual)) {
+        car.sent = actual;
+        car.sentTime = now;
+        car.hasSent = true;
+    }
+    VehicleNetSync::WriteState(s, car.sent, static_cast<float>(now - car.sentTime));
     wire::VehicleSyncExtras{false, false, true}.Write(s);
-    return s.bytes();
+    return {s.bytes(), s.ComparableBytes()};
 }
 
-std::vector<uint8_t> GameStreams::TrafficFrame(const LoopDriver& car, bool key) {
+GameStreams::Frame GameStreams::TrafficFrame(View& car, bool key, double now) {
+    // As TrafficCarManagerNet::OnSerialize.
+    const VehicleNetSync::State& actual = car.driver.state();
+    if (key || !car.hasSent ||
+        !PosePredicted(car.sent.position, car.sent.rotation, car.sent.velocity, static_cast<float>(now - car.sentTime),
+                       actual.position, actual.rotation, actual.velocity)) {
+        car.sent = actual;
+        car.sentTime = now;
+        car.hasSent = true;
+    }
     Stream s = Stream::ForWriting(key);
-    wire::TrafficCarStream t{car.state().position, car.state().rotation, car.state().velocity};
-    t.Write(s);
-    return s.bytes();
+    wire::TrafficCarStream{car.sent.position, car.sent.rotation, car.sent.velocity}.Write(s);
+    return {s.bytes(), s.ComparableBytes()};
 }
 
 std::vector<std::pair<int32_t, std::vector<uint8_t>>> GameStreams::Tick(double now, int32_t carViewId) {
@@ -163,9 +179,11 @@ std::vector<std::pair<int32_t, std::vector<uint8_t>>> GameStreams::Tick(double n
         View& v = views_[i];
         v.driver.Advance(dt);
         if (v.id == 0 || !NetworkView::DueOnTick(static_cast<uint64_t>(tick), v.id, v.divider)) continue;
+        // As the network system: a key frame is compared by what the view writes between key frames.
         const bool key = v.schedule.KeyFrameDue(now);
-        std::vector<uint8_t> frame = i == 0 ? CarFrame(v.driver, key) : TrafficFrame(v.driver, key);
-        if (v.schedule.Accept(frame, key, now)) due.emplace_back(v.id, std::move(frame));
+        auto frame = i == 0 ? CarFrame(v, key, now) : TrafficFrame(v, key, now);
+        if (key) frame.second = (i == 0 ? CarFrame(v, false, now) : TrafficFrame(v, false, now)).second;
+        if (v.schedule.Accept(frame.second, key, now)) due.emplace_back(v.id, std::move(frame.first));
     }
     return due;
 }

@@ -52,9 +52,13 @@ private:
         int divider;
         LoopDriver driver;
         StreamSchedule schedule;
+        VehicleNetSync::State sent{};  // what the copies have, as the game's components keep it
+        double sentTime = 0;
+        bool hasSent = false;
     };
-    std::vector<uint8_t> CarFrame(const LoopDriver& car, bool key) const;
-    static std::vector<uint8_t> TrafficFrame(const LoopDriver& car, bool key);
+    using Frame = std::pair<std::vector<uint8_t>, std::vector<uint8_t>>;  // bytes, comparable bytes
+    static Frame CarFrame(View& car, bool key, double now);
+    static Frame TrafficFrame(View& car, bool key, double now);
 
     std::vector<View> views_;  // the car first, then the traffic
     int64_t lastTick_ = -1;

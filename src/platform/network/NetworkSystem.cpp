@@ -142,6 +142,13 @@ void NetworkSystem::OnLeftRoom(LeaveReason) {
     client().SetMessageQueueRunning(true);
 }
 
+Stream NetworkSystem::Write(NetworkView& view, bool keyFrame) {
+    Stream out = Stream::ForWriting(keyFrame);
+    for (auto& obs : view.observed)
+        if (Component* comp = obs.get()) comp->OnSerialize(out);
+    return out;
+}
+
 void NetworkSystem::SendStreams() {
     RoomClient& c = client();
     if (!c.InRoom() || c.OfflineMode() || sendRate <= 0) return;
@@ -160,10 +167,10 @@ void NetworkSystem::SendStreams() {
         StreamSchedule& schedule = view->schedule_;
         schedule.keepAliveSeconds = keepAliveRate > 0 ? 1.0 / keepAliveRate : 0;
         const bool key = schedule.KeyFrameDue(now);
-        Stream out = Stream::ForWriting(key);
-        for (auto& obs : view->observed)
-            if (Component* comp = obs.get()) comp->OnSerialize(out);
-        if (!schedule.Accept(out.bytes(), key, now)) continue;  // unchanged: the keep-alive will do
+        Stream out = Write(*view, key);
+        // A key frame is told from the next ones by what it writes between key frames.
+        const std::vector<uint8_t> comparable = key ? Write(*view, false).ComparableBytes() : out.ComparableBytes();
+        if (!schedule.Accept(comparable, key, now)) continue;  // no news: the keep-alive will do
         c.SendStream(id, out.bytes(), view->synchronization == NetworkView::Sync::Reliable);
     }
 }

@@ -15,6 +15,7 @@ class Engine;
 class GameObject;
 class NetworkView;
 class RoomClient;
+class Stream;
 
 // Ties the room client to the engine: services it every frame, routes remote calls to views,
 // builds the objects other clients create, sends the owned views' streams at the send rate, and
@@ -55,6 +56,7 @@ private:
     void OnLoadLevel(int32_t level) override;
     void OnLeftRoom(LeaveReason reason) override;
     void SendStreams();
+    static Stream Write(NetworkView& view, bool keyFrame);
     GameObject* Build(const std::string& prefabPath, Vector3 position, Quaternion rotation, int32_t viewId,
                       int32_t owner);
 

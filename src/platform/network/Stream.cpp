@@ -207,6 +207,20 @@ bool Stream::ReceiveRanged(int& v, int lo, int hi) {
     return true;
 }
 
+void Stream::SendVolatile(int v, int lo, int hi) {
+    const size_t from = bitCount_;
+    SendRanged(v, lo, hi);
+    volatile_.emplace_back(from, static_cast<int>(bitCount_ - from));
+}
+
+std::vector<uint8_t> Stream::ComparableBytes() const {
+    std::vector<uint8_t> out = bytes_;
+    for (const auto& [from, count] : volatile_)
+        for (size_t bit = from; bit < from + static_cast<size_t>(count); ++bit)
+            out[bit / 8] = static_cast<uint8_t>(out[bit / 8] & ~(1u << (bit % 8)));
+    return out;
+}
+
 void Stream::SendHalf(float v) { PutBits(ToHalf(v), 16); }
 
 bool Stream::ReceiveHalf(float& v) {

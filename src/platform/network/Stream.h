@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -49,6 +50,9 @@ public:
     void SendFixed(float v, float lo, float hi, int bits);
     void SendRanged(int v, int lo, int hi);  // clamped to [lo, hi]
     void SendVarUInt(uint32_t v);
+    // A ranged value that does not count as a change of the stream (how old the pose is): a frame
+    // that differs from the last one only there is still the same news.
+    void SendVolatile(int v, int lo, int hi);
 
     // False, leaving `v` as it was, once the data runs out or does not match; every later read fails
     // too, so a short or foreign stream never leaves a half-updated copy unnoticed.
@@ -65,6 +69,7 @@ public:
     bool ReceiveFixed(float& v, float lo, float hi, int bits);
     bool ReceiveRanged(int& v, int lo, int hi);
     bool ReceiveVarUInt(uint32_t& v);
+    bool ReceiveVolatile(int& v, int lo, int hi) { return ReceiveRanged(v, lo, hi); }
 
     // Writes on the owner, reads on a copy.
     template <class T>
@@ -93,6 +98,8 @@ public:
         return false;
     }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
+    // The written bytes with the volatile values cleared: what tells one frame from another.
+    std::vector<uint8_t> ComparableBytes() const;
 
 private:
     explicit Stream(bool keyFrame) : writing_(true), keyFrame_(keyFrame) {}
@@ -105,6 +112,7 @@ private:
     bool ok_ = true;
     std::vector<uint8_t> bytes_;  // written
     size_t bitCount_ = 0;         // written
+    std::vector<std::pair<size_t, int>> volatile_;  // written: first bit and count
     std::span<const uint8_t> in_;
     size_t bitPos_ = 0;  // read
 };

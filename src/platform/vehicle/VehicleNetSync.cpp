@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/network/PosePrediction.h"
 #include "platform/network/Stream.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -20,8 +21,11 @@ void SerializeVelocity(Stream& s, Vector3& v, float range, int bits) {
     s.SerializeFixed(v.z, -range, range, bits);
 }
 
+constexpr float kAgeStep = 0.01f;
+constexpr int kMaxAgeSteps = 63;
+
 // One table for both directions, so the writer and the reader cannot drift apart.
-bool SerializeState(Stream& s, VehicleNetSync::State& st) {
+bool SerializeState(Stream& s, VehicleNetSync::State& st, int& ageSteps) {
     bool reverse = st.direction < 0;
     s.SerializeFixed(st.input.throttle, 0, 1, kPedalBits);
     s.SerializeFixed(st.input.brake, 0, 1, kPedalBits);
@@ -40,22 +44,47 @@ bool SerializeState(Stream& s, VehicleNetSync::State& st) {
     s.SerializePosition(st.position);
     s.SerializeRotation(st.rotation);
     SerializeVelocity(s, st.velocity, VehicleNetSync::kMaxSpeed, kSpeedBits);
+    if (s.isWriting())
+        s.SendVolatile(ageSteps, 0, kMaxAgeSteps);
+    else
+        s.ReceiveVolatile(ageSteps, 0, kMaxAgeSteps);
     st.direction = reverse ? -1 : 1;
     return s.ok();
 }
 
-}  // namespace
-
-void VehicleNetSync::WriteState(Stream& stream, const State& state) {
-    State copy = state;
-    SerializeState(stream, copy);
+bool SameDriving(const VehicleNetSync::State& a, const VehicleNetSync::State& b) {
+    constexpr float kPedal = 0.1f, kSteer = 0.05f;
+    return std::fabs(a.input.throttle - b.input.throttle) <= kPedal &&
+           std::fabs(a.input.brake - b.input.brake) <= kPedal && std::fabs(a.input.steer - b.input.steer) <= kSteer &&
+           std::fabs(a.input.handbrake - b.input.handbrake) <= kPedal && a.input.boost == b.input.boost &&
+           a.gear == b.gear && a.direction == b.direction && a.changingGear == b.changingGear &&
+           a.engineRunning == b.engineRunning && a.canControl == b.canControl && a.lowBeam == b.lowBeam &&
+           a.highBeam == b.highBeam && a.indicators == b.indicators;
 }
 
-bool VehicleNetSync::ReadState(Stream& stream, State& state) {
+}  // namespace
+
+void VehicleNetSync::WriteState(Stream& stream, const State& state, float age) {
+    State copy = state;
+    int steps = static_cast<int>(std::lround(Clamp(age, 0.f, kMaxAge) / kAgeStep));
+    SerializeState(stream, copy, steps);
+}
+
+bool VehicleNetSync::ReadState(Stream& stream, State& state, float& age) {
     State in;
-    if (!SerializeState(stream, in)) return false;
+    int steps = 0;
+    if (!SerializeState(stream, in, steps)) return false;
     state = in;
+    age = static_cast<float>(steps) * kAgeStep;
     return true;
+}
+
+bool VehicleNetSync::Predicts(const State& sent, float elapsed, const State& actual) {
+    constexpr float kSpin = 0.3f;  // rad/s
+    return elapsed <= kMaxAge && SameDriving(sent, actual) &&
+           Vector3::Distance(sent.angularVelocity, actual.angularVelocity) <= kSpin &&
+           PosePredicted(sent.position, sent.rotation, sent.velocity, elapsed, actual.position, actual.rotation,
+                         actual.velocity);
 }
 
 void VehicleNetSync::OnCreate() {
@@ -79,9 +108,8 @@ void VehicleNetSync::OnDisable() {
     if (VehicleController* c = car()) c->ReleaseInputSource(this);
 }
 
-void VehicleNetSync::Write(Stream& stream) const {
+VehicleNetSync::State VehicleNetSync::Current() const {
     State s;  // a car without a controller streams neutral driving values
-    const Rigidbody* rb = body_.get();
     if (const VehicleController* c = car()) {
         s.input = c->input;
         s.gear = c->currentGear;
@@ -93,22 +121,34 @@ void VehicleNetSync::Write(Stream& stream) const {
         s.highBeam = c->highBeamHeadLightsOn;
         s.indicators = static_cast<int>(c->indicatorsOn);
     }
-    if (rb) {
+    if (const Rigidbody* rb = body_.get()) {
         s.angularVelocity = rb->angularVelocity();
         s.velocity = rb->velocity();
     }
     s.position = transform().position();
     s.rotation = transform().rotation();
-    WriteState(stream, s);
+    return s;
+}
+
+void VehicleNetSync::Write(Stream& stream) {
+    const State actual = Current();
+    const double now = engine().time.time;
+    if (stream.isKeyFrame() || !hasSent_ || !Predicts(sent_, static_cast<float>(now - sentTime_), actual)) {
+        sent_ = actual;
+        sentTime_ = now;
+        hasSent_ = true;
+    }
+    WriteState(stream, sent_, static_cast<float>(now - sentTime_));
     WriteAppended(stream);
 }
 
 bool VehicleNetSync::Read(Stream& stream) {
     State s;
-    if (!ReadState(stream, s) || !ReadAppended(stream)) return false;
+    float age = 0;
+    if (!ReadState(stream, s, age) || !ReadAppended(stream)) return false;
     target_ = s;
     hasTarget_ = true;
-    receivedTime_ = engine().time.time;
+    receivedTime_ = engine().time.time - age;  // a repeated state is predicted from when it was taken
     if (VehicleController* c = car(); c && !isMine_) {
         c->engineRunning = s.engineRunning;
         c->canControl = s.canControl;

@@ -17,9 +17,14 @@ class VehicleController;
 //
 // Stream, in order: throttle, brake, steer, handbrake, nitrous, gear, direction, changing gear,
 // engine running, controllable, low beam, high beam, indicators, angular velocity; then world
-// position, world rotation and rigid-body velocity; then whatever WriteAppended adds (the game's
-// horn and siren flags). Driving values take 8 to 10 bits, velocities 12 to 14 bits an axis, flags a
-// bit each, the position centimetres and the rotation 32 bits.
+// position, world rotation and rigid-body velocity; then the age of that state (10 ms steps); then
+// whatever WriteAppended adds (the game's horn and siren flags). Driving values take 8 to 10 bits,
+// velocities 12 to 14 bits an axis, flags a bit each, the position centimetres and the rotation 32
+// bits.
+//
+// The owner sends a fresh state only when the copies' prediction from the last one (its pose moved
+// on by its velocity, the same driving values) no longer holds, and on key frames; otherwise it
+// repeats the last state with its age, which the network system sees as no change.
 class VehicleNetSync : public Component, public IVehicleInputSource {
 public:
     static constexpr float kMaxSpeed = 100;  // m/s an axis; faster is sent as this
@@ -42,9 +47,13 @@ public:
         Quaternion rotation;
         Vector3 velocity;
     };
-    static void WriteState(Stream& stream, const State& state);
+    static constexpr float kMaxAge = 0.63f;  // seconds
+    // `age`: seconds since the state was taken.
+    static void WriteState(Stream& stream, const State& state, float age = 0);
     // False, with `state` unchanged, when the data is short or out of range.
-    static bool ReadState(Stream& stream, State& state);
+    static bool ReadState(Stream& stream, State& state, float& age);
+    // Whether a copy that has `sent`, taken `elapsed` seconds ago, still shows `actual` closely enough.
+    static bool Predicts(const State& sent, float elapsed, const State& actual);
 
     float snapDistance = 15;       // metres
     float smoothing = 10;          // share of the gap closed per second
@@ -54,7 +63,7 @@ public:
     bool isMine() const { return isMine_; }
     void SetIsMine(bool mine);
 
-    void Write(Stream& stream) const;
+    void Write(Stream& stream);
     // False, with nothing changed, when the data is short or out of range.
     bool Read(Stream& stream);
 
@@ -76,6 +85,7 @@ protected:
 
 private:
     VehicleController* car() const;
+    State Current() const;
     void Follow(float dt);
 
     Ref<VehicleController> car_;
@@ -84,6 +94,9 @@ private:
     bool hasTarget_ = false;
     State target_;
     double receivedTime_ = 0;
+    State sent_;  // owner: the state the copies have, and when it was taken
+    double sentTime_ = 0;
+    bool hasSent_ = false;
 };
 
 }  // namespace gx

@@ -185,21 +185,21 @@ TEST(StreamTest, MalformedDataFailsAndLeavesTheValueAsItWas) {
 
 TEST(StreamScheduleTest, AViewAtRestSendsItsKeepAliveAndAChangingOneEveryTick) {
     StreamSchedule schedule;  // 0.5 s keep-alive
-    constexpr double kTick = 0.05;
+    constexpr double kTick = 0.0625;  // 16 a second, exact in binary: no drift in the key frames' times
     auto run = [&](double from, double to, bool changing) {
         int sent = 0;
         uint8_t counter = 0;
         for (double t = from; t < to - 1e-9; t += kTick) {
             const bool key = schedule.KeyFrameDue(t);
-            std::vector<uint8_t> frame = {key ? uint8_t(0xEE) : uint8_t(0), changing ? ++counter : uint8_t(0)};
+            std::vector<uint8_t> frame = {changing ? ++counter : uint8_t(0)};
             sent += schedule.Accept(frame, key, t) ? 1 : 0;
         }
         return sent;
     };
-    EXPECT_EQ(run(0, 1, false), 2 + 1 + 2) << "two key frames, the first change and its two repeats";
+    EXPECT_EQ(run(0, 1, false), 2 + 2) << "two key frames, the first of them repeated twice";
     EXPECT_EQ(run(1, 3, false), 4) << "at rest: 2 a second";
-    EXPECT_EQ(run(3, 5, true), 40) << "moving: every tick";
-    EXPECT_EQ(run(5, 7, false), 4 + 1 + 2) << "stopping: the last change and its repeats, then the keep-alive";
+    EXPECT_EQ(run(3, 5, true), 32) << "moving: every tick";
+    EXPECT_EQ(run(5, 7, false), 4 + 2) << "stopping: the last change and its repeats, then the keep-alive";
 }
 
 }  // namespace

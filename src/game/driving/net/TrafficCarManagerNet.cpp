@@ -9,6 +9,7 @@
 #include "platform/net/RoomClient.h"
 #include "platform/network/NetworkSystem.h"
 #include "platform/network/NetworkView.h"
+#include "platform/network/PosePrediction.h"
 #include "platform/network/Stream.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficCar.h"
@@ -72,7 +73,15 @@ void TrafficCarManagerNet::OnSerialize(Stream& stream) {
         s.position = transform().position();
         s.rotation = transform().rotation();
         s.velocity = car->velocity();
-        s.Write(stream);
+        const double now = engine().time.time;
+        if (stream.isKeyFrame() || !hasSent_ ||
+            !PosePredicted(sent_.position, sent_.rotation, sent_.velocity, static_cast<float>(now - sentTime_),
+                           s.position, s.rotation, s.velocity)) {
+            sent_ = s;
+            sentTime_ = now;
+            hasSent_ = true;
+        }
+        sent_.Write(stream);
         return;
     }
     if (!s.Read(stream)) return;
@@ -80,10 +89,12 @@ void TrafficCarManagerNet::OnSerialize(Stream& stream) {
         Log::Warning("traffic car ", name(), ": a streamed pose that no car can have was ignored");
         return;
     }
+    // The same pose again is the owner saying it still holds: keep predicting from its first reading.
+    const bool repeated = s.position == correctPlayerPos && s.rotation == correctPlayerRot && s.velocity == currentVelocity;
     correctPlayerPos = s.position;
     correctPlayerRot = s.rotation;
     currentVelocity = s.velocity;
-    updateTime = static_cast<float>(engine().time.time);
+    if (!repeated) updateTime = static_cast<float>(engine().time.time);
 }
 
 void TrafficCarManagerNet::OnPhysicsStep() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/driving/net/WireContract.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -17,7 +18,9 @@ class TrafficCar;
 // Shares a traffic car in an online room: the master drives it and streams its pose unreliably;
 // every other client pulls its copy toward the streamed pose, predicting with the streamed velocity,
 // and snaps it into place when it is far off. When the master changes, the new one drives on from
-// where the car stands. Does nothing in single-player play.
+// where the car stands. Does nothing in single-player play. While the copies' prediction (the last
+// pose moved on by its velocity) holds, the owner repeats that pose, which the network system sends
+// only at its keep-alive rate; a copy keeps predicting from the time it first read a pose.
 class TrafficCarManagerNet : public Component {
 public:
     static constexpr float kSnapDistance = 15;
@@ -55,6 +58,10 @@ private:
 
     Ref<NetworkView> view_;
     bool active_ = false;
+    // Owner: the pose the copies have, repeated while their prediction from it holds.
+    wire::TrafficCarStream sent_;
+    double sentTime_ = 0;
+    bool hasSent_ = false;
 };
 
 }  // namespace gx
