@@ -33,7 +33,7 @@ LoopDriver::Route BlockRoute(int index, float cruise, float cornerSpeed) {
 
 LoopDriver::LoopDriver(const Route& route, float startShare, uint32_t seed) : route_(route) {
     s_ = Length() * startShare;
-    speed_ = route.cornerSpeed;
+    speed_ = route.cruise;  // already under way
     wobblePhase_ = static_cast<float>(seed % 628) / 100.f;
     Advance(0);
 }
