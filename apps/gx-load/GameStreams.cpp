@@ -121,14 +121,16 @@ GameStreams::GameStreams(int playerIndex, bool master) {
     for (int n = 0; n < kTrafficCars; ++n) {
         views_.push_back({TrafficCarManagerNet::kFirstViewId + n, TrafficCarManagerNet::kSendDivider,
                           LoopDriver(BlockRoute(n * 7 + 3, 11, 5), 0.13f * n, 31u * n + 5), {}});
+        views_.back().schedule.keepAliveSeconds = 1.0 / TrafficCarManagerNet::kKeepAliveRate;
     }
 }
 
 GameStreams::Frame GameStreams::CarFrame(View& car, bool key, double now) {
     // The car template's observed order: the player manager, the parts, the vehicle sync.
     Stream s = Stream::ForWriting(key);
+    const bool slow = key && wire::CarriesSlowValues(++car.keyFrames);
     wire::PlayerManagerStream race{false, 0, true, 0, 0};
-    race.hasDrift = key;
+    race.hasDrift = slow;
     race.Write(s);
     wire::ModApplierStream parts;
     parts.spoiler = 1;
@@ -138,7 +140,7 @@ GameStreams::Frame GameStreams::CarFrame(View& car, bool key, double now) {
     parts.frontRideHeight = parts.rearRideHeight = 0.2f;
     parts.frontSpringForce = parts.rearSpringForce = 35000;
     parts.frontSpringDamper = parts.rearSpringDamper = 2500;
-    parts.hasValues = key;
+    parts.hasValues = slow;
     parts.Write(s);
     // As VehicleNetSync::Write: a fresh state only when the copies' prediction fails.
     const VehicleNetSync::State& actual = car.driver.state();

@@ -55,6 +55,7 @@ private:
         VehicleNetSync::State sent{};  // what the copies have, as the game's components keep it
         double sentTime = 0;
         bool hasSent = false;
+        int keyFrames = 0;
     };
     using Frame = std::pair<std::vector<uint8_t>, std::vector<uint8_t>>;  // bytes, comparable bytes
     static Frame CarFrame(View& car, bool key, double now);

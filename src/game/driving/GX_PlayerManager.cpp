@@ -355,7 +355,7 @@ void GX_PlayerManager::OnSerialize(Stream& stream) {
             sentTotalDrift_ = totalDriftPoints;
             driftRepeats_ = kDriftRepeats;
         }
-        state.hasDrift = stream.isKeyFrame() || driftRepeats_ > 0;
+        state.hasDrift = (stream.isKeyFrame() && wire::CarriesSlowValues(++keyFrames_)) || driftRepeats_ > 0;
         if (driftRepeats_ > 0) --driftRepeats_;
         state.Write(stream);
         return;

@@ -124,6 +124,7 @@ private:
     // The drift score last written to the stream, and how many more writes repeat it after a change.
     float sentCurrentDrift_ = 0, sentTotalDrift_ = 0;
     int driftRepeats_ = 0;
+    int keyFrames_ = 0;
 };
 
 }  // namespace gx

@@ -167,7 +167,7 @@ void GX_ModApplier::OnSerialize(Stream& stream) {
                                   frontHeight,     rearHeight,     frontSpringForce, rearSpringForce,
                                   frontSpringDamp, rearSpringDamp, decalIndex,       bodyColor};
     if (stream.isWriting()) {
-        values.hasValues = stream.isKeyFrame();  // the parts travel at the keep-alive rate
+        values.hasValues = stream.isKeyFrame() && wire::CarriesSlowValues(++keyFrames_);
         values.Write(stream);
         return;
     }

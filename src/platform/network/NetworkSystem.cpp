@@ -165,7 +165,8 @@ void NetworkSystem::SendStreams() {
             !view->isMine() || !NetworkView::DueOnTick(static_cast<uint64_t>(tick), id, view->sendDivider))
             continue;
         StreamSchedule& schedule = view->schedule_;
-        schedule.keepAliveSeconds = keepAliveRate > 0 ? 1.0 / keepAliveRate : 0;
+        const float rate = view->keepAliveRate > 0 ? view->keepAliveRate : keepAliveRate;
+        schedule.keepAliveSeconds = rate > 0 ? 1.0 / rate : 0;
         const bool key = schedule.KeyFrameDue(now);
         Stream out = Write(*view, key);
         // A key frame is told from the next ones by what it writes between key frames.

@@ -33,6 +33,7 @@ public:
     Sync synchronization = Sync::Unreliable;
     std::vector<Ref<Component>> observed;  // OnSerialize order
     int sendDivider = 1;                   // streams on every n-th send of the network system
+    float keepAliveRate = 0;               // key frames a second while unchanged; 0: the system's
     // Whether the view streams on send tick `tick`: views at a fraction of the rate take turns, by
     // id, so the load stays even.
     static bool DueOnTick(uint64_t tick, int32_t viewId, int divider);

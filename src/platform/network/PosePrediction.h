@@ -9,7 +9,7 @@ namespace gx {
 struct PoseTolerance {
     float position = 0.1f;        // metres
     float rotationDegrees = 1.5f;
-    float velocity = 0.5f;        // m/s
+    float velocity = 1.0f;        // m/s; the position tolerance is what shows
 };
 
 inline bool PosePredicted(Vector3 sentPosition, Quaternion sentRotation, Vector3 sentVelocity, float elapsed,

@@ -79,11 +79,30 @@ bool VehicleNetSync::ReadState(Stream& stream, State& state, float& age) {
     return true;
 }
 
+VehicleNetSync::State VehicleNetSync::Extrapolate(const State& state, float age) {
+    State out = state;
+    const float spin = state.angularVelocity.Magnitude();
+    if (spin * age < 1e-5f) {
+        out.position = state.position + state.velocity * age;
+        return out;
+    }
+    // A steady turn: the velocity swings round with the body; the midpoint's heading carries the car.
+    const Vector3 axis = state.angularVelocity * (1 / spin);
+    const Quaternion turn = Quaternion::AngleAxis(spin * age * kRad2Deg, axis);
+    const Quaternion halfway = Quaternion::AngleAxis(spin * age * 0.5f * kRad2Deg, axis);
+    out.rotation = (turn * state.rotation).Normalized();
+    out.velocity = turn * state.velocity;
+    out.position = state.position + (halfway * state.velocity) * age;
+    return out;
+}
+
 bool VehicleNetSync::Predicts(const State& sent, float elapsed, const State& actual) {
     constexpr float kSpin = 0.3f;  // rad/s
-    return elapsed <= kMaxAge && SameDriving(sent, actual) &&
-           Vector3::Distance(sent.angularVelocity, actual.angularVelocity) <= kSpin &&
-           PosePredicted(sent.position, sent.rotation, sent.velocity, elapsed, actual.position, actual.rotation,
+    if (elapsed > kMaxAge || !SameDriving(sent, actual) ||
+        Vector3::Distance(sent.angularVelocity, actual.angularVelocity) > kSpin)
+        return false;
+    const State seen = Extrapolate(sent, elapsed);
+    return PosePredicted(seen.position, seen.rotation, seen.velocity, 0, actual.position, actual.rotation,
                          actual.velocity);
 }
 
@@ -172,28 +191,28 @@ void VehicleNetSync::Follow(float dt) {
     Rigidbody* rb = body_.get();
     float age = static_cast<float>(
         Clamp(static_cast<float>(engine().time.time - receivedTime_), 0.f, maxExtrapolation));
-    Vector3 predicted = target_.position + target_.velocity * age;
+    const State predicted = Extrapolate(target_, age);
     Transform& t = transform();
     Vector3 position = rb ? rb->position() : t.position();
-    if (Vector3::Distance(position, predicted) > snapDistance) {
-        t.SetPositionAndRotation(predicted, target_.rotation);
+    if (Vector3::Distance(position, predicted.position) > snapDistance) {
+        t.SetPositionAndRotation(predicted.position, predicted.rotation);
         if (rb) {
-            rb->SetVelocity(target_.velocity);
-            rb->SetAngularVelocity(target_.angularVelocity);
+            rb->SetVelocity(predicted.velocity);
+            rb->SetAngularVelocity(predicted.angularVelocity);
         }
         return;
     }
     float a = Clamp01(smoothing * dt);
-    Vector3 next = position + (predicted - position) * a;
-    Quaternion rotation = Quaternion::Slerp(rb ? rb->rotation() : t.rotation(), target_.rotation, a);
+    Vector3 next = position + (predicted.position - position) * a;
+    Quaternion rotation = Quaternion::Slerp(rb ? rb->rotation() : t.rotation(), predicted.rotation, a);
     if (!rb) {
         t.SetPositionAndRotation(next, rotation);
         return;
     }
     rb->MovePosition(next);
     rb->MoveRotation(rotation);
-    rb->SetVelocity(Vector3::Lerp(rb->velocity(), target_.velocity, a));
-    rb->SetAngularVelocity(Vector3::Lerp(rb->angularVelocity(), target_.angularVelocity, a));
+    rb->SetVelocity(Vector3::Lerp(rb->velocity(), predicted.velocity, a));
+    rb->SetAngularVelocity(Vector3::Lerp(rb->angularVelocity(), predicted.angularVelocity, a));
 }
 
 }  // namespace gx

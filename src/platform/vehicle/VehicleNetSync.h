@@ -23,7 +23,7 @@ class VehicleController;
 // bits.
 //
 // The owner sends a fresh state only when the copies' prediction from the last one (its pose moved
-// on by its velocity, the same driving values) no longer holds, and on key frames; otherwise it
+// on by its velocity and turned by its angular velocity, the same driving values) no longer holds, and on key frames; otherwise it
 // repeats the last state with its age, which the network system sees as no change.
 class VehicleNetSync : public Component, public IVehicleInputSource {
 public:
@@ -52,6 +52,8 @@ public:
     static void WriteState(Stream& stream, const State& state, float age = 0);
     // False, with `state` unchanged, when the data is short or out of range.
     static bool ReadState(Stream& stream, State& state, float& age);
+    // Where a state is `age` seconds on, moving and turning as it did: what the copies show.
+    static State Extrapolate(const State& state, float age);
     // Whether a copy that has `sent`, taken `elapsed` seconds ago, still shows `actual` closely enough.
     static bool Predicts(const State& sent, float elapsed, const State& actual);
 

@@ -98,6 +98,46 @@ TEST_F(VehicleNetSyncTest, MalformedStreamsAreRefusedAndChangeNothing) {
     EXPECT_EQ(copySync->receivedPosition(), kept);
 }
 
+TEST(VehicleNetSyncPredictionTest, ASteadyCarNeedsNoUpdateAndAnyChangeTheCopiesWouldMissDoes) {
+    VehicleNetSync::State sent;
+    sent.position = {10, 0.5f, 20};
+    sent.velocity = {0, 0, 15};
+    sent.input.throttle = 0.4f;
+    VehicleNetSync::State turning = sent;
+    turning.angularVelocity = {0, 0.6f, 0};
+    turning.input.steer = 0.3f;
+
+    struct Case {
+        const char* what;
+        const VehicleNetSync::State& from;
+        float elapsed;
+        void (*change)(VehicleNetSync::State&);
+        bool predicted;
+    };
+    const Case cases[] = {
+        {"straight on", sent, 0.3f, [](VehicleNetSync::State&) {}, true},
+        {"round a steady bend", turning, 0.3f, [](VehicleNetSync::State&) {}, true},
+        {"a little more throttle", sent, 0.1f, [](VehicleNetSync::State& s) { s.input.throttle += 0.05f; }, true},
+        {"steering turned", sent, 0.1f, [](VehicleNetSync::State& s) { s.input.steer = 0.2f; }, false},
+        {"headlights on", sent, 0.1f, [](VehicleNetSync::State& s) { s.lowBeam = true; }, false},
+        {"pushed sideways", sent, 0.1f, [](VehicleNetSync::State& s) { s.position.x += 0.3f; }, false},
+        {"braking hard", sent, 0.1f, [](VehicleNetSync::State& s) { s.velocity.z -= 2; }, false},
+        {"longer than an age can say", sent, 0.7f, [](VehicleNetSync::State&) {}, false},
+    };
+    for (const Case& c : cases) {
+        VehicleNetSync::State actual = VehicleNetSync::Extrapolate(c.from, c.elapsed);
+        c.change(actual);
+        EXPECT_EQ(VehicleNetSync::Predicts(c.from, c.elapsed, actual), c.predicted) << c.what;
+    }
+    // The bend is predicted as a turn, not a straight line: after 0.3 s the car has turned 10 degrees.
+    VehicleNetSync::State bend = VehicleNetSync::Extrapolate(turning, 0.3f);
+    EXPECT_NEAR(Quaternion::Angle(bend.rotation, turning.rotation), 0.18f * kRad2Deg, 0.1f);
+    EXPECT_NEAR(bend.velocity.Magnitude(), 15, 1e-3f);
+    VehicleNetSync::State straight = sent;
+    straight.position = sent.position + sent.velocity * 0.3f;
+    EXPECT_FALSE(VehicleNetSync::Predicts(turning, 0.3f, straight)) << "a car that stopped turning";
+}
+
 TEST_F(VehicleNetSyncTest, TheOwnerIsNeverMovedByItsOwnComponent) {
     Vector3 before = owner->transform().position();
     Stream w = Stream::ForWriting();

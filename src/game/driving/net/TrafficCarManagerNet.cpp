@@ -59,6 +59,7 @@ void TrafficCarManagerNet::OnFirstFrame() {
         view->observed.emplace_back(this);
     view->synchronization = NetworkView::Sync::Unreliable;
     view->sendDivider = kSendDivider;
+    view->keepAliveRate = kKeepAliveRate;
     view_ = view;
     correctPlayerPos = transform().position();
     correctPlayerRot = transform().rotation();

@@ -34,6 +34,8 @@ public:
     // A car streams at half the network send rate, so thirty of them stay within the room
     // service's message budget.
     static constexpr int kSendDivider = 2;
+    // A traffic car keeps to its lane, so its copies predict it well: one key frame a second will do.
+    static constexpr float kKeepAliveRate = 1;
 
     Ref<TrafficCar> trafficCar;
     Ref<Rigidbody> rb;

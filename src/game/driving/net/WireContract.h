@@ -87,13 +87,19 @@ inline constexpr const char* kPlayerCarsPath = "Player Cars/";
 
 // --- Object streams, in the order written ------------------------------------------------------
 // Bools are bits and ints varints; the other encodings are named at each stream.
+
+// Values that rarely change go with every n-th key frame (every 2 s at the keep-alive rate), counted
+// by the writer: `keyFrames` is how many key frames it has written, this one included.
+inline constexpr int kSlowValuesEvery = 4;
+inline bool CarriesSlowValues(int keyFrames) { return keyFrames % kSlowValuesEvery == 1; }
 struct PlayerManagerStream {
     bool raceCompleted = false;
     int playerOrder = 0;
     bool readyToStart = false;
     // Then a flag and, when it is set, the car's drift score, so that the others' score lists show
-    // it: the running combo's points and the banked total (floats). The owner sends the score with
-    // key frames and while it changes; a reader without it keeps the score it had.
+    // it: the running combo's points and the banked total (floats). The owner sends the score while
+    // it changes and with the key frames that carry slow values; a reader without it keeps the score
+    // it had.
     float currentDriftPoints = 0;
     float totalDriftPoints = 0;
     bool hasDrift = true;
@@ -102,8 +108,8 @@ struct PlayerManagerStream {
     bool Serialize(Stream& s);  // both directions, one table
 };
 
-// A flag, set on key frames only, and then the values: the parts change only in the garage, so
-// they travel at the keep-alive rate. Indices are varints; the tuning values are 16-bit fixed
+// A flag, set on the key frames that carry slow values, and then the values: the parts change only
+// in the garage. Indices are varints; the tuning values are 16-bit fixed
 // point within the garage's bounds, the paint 8 bits a channel.
 struct ModApplierStream {
     struct Bounds {
