@@ -25,7 +25,19 @@ bool BareForwarder::Start(size_t maxPeers, std::string* error) {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
+    maxGroups_ = maxPeers;
     return true;
+}
+
+void BareForwarder::Join(ENetPeer* peer, uint32_t group) {
+    if (group >= maxGroups_) {  // more groups than peers: not a load client of ours
+        enet_peer_reset(peer);
+        return;
+    }
+    if (groups_.size() <= group) groups_.resize(group + 1);
+    groups_[group].push_back(peer);
+    peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(group));
+    KeepThrottleOpen(peer);
 }
 
 void BareForwarder::Service(uint32_t timeoutMs) {
@@ -33,11 +45,7 @@ void BareForwarder::Service(uint32_t timeoutMs) {
     int rc = enet_host_service(host_, &event, timeoutMs);
     while (rc > 0) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            size_t group = connected_++ / groupSize_;
-            if (groups_.size() <= group) groups_.resize(group + 1);
-            groups_[group].push_back(event.peer);
-            event.peer->data = reinterpret_cast<void*>(group);
-            KeepThrottleOpen(event.peer);
+            Join(event.peer, event.data);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             auto& members = groups_[reinterpret_cast<size_t>(event.peer->data)];
             std::erase(members, event.peer);

@@ -9,11 +9,13 @@
 namespace gx {
 
 // The yardstick for the room service: an ENet host that relays each packet to the other peers
-// of its group (peers grouped by connection order), with no protocol, rooms or checks at all.
+// of its group (the number each peer connects with), with no protocol, rooms or checks at all.
 class BareForwarder {
 public:
-    explicit BareForwarder(size_t groupSize) : groupSize_(groupSize) {}
+    BareForwarder() = default;
     ~BareForwarder();
+    BareForwarder(const BareForwarder&) = delete;
+    BareForwarder& operator=(const BareForwarder&) = delete;
 
     bool Start(size_t maxPeers, std::string* error);
     uint16_t Port() const { return port_; }
@@ -21,10 +23,11 @@ public:
     uint64_t Relayed() const { return relayed_; }
 
 private:
-    size_t groupSize_;
+    void Join(ENetPeer* peer, uint32_t group);
+
     ENetHost* host_ = nullptr;
     uint16_t port_ = 0;
-    size_t connected_ = 0;
+    size_t maxGroups_ = 0;
     std::vector<std::vector<ENetPeer*>> groups_;
     uint64_t relayed_ = 0;
 };

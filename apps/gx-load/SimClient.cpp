@@ -22,9 +22,10 @@ double LatencyHistogram::PercentileMs(double p) const {
 }
 
 void SimClient::Measure(std::span<const uint8_t> payload) {
-    if (!recording || payload.size() < sizeof(uint64_t)) return;
+    if (payload.size() < sizeof(uint64_t)) return;
     uint64_t sent = 0;
     std::memcpy(&sent, payload.data(), sizeof sent);
+    if (sent < recordFrom || sent >= recordUntil) return;
     received++;
     latency->Add(static_cast<double>(NowNanos() - sent) * 1e-9);
 }
@@ -99,7 +100,8 @@ private:
     }
     void OnStream(int32_t, int32_t, std::span<const uint8_t> payload) override {
         if (!game_) return Measure(payload);
-        if (recording) received++;  // game frames carry no send time
+        // Game frames carry no send time: counted by when they arrive.
+        if (const uint64_t t = NowNanos(); t >= recordFrom && t < recordUntil) received++;
     }
 
     RoomClient client_;
@@ -114,6 +116,7 @@ private:
 
 class BareSim final : public SimClient {
 public:
+    explicit BareSim(int group) : group_(group) {}
     ~BareSim() override {
         if (host_ != nullptr) enet_host_destroy(host_);
     }
@@ -122,7 +125,7 @@ public:
         host_ = enet_host_create(nullptr, 1, 2, 0, 0);
         ENetAddress a{};
         if (host_ == nullptr || !ResolveAddress(host, port, a, nullptr)) return false;
-        peer_ = enet_host_connect(host_, &a, 2, 0);
+        peer_ = enet_host_connect(host_, &a, 2, static_cast<uint32_t>(group_));
         return peer_ != nullptr;
     }
     bool Ready() const override { return connected_; }
@@ -152,6 +155,7 @@ public:
     }
 
 private:
+    int group_;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     bool connected_ = false;
@@ -164,6 +168,6 @@ std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
     return std::make_unique<RoomSim>(index, groupIndex, creator, std::move(roomReady), gameStreams);
 }
 
-std::unique_ptr<SimClient> MakeBareSim() { return std::make_unique<BareSim>(); }
+std::unique_ptr<SimClient> MakeBareSim(int groupIndex) { return std::make_unique<BareSim>(groupIndex); }
 
 }  // namespace gx

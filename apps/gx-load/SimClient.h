@@ -48,8 +48,9 @@ public:
     // What its socket has received, UDP and IP headers included.
     virtual uint64_t SocketBytes() const { return 0; }
 
-    // Measured only while recording is on.
-    bool recording = false;
+    // Only states stamped in [recordFrom, recordUntil) are measured, wherever they arrive.
+    uint64_t recordFrom = UINT64_MAX;
+    uint64_t recordUntil = 0;
     uint64_t received = 0;
     LatencyHistogram* latency = nullptr;
 
@@ -60,9 +61,10 @@ protected:
 // Through the room service: one room per group, the first member creates it, each member owns
 // one networked car and streams it unreliably.
 std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
-                                       std::shared_ptr<std::atomic<bool>> roomReady, bool gameStreams = false);
-// Straight to the bare forwarder.
-std::unique_ptr<SimClient> MakeBareSim();
+                                       std::shared_ptr<std::atomic<bool>> roomReady,
+                                       bool gameStreams = false);
+// Straight to the bare forwarder, which groups players by the index they connect with.
+std::unique_ptr<SimClient> MakeBareSim(int groupIndex);
 
 // Monotonic nanoseconds, shared by senders and receivers (one process).
 uint64_t NowNanos();

@@ -114,6 +114,16 @@ int main(int argc, char** argv) {
         ->add_option("--silence-timeout-ms", room.guard.silenceTimeoutMs,
                      "A player who sends nothing this long is dropped (and a room's master handed over)")
         ->capture_default_str();
+    limits
+        ->add_option("--flush-ms", room.flushMs,
+                     "Shortest time between two sends to a player; what is due in between goes as one packet")
+        ->check(CLI::Range(0.0, 1000.0))
+        ->capture_default_str();
+    limits
+        ->add_option("--max-flush-ms", room.maxFlushMs,
+                     "Longest time between two sends to a player, the time a loaded server stretches to")
+        ->check(CLI::Range(0.0, 1000.0))
+        ->capture_default_str();
     limits->add_option("--chat-max-message", chat.maxMessageLength, "Characters in a chat line")
         ->capture_default_str();
     limits->add_option("--chat-history", chat.defaultHistory, "Chat lines sent on subscribe by default")

@@ -1,6 +1,9 @@
 #include "room/RoomService.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <ctime>
 
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
@@ -9,7 +12,20 @@ namespace gx {
 
 namespace {
 
+// A batch stays within one datagram at ENet's default MTU, with room for its headers and acks.
+constexpr size_t kMaxBatchBytes = 1200;
+// Under load the ticks stretch to keep the service busy at most this share of the time.
+constexpr double kBusyShare = 0.5;
+// 256 datagrams each: far more than a tick takes in, but a bound on one tick's work.
+constexpr int kMaxReceiveRounds = 64;
+
 std::string Quote(const std::string& s) { return QuoteForLog(s); }
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 bool Matches(const Properties& have, const Properties& expected) {
     for (const auto& [key, value] : expected) {
@@ -67,10 +83,61 @@ bool RoomService::Start(std::string* error) {
     return true;
 }
 
+// The service runs in ticks: take in everything that came, handle it, flush. After a tick that sent
+// something it sleeps, even through traffic, until the next may send: what arrives would only wait
+// in the outboxes, and every look at the socket costs ENet a pass over all its peers. Otherwise it
+// wakes on the first datagram, so a message after a quiet spell goes out at once.
 void RoomService::Service(uint32_t timeoutMs) {
-    if (host_ == nullptr) return;
+    if (host_ == nullptr || !WaitForTick(timeoutMs)) return;
+    const double start = Now();
+    const double cpuStart = ThreadCpuSeconds();
+    Receive();
+    DropGuarded();
+    FlushLobbyUpdates();
+    CheckHandshakes();
+    if (Flush()) ScheduleNextTick(start, ThreadCpuSeconds() - cpuStart);
+}
+
+// True when a tick is due: after the wait for the next one, or for traffic or the caller's timeout.
+bool RoomService::WaitForTick(uint32_t timeoutMs) {
+    const double now = Now();
+    const bool early = nextTickAt_ > now;
+    const double wait = early ? std::min(timeoutMs * 1e-3, nextTickAt_ - now) : timeoutMs * 1e-3;
+    if (wait > 0) {
+        pollfd fd{static_cast<int>(host_->socket), POLLIN, 0};
+        const auto nanos = static_cast<int64_t>(wait * 1e9);
+        timespec ts{static_cast<time_t>(nanos / 1'000'000'000), static_cast<long>(nanos % 1'000'000'000)};
+        ppoll(&fd, early ? 0 : 1, &ts, nullptr);
+    }
+    return Now() >= nextTickAt_;
+}
+
+// Under load a tick's work (in CPU time: a busy machine's preemptions are not ours) grows, and the next tick waits longer so that the service stays busy at
+// most kBusyShare of the time: each player's datagram then carries more.
+void RoomService::ScheduleNextTick(double start, double work) {
+    tickWork_ = tickWork_ == 0 ? work : 0.8 * tickWork_ + 0.2 * work;
+    const double interval = std::clamp(tickWork_ / kBusyShare, settings_.flushMs * 1e-3,
+                                       std::max(settings_.flushMs, settings_.maxFlushMs) * 1e-3);
+    stats_.flushIntervalMs = interval * 1e3;
+    nextTickAt_ = start + interval;
+}
+
+// ENet takes at most 256 datagrams a call; a tick takes all that are waiting. Each call costs two
+// passes over every peer, so it is made again only when more is waiting.
+void RoomService::Receive() {
     ENetEvent event;
-    int rc = guard_.Service(&event, timeoutMs);
+    for (int round = 0; round < kMaxReceiveRounds; ++round) {
+        DispatchEvents(event, guard_.Service(&event, 0));
+        if (!SocketReadable()) return;
+    }
+}
+
+bool RoomService::SocketReadable() const {
+    pollfd fd{static_cast<int>(host_->socket), POLLIN, 0};
+    return poll(&fd, 1, 0) > 0;
+}
+
+void RoomService::DispatchEvents(ENetEvent& event, int rc) {
     while (rc > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
@@ -88,10 +155,18 @@ void RoomService::Service(uint32_t timeoutMs) {
         }
         rc = enet_host_check_events(host_, &event);
     }
-    DropGuarded();
-    FlushLobbyUpdates();
-    CheckHandshakes();
+}
+
+bool RoomService::Flush() {
+    const bool any = !dirty_.empty();
+    for (uint32_t id : dirty_) {
+        auto it = clients_.find(id);  // ids are never reused, so a gone client is simply missing
+        if (it != clients_.end()) ReleaseAll(*it->second);
+    }
+    dirty_.clear();
     enet_host_flush(host_);
+    if (any) stats_.flushes++;
+    return any;
 }
 
 void RoomService::Shutdown() {
@@ -102,6 +177,7 @@ void RoomService::Shutdown() {
     for (auto& [id, c] : clients_) {
         if (c->closing) continue;
         Send(*c, bytes);
+        ReleaseAll(*c);
         enet_peer_disconnect_later(c->peer, static_cast<uint32_t>(DisconnectReason::ServerShutdown));
         c->closing = true;
     }
@@ -725,6 +801,7 @@ void RoomService::Drop(Client& c, DisconnectReason reason, const std::string& de
     std::string message = ToString(reason);
     if (!detail.empty()) message += ": " + detail;
     Send(c, EncodeMessage(msg::Refused{reason, message}));
+    ReleaseAll(c);  // ENet sends what it holds before the disconnect; our outbox it does not see
     LeaveRoom(c, LeaveReason::Requested, false);
     lobby_.erase(&c);
     c.inLobby = false;
@@ -737,18 +814,42 @@ void RoomService::Fail(Client& c, RoomMsg op, ErrorCode code, const std::string&
 }
 
 void RoomService::Send(Client& c, std::span<const uint8_t> bytes, bool reliable) {
-    SendBytes(c.peer, bytes, reliable);
+    Outbox& box = c.out[reliable ? 0 : 1];
+    // A varint length takes at most 5 bytes.
+    if (box.count > 0 && box.batch.Size() + 5 + bytes.size() > kMaxBatchBytes) Release(c, reliable);
+    if (1 + 5 + bytes.size() > kMaxBatchBytes) {
+        // Too big to share a datagram anyway (a room list, a join with its cache): on its own.
+        if (SendBytes(c.peer, bytes, reliable)) stats_.packetsSent++;
+        return;
+    }
+    AppendToBatch(box.batch, bytes);
+    if (box.count++ == 0) box.first = box.batch.Size() - bytes.size();
+    if (!c.queued) {
+        c.queued = true;
+        dirty_.push_back(c.id);
+    }
+}
+
+void RoomService::Release(Client& c, bool reliable) {
+    Outbox& box = c.out[reliable ? 0 : 1];
+    if (box.count == 0) return;
+    std::span<const uint8_t> bytes = box.batch.Bytes();
+    // One message goes in its own form; a batch only when it saves something.
+    if (SendBytes(c.peer, box.count == 1 ? bytes.subspan(box.first) : bytes, reliable)) stats_.packetsSent++;
+    box.batch.Clear();
+    box.count = 0;
+}
+
+void RoomService::ReleaseAll(Client& c) {
+    Release(c, true);
+    Release(c, false);
+    c.queued = false;
 }
 
 void RoomService::SendToRoom(Room& room, std::span<const uint8_t> bytes, int32_t exceptActor, bool reliable) {
-    // One packet shared by every receiver; ENet counts the references.
-    ENetPacket* packet = MakePacket(bytes, reliable);
-    if (packet == nullptr) return;
-    uint8_t channel = reliable ? kReliableChannel : kUnreliableChannel;
     for (const auto& [actor, p] : room.players) {
-        if (actor != exceptActor) enet_peer_send(p->peer, channel, packet);
+        if (actor != exceptActor) Send(*p, bytes, reliable);
     }
-    ReleaseIfUnsent(packet);
 }
 
 RoomInfo RoomService::ListingOf(const Room& room) const {
@@ -777,9 +878,8 @@ void RoomService::FlushLobbyUpdates() {
     if (!lobby_.empty()) {
         msg::RoomListUpdate update;
         for (auto& [name, info] : pendingListings_) update.rooms.push_back(std::move(info));
-        ENetPacket* packet = MakePacket(EncodeMessage(update), true);
-        for (Client* c : lobby_) enet_peer_send(c->peer, kReliableChannel, packet);
-        ReleaseIfUnsent(packet);
+        const auto bytes = EncodeMessage(update);
+        for (Client* c : lobby_) Send(*c, bytes);
     }
     pendingListings_.clear();
 }

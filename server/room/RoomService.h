@@ -46,6 +46,12 @@ struct RoomServiceSettings {
     double handshakeTimeoutSeconds = 5.0;
     // Pending connections, silent peers, fragments; its message size follows maxMessageSize.
     ConnectionGuardSettings guard;
+    // What is due to a client is held and sent as one packet per channel (a batch), so a client
+    // gets one datagram per flush instead of one per message. After a flush the next one waits
+    // flushMs; under load longer, up to maxFlushMs, so that the service is busy at most half the
+    // time. A message after a quiet spell goes out at once.
+    double flushMs = 1.0;
+    double maxFlushMs = 15.0;
     // Kernel socket buffers: one socket takes every client's traffic, so a short stall must not
     // overflow it (the kernel caps this at net.core.rmem_max / wmem_max).
     int socketBufferBytes = 4 << 20;
@@ -63,6 +69,9 @@ public:
         uint64_t streamsRelayed = 0;  // one per receiving peer
         uint64_t streamsDropped = 0;  // from a peer that does not own the object
         uint64_t violations = 0;      // senders dropped for malformed or over-limit traffic
+        uint64_t packetsSent = 0;     // ENet packets handed to ENet, single messages or batches
+        uint64_t flushes = 0;          // ticks that sent something
+        double flushIntervalMs = 0;    // the current one, stretched under load
     };
 
     explicit RoomService(RoomServiceSettings settings, LogSink log = StderrLogSink());
@@ -74,7 +83,7 @@ public:
     bool Start(std::string* error = nullptr);
     // The bound port (the chosen one when settings.port was 0).
     uint16_t Port() const { return port_; }
-    // Waits up to timeoutMs for traffic, handles everything that arrived, then flushes.
+    // Waits up to timeoutMs for the next tick; a tick handles everything that arrived, then flushes.
     void Service(uint32_t timeoutMs = 0);
     // Tells every client the service is going away and flushes; the destructor does it too.
     void Shutdown();
@@ -86,6 +95,13 @@ public:
 
 private:
     struct Room;
+
+    // What one channel holds for a client until the next flush.
+    struct Outbox {
+        ByteWriter batch;
+        uint32_t count = 0;
+        size_t first = 0;  // where the first message starts, for sending it alone
+    };
 
     struct Client {
         uint32_t id = 0;
@@ -101,6 +117,8 @@ private:
         Properties properties;
         TokenBucket bucket;
         std::string chatPass;  // while in a room; a secret, never logged
+        Outbox out[2];         // by channel: reliable, unreliable
+        bool queued = false;   // listed in dirty_
     };
 
     struct CachedEvent {
@@ -157,7 +175,16 @@ private:
     void Drop(Client& c, DisconnectReason reason, const std::string& detail);
     void Fail(Client& c, RoomMsg op, ErrorCode code, const std::string& message);
 
+    // Queue a message for the next flush; Release hands a client's outbox to ENet now.
     void Send(Client& c, std::span<const uint8_t> bytes, bool reliable = true);
+    void Release(Client& c, bool reliable);
+    void ReleaseAll(Client& c);
+    bool WaitForTick(uint32_t timeoutMs);
+    void ScheduleNextTick(double start, double work);
+    void Receive();
+    bool SocketReadable() const;
+    void DispatchEvents(ENetEvent& event, int rc);
+    bool Flush();  // false when nothing was due
     void SendToRoom(Room& room, std::span<const uint8_t> bytes, int32_t exceptActor, bool reliable = true);
     RoomInfo ListingOf(const Room& room) const;
     void MarkListed(const Room& room);
@@ -183,6 +210,9 @@ private:
     std::set<Client*> lobby_;
     std::map<std::string, RoomInfo> pendingListings_;  // room list changes not yet sent
     ByteWriter streamScratch_;
+    std::vector<uint32_t> dirty_;  // ids of clients with something queued
+    double nextTickAt_ = 0;
+    double tickWork_ = 0;  // seconds, a moving average
     Stats stats_;
 };
 

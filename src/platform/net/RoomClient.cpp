@@ -210,8 +210,7 @@ void RoomClient::PollHost() {
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
-                pending_.push_back(
-                    {{event.packet->data, event.packet->data + event.packet->dataLength}, false, 0});
+                Receive({event.packet->data, event.packet->dataLength});
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
@@ -221,6 +220,15 @@ void RoomClient::PollHost() {
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
+    }
+}
+
+// A batch is queued as its messages, so a pause between two of them holds the rest.
+void RoomClient::Receive(std::span<const uint8_t> packet) {
+    if (SplitBatch(packet, batched_)) {
+        for (auto message : batched_) pending_.push_back({{message.begin(), message.end()}, false, 0});
+    } else {
+        pending_.push_back({{packet.begin(), packet.end()}, false, 0});
     }
 }
 
@@ -278,6 +286,8 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             Notify([&](RoomClientListener& l) { l.OnStream(sender, viewId, payload); });
             return;
         }
+        case RoomMsg::Batch:
+            return Fault("batch");  // well-formed ones were split on arrival
         case RoomMsg::Welcome: {
             msg::Welcome m;
             if (!decode(m)) return;

@@ -150,6 +150,7 @@ private:
 
     double LocalTime() const;
     void PollHost();
+    void Receive(std::span<const uint8_t> packet);
     void Dispatch(const Inbound& in);
     void HandleMessage(std::span<const uint8_t> bytes);
     void HandleDisconnected(uint32_t data);
@@ -188,6 +189,7 @@ private:
     DisconnectReason refusedReason_ = DisconnectReason::None;
     std::string refusedMessage_;
     std::deque<Inbound> pending_;
+    std::vector<std::span<const uint8_t>> batched_;  // scratch for splitting a batch
 
     std::string nickname_;
     int32_t localActor_ = 0;

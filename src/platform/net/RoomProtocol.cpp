@@ -115,4 +115,27 @@ bool DecodeStreamEvent(std::span<const uint8_t> packet, int32_t& sender, int32_t
     return true;
 }
 
+void AppendToBatch(ByteWriter& batch, std::span<const uint8_t> message) {
+    if (batch.Size() == 0) batch.WriteU8(static_cast<uint8_t>(RoomMsg::Batch));
+    batch.WriteBytes(message);
+}
+
+bool SplitBatch(std::span<const uint8_t> packet, std::vector<std::span<const uint8_t>>& messages) {
+    messages.clear();
+    if (packet.empty() || packet[0] != static_cast<uint8_t>(RoomMsg::Batch)) return false;
+    std::span<const uint8_t> rest = packet.subspan(1);
+    while (!rest.empty()) {
+        ByteReader r(rest);
+        uint32_t length = 0;
+        if (!r.ReadVarU32(length) || length == 0 || length > r.Remaining()) break;
+        std::span<const uint8_t> message = r.Rest().first(length);
+        if (message[0] == static_cast<uint8_t>(RoomMsg::Batch)) break;
+        messages.push_back(message);
+        rest = r.Rest().subspan(length);
+    }
+    if (rest.empty() && !messages.empty()) return true;
+    messages.clear();
+    return false;
+}
+
 }  // namespace gx

@@ -10,10 +10,11 @@
 
 namespace gx {
 
-// The room service's wire contract: one message per ENet packet, a type byte then the fields.
+// The room service's wire contract: a message is a type byte then the fields, one per ENet packet,
+// except that the service may pack what is due to a client in one flush into a Batch.
 // Reliable traffic uses channel 0; unreliable streams use channel 1.
 
-inline constexpr uint16_t kRoomProtocolVersion = 1;
+inline constexpr uint16_t kRoomProtocolVersion = 2;  // 2: the service sends batches
 inline constexpr const char* kDefaultAppId = "gx-patrol";
 inline constexpr const char* kDefaultAppVersion = "1.0";
 inline constexpr uint16_t kDefaultRoomPort = 7777;
@@ -79,6 +80,7 @@ enum class RoomMsg : uint8_t {
     StreamEvent,
     LoadLevelEvent,
     Pong,
+    Batch,  // several service messages; see AppendToBatch
 };
 
 // Why the service refused or dropped a connection (also the ENet disconnect data).
@@ -618,5 +620,11 @@ bool DecodeStream(std::span<const uint8_t> packet, int32_t& viewId, std::span<co
 std::vector<uint8_t> EncodeStreamEvent(int32_t sender, int32_t viewId, std::span<const uint8_t> payload);
 bool DecodeStreamEvent(std::span<const uint8_t> packet, int32_t& sender, int32_t& viewId,
                        std::span<const uint8_t>& payload);
+
+// A batch is the Batch type byte, then each message as a varint length and its bytes, in the order
+// they were sent. It holds at least one message and never another batch.
+void AppendToBatch(ByteWriter& batch, std::span<const uint8_t> message);
+// The messages of a well-formed batch, in order; false (and no messages) for anything else.
+bool SplitBatch(std::span<const uint8_t> packet, std::vector<std::span<const uint8_t>>& messages);
 
 }  // namespace gx

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
+#include "platform/net/EnetUtil.h"
+
 namespace gx {
 namespace {
 
@@ -112,6 +117,121 @@ TEST(RoomClient, OperationsWhileDisconnectedDoNothing) {
     EXPECT_TRUE(heard.lines.empty());
     EXPECT_EQ(client.State(), ClientState::Disconnected);
     EXPECT_STREQ(ToString(client.State()), "Disconnected");
+}
+
+// A stand-in for the room service that sends whatever the test gives it.
+struct FakeService {
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    int received = 0;
+    uint16_t port = 0;
+
+    FakeService() {
+        EnsureEnetInitialized();
+        ENetAddress a{};
+        enet_address_set_host_ip(&a, "127.0.0.1");
+        host = enet_host_create(&a, 1, kRoomChannelCount, 0, 0);
+        ENetAddress bound{};
+        enet_socket_get_address(host->socket, &bound);
+        port = bound.port;
+    }
+    ~FakeService() { enet_host_destroy(host); }
+    void Service() {
+        ENetEvent e;
+        while (enet_host_service(host, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) peer = e.peer;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                received++;
+                enet_packet_destroy(e.packet);
+            }
+        }
+        enet_host_flush(host);
+    }
+    void Send(std::span<const uint8_t> bytes) { SendBytes(peer, bytes, true); }
+};
+
+struct BatchListener : Heard {
+    std::function<void()> onMaster;
+    DisconnectReason reason = DisconnectReason::None;
+    std::string message;
+    void OnConnectedToMaster() override {
+        Heard::OnConnectedToMaster();
+        if (onMaster) onMaster();
+    }
+    void OnLeftLobby() override { lines.push_back("left-lobby"); }
+    void OnDisconnected(DisconnectReason r, const std::string& m) override {
+        reason = r;
+        message = m;
+        lines.push_back("disconnected");
+    }
+};
+
+// A client connected to a fake service that has heard its hello.
+struct FakeSession {
+    FakeService service;
+    RoomClient client;
+    BatchListener heard;
+    bool connected = false;
+
+    FakeSession() {
+        client.AddListener(&heard);
+        RoomConnectSettings s;
+        s.port = service.port;
+        connected = client.Connect(s) && PumpUntil([&] { return service.received > 0; });
+    }
+    bool PumpUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < until) {
+            service.Service();
+            client.Service();
+            if (done()) return true;
+        }
+        return false;
+    }
+};
+
+std::vector<uint8_t> Batch(const std::vector<std::vector<uint8_t>>& messages) {
+    ByteWriter w;
+    for (const auto& m : messages) AppendToBatch(w, m);
+    return w.Take();
+}
+
+TEST(RoomClientBatches, ABatchIsDeliveredInOrderAndAPauseHoldsItsRest) {
+    FakeSession session;
+    ASSERT_TRUE(session.connected);
+    session.heard.onMaster = [&] { session.client.SetMessageQueueRunning(false); };
+    session.service.Send(Batch({EncodeMessage(msg::Welcome{}), EncodeMessage(msg::JoinedLobby{}),
+                                EncodeMessage(msg::LeftLobby{})}));
+    ASSERT_TRUE(session.PumpUntil([&] { return !session.heard.lines.empty(); }));
+    for (int i = 0; i < 20; ++i) session.client.Service();
+    EXPECT_EQ(session.heard.lines, std::vector<std::string>{"master"});
+    session.client.SetMessageQueueRunning(true);
+    session.client.Service();
+    EXPECT_EQ(session.heard.lines, (std::vector<std::string>{"master", "lobby", "left-lobby"}));
+}
+
+TEST(RoomClientBatches, AMalformedBatchEndsTheConnectionWithAReason) {
+    std::vector<uint8_t> badFraming = Batch({EncodeMessage(msg::Welcome{}), EncodeMessage(msg::JoinedLobby{})});
+    badFraming[1] += 3;  // the first length runs into the second message
+    std::vector<uint8_t> truncated = EncodeMessage(msg::Welcome{});
+    truncated.pop_back();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> packet;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{"bad framing", badFraming, "batch"},
+                          Case{"bad message inside", Batch({EncodeMessage(msg::JoinedLobby{}), truncated}),
+                               "type 64"}}) {
+        SCOPED_TRACE(c.name);
+        FakeSession session;
+        ASSERT_TRUE(session.connected);
+        session.service.Send(c.packet);
+        ASSERT_TRUE(session.PumpUntil([&] { return session.heard.reason != DisconnectReason::None; }));
+        EXPECT_EQ(session.heard.reason, DisconnectReason::MalformedMessage);
+        EXPECT_NE(session.heard.message.find(c.mentions), std::string::npos) << session.heard.message;
+        EXPECT_FALSE(session.client.InLobby());
+    }
 }
 
 }  // namespace

@@ -158,5 +158,43 @@ TEST(Wire, StreamFramingCarriesPayloadUntouched) {
     EXPECT_FALSE(DecodeStream(zeroView, viewId, got));
 }
 
+TEST(Wire, ABatchSplitsIntoItsMessagesInOrder) {
+    const std::vector<uint8_t> big(300, 7);  // a length that takes two varint bytes
+    const std::vector<std::vector<uint8_t>> messages{EncodeStreamEvent(1, 1001, big),
+                                                     EncodeMessage(msg::PlayerLeft{2}),
+                                                     EncodeStreamEvent(3, 3001, std::vector<uint8_t>{})};
+    ByteWriter batch;
+    for (const auto& m : messages) AppendToBatch(batch, m);
+    std::vector<std::span<const uint8_t>> got;
+    ASSERT_TRUE(SplitBatch(batch.Bytes(), got));
+    ASSERT_EQ(got.size(), messages.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(std::vector<uint8_t>(got[i].begin(), got[i].end()), messages[i]) << i;
+}
+
+TEST(Wire, MalformedBatchesAreRejectedWhole) {
+    const auto type = static_cast<uint8_t>(RoomMsg::Batch);
+    const auto left = static_cast<uint8_t>(RoomMsg::PlayerLeft);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases{
+        {"empty packet", {}},
+        {"no messages", {type}},
+        {"another type", {left, 1, left}},
+        {"empty message", {type, 1, left, 0}},
+        {"length past the end", {type, 1, left, 5, left, 1}},
+        {"unfinished length", {type, 1, left, 0x80}},
+        {"overlong length", {type, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, left}},
+        {"batch in a batch", {type, 3, type, 1, left}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::span<const uint8_t>> got{std::span<const uint8_t>(c.bytes)};
+        EXPECT_FALSE(SplitBatch(c.bytes, got)) << c.name;
+        EXPECT_TRUE(got.empty()) << c.name;  // nothing of a bad batch is delivered
+    }
+}
+
 }  // namespace
 }  // namespace gx

@@ -549,6 +549,13 @@ struct BadPacket {
     DisconnectReason reason;
 };
 
+std::vector<uint8_t> PingBatch() {
+    ByteWriter batch;
+    AppendToBatch(batch, EncodeMessage(msg::Ping{}));
+    AppendToBatch(batch, EncodeMessage(msg::Ping{}));
+    return batch.Take();
+}
+
 std::vector<BadPacket> BadPackets() {
     auto create = EncodeMessage(msg::CreateRoom{"X", RoomOptions{}, {}});
     std::vector<uint8_t> truncated(create.begin(), create.end() - 2);
@@ -573,6 +580,7 @@ std::vector<BadPacket> BadPackets() {
         {"oversized", true, huge, DisconnectReason::MessageTooLarge},
         {"before hello", false, EncodeMessage(msg::JoinLobby{}), DisconnectReason::MalformedMessage},
         {"second hello", true, EncodeMessage(msg::Hello{}), DisconnectReason::MalformedMessage},
+        {"a batch (only the service sends those)", true, PingBatch(), DisconnectReason::MalformedMessage},
     };
 }
 
@@ -716,6 +724,91 @@ TEST(RoomChatPasses, EachPlayerGetsAPassOfItsRoomAndLosesItOnLeaving) {
     EXPECT_FALSE(settings.chatPasses->Admits(passB, "R Chat", "Bea"));
     a.client.LeaveRoom();
     EXPECT_TRUE(net.RunUntil([&] { return settings.chatPasses->Live() == 0; }));
+}
+
+// The stream payloads a raw peer received, one list per packet that carried any.
+std::vector<std::vector<uint8_t>> StreamsByPacket(const RawPeer& raw) {
+    std::vector<std::vector<uint8_t>> packets;
+    std::vector<std::span<const uint8_t>> messages;
+    for (const auto& packet : raw.received) {
+        if (!SplitBatch(packet, messages)) messages = {std::span<const uint8_t>(packet)};
+        std::vector<uint8_t> firstBytes;
+        for (auto m : messages) {
+            int32_t sender = 0, viewId = 0;
+            std::span<const uint8_t> payload;
+            if (DecodeStreamEvent(m, sender, viewId, payload) && !payload.empty()) firstBytes.push_back(payload[0]);
+        }
+        if (!firstBytes.empty()) packets.push_back(firstBytes);
+    }
+    return packets;
+}
+
+struct FlushCase {
+    double flushMs;
+    std::vector<std::vector<uint8_t>> packets;  // what the raw peer gets for streams 1, 2, 3
+};
+
+// Three states sent 10 ms apart after a quiet spell: held for one packet when the flush interval
+// spans them, each sent at once without one.
+TEST(RoomServiceFlush, MessagesWithinOneFlushShareOnePacketInOrder) {
+    for (const FlushCase& c : {FlushCase{0, {{1}, {2}, {3}}}, FlushCase{200, {{1, 2, 3}}}}) {
+        SCOPED_TRACE(c.flushMs);
+        RoomServiceSettings s = TestSettings();
+        s.flushMs = s.maxFlushMs = c.flushMs;
+        NetHarness net(s);
+        ASSERT_TRUE(net.started);
+        TestClient& a = net.Connected("A");
+        a.client.CreateRoom("R", Options());
+        ASSERT_TRUE(net.RunUntil([&] { return a.client.InRoom(); }));
+        const int32_t car = a.client.Instantiate("Player Cars/Interceptor", {}, {});
+        RawPeer raw(net.service.Port());
+        net.raw.push_back(&raw);
+        ASSERT_TRUE(net.RunUntil([&] { return raw.connected; }));
+        raw.Hello();
+        raw.Send(EncodeMessage(msg::JoinRoom{"R", {}}));
+        ASSERT_TRUE(net.RunUntil([&] { return a.heard.Heard("entered:raw"); }));
+
+        a.client.SendStream(car, std::vector<uint8_t>{0}, false);
+        ASSERT_TRUE(net.RunUntil([&] { return StreamsByPacket(raw).size() == 1; }));
+        raw.received.clear();
+        for (uint8_t i = 1; i <= 3; ++i) {
+            a.client.SendStream(car, std::vector<uint8_t>{i}, false);
+            net.RunFor(0.01);
+        }
+        ASSERT_TRUE(net.RunUntil([&] {
+            size_t n = 0;
+            for (const auto& p : StreamsByPacket(raw)) n += p.size();
+            return n == 3;
+        }));
+        EXPECT_EQ(StreamsByPacket(raw), c.packets);
+    }
+}
+
+TEST(RoomServiceFlush, BatchedReliableCallsSurviveALossyLinkInOrder) {
+    RoomServiceSettings s = TestSettings();
+    s.flushMs = s.maxFlushMs = 20;
+    NetHarness net(s);
+    ASSERT_TRUE(net.started);
+    LossyLink link(net.service.Port(), 0.25);
+    net.link = &link;
+    TestClient& a = net.Connected("A");
+    a.client.CreateRoom("R", Options());
+    ASSERT_TRUE(net.RunUntil([&] { return a.client.InRoom(); }));
+    RoomConnectSettings viaLink;
+    viaLink.port = link.Port();
+    TestClient& b = net.AddClientAt("B", viaLink);
+    ASSERT_TRUE(net.RunUntil([&] { return b.client.IsConnectedAndReady(); }, 10.0));
+    b.client.JoinRoom("R");
+    ASSERT_TRUE(net.RunUntil([&] { return b.client.InRoom(); }, 10.0));
+
+    constexpr int32_t kCalls = 60;
+    for (int32_t i = 0; i < kCalls; ++i) {
+        a.client.Rpc(1, "Step", RpcTarget::Others, {i});
+        if (i % 6 == 5) net.Pump();  // a few calls per datagram, several datagrams per flush
+    }
+    ASSERT_TRUE(net.RunUntil([&] { return b.heard.rpcs.size() == kCalls; }, 10.0));
+    for (int32_t i = 0; i < kCalls; ++i) EXPECT_EQ(std::get<int32_t>(b.heard.rpcs[i].args.at(0)), i);
+    EXPECT_LT(net.service.GetStats().packetsSent, net.service.GetStats().messagesIn);
 }
 
 }  // namespace
