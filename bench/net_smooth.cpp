@@ -1,7 +1,8 @@
 // How closely another player's copy of a car follows its owner: a car laps a block under the AI
 // driver while its stream goes to a copy at the network send rate, with 10% of the updates lost and
-// 0 or 50 ms (the argument) on the way. Reports the copy's position error (cm) and rotation error (degrees) against the
-// owner's pose every frame, and what the stream cost (updates and bytes per second, payload only).
+// 0 or 50 ms (the argument) on the way. Reports the copy's position error (cm) and rotation error (degrees)
+// against the owner's pose every frame, and what the stream cost (updates and bytes per second, payload
+// only).
 
 #include <benchmark/benchmark.h>
 
@@ -64,8 +65,8 @@ struct Drive {
         // A block with a chicane on one side: straights, hard corners and quick direction changes.
         GameObject* route = e.CreateObject("Route");
         auto* container = route->AddComponent<VehicleWaypointContainer>();
-        const std::vector<Vector3> corners = {{0, 0, 0},    {0, 0, 120},   {40, 0, 150}, {80, 0, 120},
-                                              {100, 0, 60}, {140, 0, 30},  {140, 0, -40}, {60, 0, -60}};
+        const std::vector<Vector3> corners = {{0, 0, 0},    {0, 0, 120},  {40, 0, 150},  {80, 0, 120},
+                                              {100, 0, 60}, {140, 0, 30}, {140, 0, -40}, {60, 0, -60}};
         for (size_t i = 0; i < corners.size(); ++i) {
             GameObject* wp = e.CreateObject("Waypoint " + std::to_string(i), &route->transform());
             wp->transform().SetPosition(corners[i]);

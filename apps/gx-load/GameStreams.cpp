@@ -108,7 +108,8 @@ void LoopDriver::Advance(float dt) {
     const float accel = dt > 0 ? (speed_ - before) / dt : 0;
     st.input.throttle = accel > 0.01f ? 0.8f : (speed_ >= route_.cruise ? 0.35f : 0.2f);
     st.input.brake = accel < -0.01f ? 0.6f : 0;
-    st.input.steer = std::clamp(std::atan(kWheelBase * curvature) / kMaxSteerRadians + 0.02f * std::sin(3 * time_), -1.f, 1.f);
+    st.input.steer = std::clamp(
+        std::atan(kWheelBase * curvature) / kMaxSteerRadians + 0.02f * std::sin(3 * time_), -1.f, 1.f);
     st.gear = 1 + std::min(4, static_cast<int>(speed_ / 8));
     st.engineRunning = true;
     st.canControl = true;
@@ -116,11 +117,14 @@ void LoopDriver::Advance(float dt) {
 
 GameStreams::GameStreams(int playerIndex, bool master) {
     const int32_t carView = 0;  // set per tick: the service gives it when the car is created
-    views_.push_back({carView, 1, LoopDriver(BlockRoute(playerIndex, 16, 7), 0.37f * playerIndex, 17u * playerIndex), {}});
+    views_.push_back(
+        {carView, 1, LoopDriver(BlockRoute(playerIndex, 16, 7), 0.37f * playerIndex, 17u * playerIndex), {}});
     if (!master) return;
     for (int n = 0; n < kTrafficCars; ++n) {
-        views_.push_back({TrafficCarManagerNet::kFirstViewId + n, TrafficCarManagerNet::kSendDivider,
-                          LoopDriver(BlockRoute(n * 7 + 3, 11, 5), 0.13f * n, 31u * n + 5), {}});
+        views_.push_back({TrafficCarManagerNet::kFirstViewId + n,
+                          TrafficCarManagerNet::kSendDivider,
+                          LoopDriver(BlockRoute(n * 7 + 3, 11, 5), 0.13f * n, 31u * n + 5),
+                          {}});
         views_.back().schedule.keepAliveSeconds = 1.0 / TrafficCarManagerNet::kKeepAliveRate;
     }
 }
@@ -144,7 +148,8 @@ GameStreams::Frame GameStreams::CarFrame(View& car, bool key, double now) {
     parts.Write(s);
     // As VehicleNetSync::Write: a fresh state only when the copies' prediction fails.
     const VehicleNetSync::State& actual = car.driver.state();
-    if (key || !car.hasSent || !VehicleNetSync::Predicts(car.sent, static_cast<float>(now - car.sentTime), actual)) {
+    if (key || !car.hasSent ||
+        !VehicleNetSync::Predicts(car.sent, static_cast<float>(now - car.sentTime), actual)) {
         car.sent = actual;
         car.sentTime = now;
         car.hasSent = true;
@@ -158,8 +163,10 @@ GameStreams::Frame GameStreams::TrafficFrame(View& car, bool key, double now) {
     // As TrafficCarManagerNet::OnSerialize.
     const VehicleNetSync::State& actual = car.driver.state();
     if (key || !car.hasSent ||
-        !PosePredicted(car.sent.position, car.sent.rotation, car.sent.velocity, static_cast<float>(now - car.sentTime),
-                       actual.position, actual.rotation, actual.velocity)) {
+        !PosePredicted(car.sent.position, car.sent.rotation, car.sent.velocity,
+                       static_cast<float>(now - car.sentTime), actual.position, actual.rotation,
+                       actual.velocity,
+                       {.rotationDegrees = TrafficCarManagerNet::kRotationToleranceDegrees})) {
         car.sent = actual;
         car.sentTime = now;
         car.hasSent = true;

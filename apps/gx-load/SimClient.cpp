@@ -34,11 +34,14 @@ namespace {
 
 class RoomSim final : public SimClient, RoomClientListener {
 public:
-    RoomSim(int index, int group, bool creator, std::shared_ptr<std::atomic<bool>> roomReady, bool gameStreams)
+    RoomSim(int index, int group, bool creator, std::shared_ptr<std::atomic<bool>> roomReady,
+            bool gameStreams)
         : group_(group), creator_(creator), roomReady_(std::move(roomReady)) {
         client_.SetNickname("load" + std::to_string(index));
         client_.AddListener(this);
         if (gameStreams) game_ = std::make_unique<GameStreams>(index, creator);
+        // Each player's frames fall at their own phase, as on separate phones.
+        nextFrame_ = NowNanos() + kFrameNanos * static_cast<uint64_t>(index % 16) / 16;
     }
 
     bool Start(const std::string& host, uint16_t port) override {
@@ -54,7 +57,11 @@ public:
     }
     int Fd() const override { return client_.SocketFd(); }
     int StreamGame() override {
-        if (!game_ || !Ready()) return 0;
+        // The game streams from its frame, so its sends fall on the first frame after a tick.
+        if (!game_ || !Ready() || NowNanos() < nextFrame_) return 0;
+        do {
+            nextFrame_ += kFrameNanos;
+        } while (nextFrame_ <= NowNanos());
         auto due = game_->Tick(client_.ServerTime(), viewId_);
         for (const auto& [view, frame] : due) client_.SendStream(view, frame, false);
         if (!due.empty()) client_.Service();  // out now, as the game's frame would
@@ -111,7 +118,9 @@ private:
     bool wantJoin_ = false;
     uint64_t retryAt_ = 0;
     int32_t viewId_ = 0;
+    static constexpr uint64_t kFrameNanos = 1'000'000'000 / 60;
     std::unique_ptr<GameStreams> game_;
+    uint64_t nextFrame_ = 0;
 };
 
 class BareSim final : public SimClient {

@@ -1,6 +1,5 @@
 #include "game/vehicles/GX_ModApplier.h"
 
-
 #include "game/driving/net/WireContract.h"
 #include "game/profile/GX_Keys.h"
 #include "game/vehicles/CarPaint.h"

@@ -170,7 +170,8 @@ void NetworkSystem::SendStreams() {
         const bool key = schedule.KeyFrameDue(now);
         Stream out = Write(*view, key);
         // A key frame is told from the next ones by what it writes between key frames.
-        const std::vector<uint8_t> comparable = key ? Write(*view, false).ComparableBytes() : out.ComparableBytes();
+        const std::vector<uint8_t> comparable =
+            key ? Write(*view, false).ComparableBytes() : out.ComparableBytes();
         if (!schedule.Accept(comparable, key, now)) continue;  // no news: the keep-alive will do
         c.SendStream(id, out.bytes(), view->synchronization == NetworkView::Sync::Reliable);
     }

@@ -30,8 +30,8 @@ public:
     void Update() override;
 
     RoomClient& client() const;
-    float sendRate = 20;       // stream messages per second of a view that changes
-    float keepAliveRate = 2;   // of one that stays the same (a car at rest)
+    float sendRate = 20;      // stream messages per second of a view that changes
+    float keepAliveRate = 2;  // of one that stays the same (a car at rest)
 
     // Creates a networked object from a prefab for everyone in the room (locally when offline);
     // null when the client is in no room.

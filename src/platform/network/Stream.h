@@ -110,8 +110,8 @@ private:
     bool writing_;
     bool keyFrame_;
     bool ok_ = true;
-    std::vector<uint8_t> bytes_;  // written
-    size_t bitCount_ = 0;         // written
+    std::vector<uint8_t> bytes_;                    // written
+    size_t bitCount_ = 0;                           // written
     std::vector<std::pair<size_t, int>> volatile_;  // written: first bit and count
     std::span<const uint8_t> in_;
     size_t bitPos_ = 0;  // read

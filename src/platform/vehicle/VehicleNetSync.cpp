@@ -13,7 +13,7 @@ namespace gx {
 namespace {
 
 // Driving values: pedals in 8 bits, the steering wheel in 10.
-constexpr int kPedalBits = 8, kSteerBits = 10, kSpeedBits = 14, kSpinBits = 12;
+constexpr int kPedalBits = 8, kSteerBits = 10, kSpeedBits = 12, kSpinBits = 10;
 
 void SerializeVelocity(Stream& s, Vector3& v, float range, int bits) {
     s.SerializeFixed(v.x, -range, range, bits);
@@ -55,7 +55,8 @@ bool SerializeState(Stream& s, VehicleNetSync::State& st, int& ageSteps) {
 bool SameDriving(const VehicleNetSync::State& a, const VehicleNetSync::State& b) {
     constexpr float kPedal = 0.1f, kSteer = 0.05f;
     return std::fabs(a.input.throttle - b.input.throttle) <= kPedal &&
-           std::fabs(a.input.brake - b.input.brake) <= kPedal && std::fabs(a.input.steer - b.input.steer) <= kSteer &&
+           std::fabs(a.input.brake - b.input.brake) <= kPedal &&
+           std::fabs(a.input.steer - b.input.steer) <= kSteer &&
            std::fabs(a.input.handbrake - b.input.handbrake) <= kPedal && a.input.boost == b.input.boost &&
            a.gear == b.gear && a.direction == b.direction && a.changingGear == b.changingGear &&
            a.engineRunning == b.engineRunning && a.canControl == b.canControl && a.lowBeam == b.lowBeam &&

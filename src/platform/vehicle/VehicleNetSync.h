@@ -19,12 +19,12 @@ class VehicleController;
 // engine running, controllable, low beam, high beam, indicators, angular velocity; then world
 // position, world rotation and rigid-body velocity; then the age of that state (10 ms steps); then
 // whatever WriteAppended adds (the game's horn and siren flags). Driving values take 8 to 10 bits,
-// velocities 12 to 14 bits an axis, flags a bit each, the position centimetres and the rotation 32
+// velocities 10 to 12 bits an axis, flags a bit each, the position centimetres and the rotation 32
 // bits.
 //
 // The owner sends a fresh state only when the copies' prediction from the last one (its pose moved
-// on by its velocity and turned by its angular velocity, the same driving values) no longer holds, and on key frames; otherwise it
-// repeats the last state with its age, which the network system sees as no change.
+// on by its velocity and turned by its angular velocity, the same driving values) no longer holds, and on key
+// frames; otherwise it repeats the last state with its age, which the network system sees as no change.
 class VehicleNetSync : public Component, public IVehicleInputSource {
 public:
     static constexpr float kMaxSpeed = 100;  // m/s an axis; faster is sent as this

@@ -22,10 +22,11 @@ TEST(StreamTest, FixedPointKeepsEndsAndMiddleExactAndClampsOutOfRange) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {0, 0, 1, 8, 0, 0},          {1, 0, 1, 8, 1, 0},          {0.5f, 0, 1, 8, 0.5f, 0},
-        {0, -1, 1, 10, 0, 0},        {-1, -1, 1, 10, -1, 0},      {0.3f, -1, 1, 10, 0.3f, 1.f / 1022},
-        {2, 0, 1, 8, 1, 0},          {-5, -1, 1, 10, -1, 0},      {nan, 0, 1, 8, 0, 0},
-        {31.4f, -100, 100, 14, 31.4f, 100.f / 16382},
+        {0, 0, 1, 8, 0, 0},       {1, 0, 1, 8, 1, 0},
+        {0.5f, 0, 1, 8, 0.5f, 0}, {0, -1, 1, 10, 0, 0},
+        {-1, -1, 1, 10, -1, 0},   {0.3f, -1, 1, 10, 0.3f, 1.f / 1022},
+        {2, 0, 1, 8, 1, 0},       {-5, -1, 1, 10, -1, 0},
+        {nan, 0, 1, 8, 0, 0},     {31.4f, -100, 100, 14, 31.4f, 100.f / 16382},
     };
     for (const Case& c : cases) {
         Stream out = Stream::ForWriting();
@@ -43,8 +44,12 @@ TEST(StreamTest, HalfFloatsRoundTripWithinTheirPrecisionAndClampToTheirRange) {
     struct Case {
         float value, expected, tolerance;
     };
-    const Case cases[] = {{0, 0, 0},          {1, 1, 0},          {-2.5f, -2.5f, 0},
-                          {30.123f, 30.123f, 1.f / 64}, {-1e-5f, -1e-5f, 6e-8f}, {70000, 65504, 0},
+    const Case cases[] = {{0, 0, 0},
+                          {1, 1, 0},
+                          {-2.5f, -2.5f, 0},
+                          {30.123f, 30.123f, 1.f / 64},
+                          {-1e-5f, -1e-5f, 6e-8f},
+                          {70000, 65504, 0},
                           {-std::numeric_limits<float>::infinity(), -65504, 0}};
     for (const Case& c : cases) {
         Stream out = Stream::ForWriting();
@@ -73,7 +78,8 @@ TEST(StreamTest, PositionsTravelInCentimetresAndAreClampedToTheWorld) {
         Stream in = ReadBack(out);
         Vector3 v;
         ASSERT_TRUE(in.ReceivePosition(v));
-        EXPECT_LT(Vector3::Distance(v, c.expected), 0.002f) << c.value.x << ", " << c.value.y << ", " << c.value.z;
+        EXPECT_LT(Vector3::Distance(v, c.expected), 0.002f)
+            << c.value.x << ", " << c.value.y << ", " << c.value.z;
     }
 }
 
@@ -81,10 +87,15 @@ TEST(StreamTest, RotationsComeBackAsTheSameRotationWhateverTheSignOrScale) {
     const Quaternion yaw = Quaternion::Euler(0, 90, 0);
     const Quaternion tilted = Quaternion::AngleAxis(37, Vector3{0.3f, 1, -0.5f});
     const Quaternion cases[] = {
-        Quaternion(0, 0, 0, 1),       Quaternion(0, 0, 0, -1),  yaw,
-        Quaternion(-yaw.x, -yaw.y, -yaw.z, -yaw.w),             tilted,
+        Quaternion(0, 0, 0, 1),
+        Quaternion(0, 0, 0, -1),
+        yaw,
+        Quaternion(-yaw.x, -yaw.y, -yaw.z, -yaw.w),
+        tilted,
         Quaternion(2 * tilted.x, 2 * tilted.y, 2 * tilted.z, 2 * tilted.w),
-        Quaternion(1, 0, 0, 0),       Quaternion(0, 0, -1, 0),  Quaternion::Euler(-170, 45, 80),
+        Quaternion(1, 0, 0, 0),
+        Quaternion(0, 0, -1, 0),
+        Quaternion::Euler(-170, 45, 80),
     };
     for (const Quaternion& q : cases) {
         Stream out = Stream::ForWriting();
@@ -93,7 +104,8 @@ TEST(StreamTest, RotationsComeBackAsTheSameRotationWhateverTheSignOrScale) {
         Stream in = ReadBack(out);
         Quaternion back;
         ASSERT_TRUE(in.ReceiveRotation(back));
-        EXPECT_LT(Quaternion::Angle(back, q.Normalized()), 0.2f) << q.x << " " << q.y << " " << q.z << " " << q.w;
+        EXPECT_LT(Quaternion::Angle(back, q.Normalized()), 0.2f)
+            << q.x << " " << q.y << " " << q.z << " " << q.w;
         EXPECT_NEAR(back.x * back.x + back.y * back.y + back.z * back.z + back.w * back.w, 1, 1e-5f);
     }
     Stream zero = Stream::ForWriting();
@@ -127,8 +139,9 @@ TEST(StreamTest, BoolsShareBytesAndEveryKindReadsBackInOrder) {
     std::string name;
     float f = 0;
     bool last = false;
-    ASSERT_TRUE(in.ReceiveNext(a) && in.ReceiveNext(b) && in.ReceiveNext(c) && in.ReceiveRanged(gear, 0, 63) &&
-                in.ReceiveRanged(low, 0, 63) && in.ReceiveNext(name) && in.ReceiveNext(f) && in.ReceiveNext(last));
+    ASSERT_TRUE(in.ReceiveNext(a) && in.ReceiveNext(b) && in.ReceiveNext(c) &&
+                in.ReceiveRanged(gear, 0, 63) && in.ReceiveRanged(low, 0, 63) && in.ReceiveNext(name) &&
+                in.ReceiveNext(f) && in.ReceiveNext(last));
     EXPECT_EQ(a, -1);
     EXPECT_EQ(b, INT_MAX);
     EXPECT_EQ(c, INT_MIN);
@@ -156,18 +169,50 @@ TEST(StreamTest, MalformedDataFailsAndLeavesTheValueAsItWas) {
     };
     const Case cases[] = {
         {"fixed point code past the last step", bytes({0xFF}),
-         [](Stream& s) { float v = 7; return s.ReceiveFixed(v, 0, 1, 8) || v != 7; }},
-        {"half float infinity", bytes({0x00, 0x7C}), [](Stream& s) { float v = 7; return s.ReceiveHalf(v) || v != 7; }},
-        {"float NaN", bytes({0x00, 0x00, 0xC0, 0x7F}), [](Stream& s) { float v = 7; return s.ReceiveNext(v) || v != 7; }},
+         [](Stream& s) {
+             float v = 7;
+             return s.ReceiveFixed(v, 0, 1, 8) || v != 7;
+         }},
+        {"half float infinity", bytes({0x00, 0x7C}),
+         [](Stream& s) {
+             float v = 7;
+             return s.ReceiveHalf(v) || v != 7;
+         }},
+        {"float NaN", bytes({0x00, 0x00, 0xC0, 0x7F}),
+         [](Stream& s) {
+             float v = 7;
+             return s.ReceiveNext(v) || v != 7;
+         }},
         {"varint longer than 32 bits", bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
-         [](Stream& s) { int v = 7; return s.ReceiveNext(v) || v != 7; }},
+         [](Stream& s) {
+             int v = 7;
+             return s.ReceiveNext(v) || v != 7;
+         }},
         {"rotation whose three parts outweigh a unit", heavy.bytes(),
-         [](Stream& s) { Quaternion q; return s.ReceiveRotation(q); }},
+         [](Stream& s) {
+             Quaternion q;
+             return s.ReceiveRotation(q);
+         }},
         {"height above the world", high.bytes(),
-         [](Stream& s) { Vector3 p{1, 2, 3}; return s.ReceivePosition(p) || p.x != 1; }},
-        {"string longer than the data", bytes({10, 'a'}), [](Stream& s) { std::string v; return s.ReceiveNext(v); }},
-        {"short position", bytes({1, 2, 3}), [](Stream& s) { Vector3 p; return s.ReceivePosition(p); }},
-        {"nothing at all", bytes({}), [](Stream& s) { bool b; return s.ReceiveNext(b); }},
+         [](Stream& s) {
+             Vector3 p{1, 2, 3};
+             return s.ReceivePosition(p) || p.x != 1;
+         }},
+        {"string longer than the data", bytes({10, 'a'}),
+         [](Stream& s) {
+             std::string v;
+             return s.ReceiveNext(v);
+         }},
+        {"short position", bytes({1, 2, 3}),
+         [](Stream& s) {
+             Vector3 p;
+             return s.ReceivePosition(p);
+         }},
+        {"nothing at all", bytes({}),
+         [](Stream& s) {
+             bool b;
+             return s.ReceiveNext(b);
+         }},
     };
     for (const Case& c : cases) {
         Stream in = Stream::ForReading(c.data);
@@ -184,7 +229,7 @@ TEST(StreamTest, MalformedDataFailsAndLeavesTheValueAsItWas) {
 }
 
 TEST(StreamScheduleTest, AViewAtRestSendsItsKeepAliveAndAChangingOneEveryTick) {
-    StreamSchedule schedule;  // 0.5 s keep-alive
+    StreamSchedule schedule;          // 0.5 s keep-alive
     constexpr double kTick = 0.0625;  // 16 a second, exact in binary: no drift in the key frames' times
     auto run = [&](double from, double to, bool changing) {
         int sent = 0;
@@ -199,7 +244,8 @@ TEST(StreamScheduleTest, AViewAtRestSendsItsKeepAliveAndAChangingOneEveryTick) {
     EXPECT_EQ(run(0, 1, false), 2) << "at rest from the start: the key frames only";
     EXPECT_EQ(run(1, 3, false), 4) << "at rest: 2 a second";
     EXPECT_EQ(run(3, 5.25, true), 36) << "moving: every tick";
-    EXPECT_EQ(run(5.25, 7, false), 1 + 2 + 3) << "stopping: the last change and its repeats, then the keep-alive";
+    EXPECT_EQ(run(5.25, 7, false), 1 + 2 + 3)
+        << "stopping: the last change and its repeats, then the keep-alive";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform/network/Stream.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleTestWorld.h"
@@ -39,7 +38,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             const size_t bit = from + static_cast<size_t>(i);
             const auto mask = static_cast<uint8_t>(1u << (bit % 8));
-            bytes[bit / 8] = static_cast<uint8_t>(((value >> i) & 1) ? bytes[bit / 8] | mask : bytes[bit / 8] & ~mask);
+            bytes[bit / 8] =
+                static_cast<uint8_t>(((value >> i) & 1) ? bytes[bit / 8] | mask : bytes[bit / 8] & ~mask);
         }
         return bytes;
     }
@@ -92,7 +92,8 @@ TEST_F(VehicleNetSyncTest, MalformedStreamsAreRefusedAndChangeNothing) {
     std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     std::vector<uint8_t> badThrottle = WithBits(good, 0, 8, 0xFF);  // past the last step
     std::vector<uint8_t> underground = WithBits(good, 106, 17, 0);  // 655 m below the scene
-    std::vector<uint8_t> heavyRotation = WithBits(WithBits(WithBits(good, 146, 10, 1022), 156, 10, 1022), 166, 10, 1022);
+    std::vector<uint8_t> heavyRotation =
+        WithBits(WithBits(WithBits(good, 146, 10, 1022), 156, 10, 1022), 166, 10, 1022);
     for (const auto& bytes : {truncated, badThrottle, underground, heavyRotation, std::vector<uint8_t>{}})
         EXPECT_FALSE(Deliver(bytes));
     EXPECT_EQ(copySync->receivedPosition(), kept);
@@ -117,7 +118,8 @@ TEST(VehicleNetSyncPredictionTest, ASteadyCarNeedsNoUpdateAndAnyChangeTheCopiesW
     const Case cases[] = {
         {"straight on", sent, 0.3f, [](VehicleNetSync::State&) {}, true},
         {"round a steady bend", turning, 0.3f, [](VehicleNetSync::State&) {}, true},
-        {"a little more throttle", sent, 0.1f, [](VehicleNetSync::State& s) { s.input.throttle += 0.05f; }, true},
+        {"a little more throttle", sent, 0.1f, [](VehicleNetSync::State& s) { s.input.throttle += 0.05f; },
+         true},
         {"steering turned", sent, 0.1f, [](VehicleNetSync::State& s) { s.input.steer = 0.2f; }, false},
         {"headlights on", sent, 0.1f, [](VehicleNetSync::State& s) { s.lowBeam = true; }, false},
         {"pushed sideways", sent, 0.1f, [](VehicleNetSync::State& s) { s.position.x += 0.3f; }, false},

@@ -76,8 +76,9 @@ void TrafficCarManagerNet::OnSerialize(Stream& stream) {
         s.velocity = car->velocity();
         const double now = engine().time.time;
         if (stream.isKeyFrame() || !hasSent_ ||
-            !PosePredicted(sent_.position, sent_.rotation, sent_.velocity, static_cast<float>(now - sentTime_),
-                           s.position, s.rotation, s.velocity)) {
+            !PosePredicted(sent_.position, sent_.rotation, sent_.velocity,
+                           static_cast<float>(now - sentTime_), s.position, s.rotation, s.velocity,
+                           {.rotationDegrees = kRotationToleranceDegrees})) {
             sent_ = s;
             sentTime_ = now;
             hasSent_ = true;
@@ -91,7 +92,8 @@ void TrafficCarManagerNet::OnSerialize(Stream& stream) {
         return;
     }
     // The same pose again is the owner saying it still holds: keep predicting from its first reading.
-    const bool repeated = s.position == correctPlayerPos && s.rotation == correctPlayerRot && s.velocity == currentVelocity;
+    const bool repeated =
+        s.position == correctPlayerPos && s.rotation == correctPlayerRot && s.velocity == currentVelocity;
     correctPlayerPos = s.position;
     correctPlayerRot = s.rotation;
     currentVelocity = s.velocity;

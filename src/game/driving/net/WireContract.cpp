@@ -64,9 +64,9 @@ bool ModApplierStream::Serialize(Stream& s) {
     if (!hasValues) return s.ok();
     for (int* v : {&spoiler, &neon, &siren, &wheel}) s.Serialize(*v);
     const std::pair<float*, Bounds> tuning[] = {
-        {&frontCamber, kCamber},       {&rearCamber, kCamber},          {&rimSize, kRim},
-        {&wheelOffset, kOffset},       {&frontRideHeight, kDistance},   {&rearRideHeight, kDistance},
-        {&frontSpringForce, kSpring},  {&rearSpringForce, kSpring},     {&frontSpringDamper, kSpring},
+        {&frontCamber, kCamber},      {&rearCamber, kCamber},        {&rimSize, kRim},
+        {&wheelOffset, kOffset},      {&frontRideHeight, kDistance}, {&rearRideHeight, kDistance},
+        {&frontSpringForce, kSpring}, {&rearSpringForce, kSpring},   {&frontSpringDamper, kSpring},
         {&rearSpringDamper, kSpring}};
     for (const auto& [v, b] : tuning) s.SerializeFixed(*v, b.lo, b.hi, kTuningBits);
     s.Serialize(decal);
@@ -81,7 +81,8 @@ void VehicleSyncExtras::Write(Stream& s) const {
 }
 bool VehicleSyncExtras::Read(Stream& s) {
     VehicleSyncExtras in;
-    if (!(s.ReceiveNext(in.horn) && s.ReceiveNext(in.sirenSound) && s.ReceiveNext(in.sirenLights))) return false;
+    if (!(s.ReceiveNext(in.horn) && s.ReceiveNext(in.sirenSound) && s.ReceiveNext(in.sirenLights)))
+        return false;
     *this = in;
     return true;
 }
@@ -97,7 +98,7 @@ bool TrafficCarStream::Read(Stream& s) {
     return true;
 }
 bool TrafficCarStream::Serialize(Stream& s) {
-    constexpr int kSpeedBits = 14;
+    constexpr int kSpeedBits = 12;
     s.SerializePosition(position);
     s.SerializeRotation(rotation);
     s.SerializeFixed(velocity.x, -kMaxSpeed, kMaxSpeed, kSpeedBits);

@@ -138,8 +138,8 @@ struct VehicleSyncExtras {
     bool Read(Stream& s);
 };
 
-// Traffic cars; sent unreliably. Position in centimetres, rotation in 32 bits, velocity 14 bits an
-// axis.
+// Traffic cars; sent unreliably. Position in centimetres, rotation in 32 bits, velocity 12 bits an
+// axis (5 cm/s steps).
 struct TrafficCarStream {
     static constexpr float kMaxSpeed = 100;  // m/s an axis
     Vector3 position;

@@ -62,7 +62,7 @@ TEST(WireContractTest, StreamsReadBackInOrderAndTruncatedOnesLeaveTheCopyUntouch
     ASSERT_TRUE(RoundTrip(traffic, trafficRead));
     EXPECT_LT(Vector3::Distance(trafficRead.position, traffic.position), 0.01f);
     EXPECT_LT(Quaternion::Angle(trafficRead.rotation, traffic.rotation.Normalized()), 0.2f);
-    EXPECT_LT(Vector3::Distance(trafficRead.velocity, traffic.velocity), 0.02f);
+    EXPECT_LT(Vector3::Distance(trafficRead.velocity, traffic.velocity), 0.05f) << "5 cm/s steps";
 }
 
 TEST(WireContractTest, RoomRulesAndSpawnPoints) {
