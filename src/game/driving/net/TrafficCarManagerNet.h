@@ -36,9 +36,9 @@ public:
     static constexpr int kSendDivider = 2;
     // A traffic car keeps to its lane, so its copies predict it well: one key frame a second will do.
     static constexpr float kKeepAliveRate = 1;
-    // A copy turns toward the streamed rotation at kSmoothing, trailing a turning car by more than
-    // this anyway.
-    static constexpr float kRotationToleranceDegrees = 3;
+    // A copy turns toward the streamed rotation at kSmoothing, so it trails a car turning at a
+    // corner by about this much anyway.
+    static constexpr float kRotationToleranceDegrees = 5;
 
     Ref<TrafficCar> trafficCar;
     Ref<Rigidbody> rb;
