@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "GameStreams.h"
 #include "platform/net/EnetUtil.h"
 
 namespace gx {
@@ -33,10 +34,14 @@ namespace {
 
 class RoomSim final : public SimClient, RoomClientListener {
 public:
-    RoomSim(int index, int group, bool creator, std::shared_ptr<std::atomic<bool>> roomReady)
+    RoomSim(int index, int group, bool creator, std::shared_ptr<std::atomic<bool>> roomReady,
+            bool gameStreams)
         : group_(group), creator_(creator), roomReady_(std::move(roomReady)) {
         client_.SetNickname("load" + std::to_string(index));
         client_.AddListener(this);
+        if (gameStreams) game_ = std::make_unique<GameStreams>(index, creator);
+        // Each player's frames fall at their own phase, as on separate phones.
+        nextFrame_ = NowNanos() + kFrameNanos * static_cast<uint64_t>(index % 16) / 16;
     }
 
     bool Start(const std::string& host, uint16_t port) override {
@@ -51,6 +56,18 @@ public:
         if (Ready()) client_.SendStream(viewId_, payload, false);
     }
     int Fd() const override { return client_.SocketFd(); }
+    int StreamGame() override {
+        // The game streams from its frame, so its sends fall on the first frame after a tick.
+        if (!game_ || !Ready() || NowNanos() < nextFrame_) return 0;
+        do {
+            nextFrame_ += kFrameNanos;
+        } while (nextFrame_ <= NowNanos());
+        auto due = game_->Tick(client_.ServerTime(), viewId_);
+        for (const auto& [view, frame] : due) client_.SendStream(view, frame, false);
+        if (!due.empty()) client_.Service();  // out now, as the game's frame would
+        return static_cast<int>(due.size());
+    }
+    uint64_t SocketBytes() const override { return client_.ReceivedSocketBytes(); }
     void Stop() override {
         client_.Disconnect();
         client_.Service();
@@ -88,7 +105,11 @@ private:
         wantJoin_ = true;
         retryAt_ = NowNanos() + 50'000'000;
     }
-    void OnStream(int32_t, int32_t, std::span<const uint8_t> payload) override { Measure(payload); }
+    void OnStream(int32_t, int32_t, std::span<const uint8_t> payload) override {
+        if (!game_) return Measure(payload);
+        // Game frames carry no send time: counted by when they arrive.
+        if (const uint64_t t = NowNanos(); t >= recordFrom && t < recordUntil) received++;
+    }
 
     RoomClient client_;
     int group_;
@@ -97,6 +118,9 @@ private:
     bool wantJoin_ = false;
     uint64_t retryAt_ = 0;
     int32_t viewId_ = 0;
+    static constexpr uint64_t kFrameNanos = 1'000'000'000 / 60;
+    std::unique_ptr<GameStreams> game_;
+    uint64_t nextFrame_ = 0;
 };
 
 class BareSim final : public SimClient {
@@ -149,8 +173,8 @@ private:
 }  // namespace
 
 std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
-                                       std::shared_ptr<std::atomic<bool>> roomReady) {
-    return std::make_unique<RoomSim>(index, groupIndex, creator, std::move(roomReady));
+                                       std::shared_ptr<std::atomic<bool>> roomReady, bool gameStreams) {
+    return std::make_unique<RoomSim>(index, groupIndex, creator, std::move(roomReady), gameStreams);
 }
 
 std::unique_ptr<SimClient> MakeBareSim(int groupIndex) { return std::make_unique<BareSim>(groupIndex); }

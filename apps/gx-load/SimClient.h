@@ -42,6 +42,11 @@ public:
     virtual void Service() = 0;
     virtual int Fd() const = 0;
     virtual void Stop() = 0;  // says goodbye, so the server is not left waiting for timeouts
+    // Streams what the game streams on its send ticks: its car, and the room's traffic when it is
+    // the room's master (room sims made with gameStreams only). Returns the messages sent.
+    virtual int StreamGame() { return 0; }
+    // What its socket has received, UDP and IP headers included.
+    virtual uint64_t SocketBytes() const { return 0; }
 
     // Only states stamped in [recordFrom, recordUntil) are measured, wherever they arrive.
     uint64_t recordFrom = UINT64_MAX;
@@ -56,7 +61,8 @@ protected:
 // Through the room service: one room per group, the first member creates it, each member owns
 // one networked car and streams it unreliably.
 std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
-                                       std::shared_ptr<std::atomic<bool>> roomReady);
+                                       std::shared_ptr<std::atomic<bool>> roomReady,
+                                       bool gameStreams = false);
 // Straight to the bare forwarder, which groups players by the index they connect with.
 std::unique_ptr<SimClient> MakeBareSim(int groupIndex);
 

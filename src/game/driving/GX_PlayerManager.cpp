@@ -344,13 +344,25 @@ void GX_PlayerManager::PlayCrashSound() {
 // ---------------------------------------------------------------- stream
 
 void GX_PlayerManager::OnSerialize(Stream& stream) {
-    wire::PlayerManagerStream state{raceCompleted, playerOrder, readyToStart, currentDriftPoints,
-                                    totalDriftPoints};
+    // After a change the score goes out a few more times, so that one lost update does not leave the
+    // others' lists behind until the next key frame.
+    constexpr int kDriftRepeats = 3;
     if (stream.isWriting()) {
-        state.Write(stream.writer());
+        wire::PlayerManagerStream state{raceCompleted, playerOrder, readyToStart, currentDriftPoints,
+                                        totalDriftPoints};
+        if (currentDriftPoints != sentCurrentDrift_ || totalDriftPoints != sentTotalDrift_) {
+            sentCurrentDrift_ = currentDriftPoints;
+            sentTotalDrift_ = totalDriftPoints;
+            driftRepeats_ = kDriftRepeats;
+        }
+        state.hasDrift = (stream.isKeyFrame() && wire::CarriesSlowValues(++keyFrames_)) || driftRepeats_ > 0;
+        if (driftRepeats_ > 0) --driftRepeats_;
+        state.Write(stream);
         return;
     }
-    if (!state.Read(stream.reader())) return;
+    wire::PlayerManagerStream state{raceCompleted, playerOrder, readyToStart, n_currentDriftPoints,
+                                    n_totalDriftPoints};
+    if (!state.Read(stream)) return;
     raceCompleted = state.raceCompleted;
     playerOrder = state.playerOrder;
     readyToStart = state.readyToStart;

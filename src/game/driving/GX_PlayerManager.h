@@ -121,6 +121,10 @@ private:
     Ref<VehicleController> carController_;
     Ref<GX_ModApplier> _modApplier;
     int64_t lastDriftFrame_ = -1;  // the drift step runs once per frame, however many cars raise it
+    // The drift score last written to the stream, and how many more writes repeat it after a change.
+    float sentCurrentDrift_ = 0, sentTotalDrift_ = 0;
+    int driftRepeats_ = 0;
+    int keyFrames_ = 0;
 };
 
 }  // namespace gx

@@ -1,6 +1,5 @@
 #include "game/vehicles/GX_ModApplier.h"
 
-
 #include "game/driving/net/WireContract.h"
 #include "game/profile/GX_Keys.h"
 #include "game/vehicles/CarPaint.h"
@@ -36,18 +35,6 @@ namespace gx {
 namespace {
 
 constexpr int kStartSceneIndex = 0;
-
-// The customiser's bounds for stored tuning; a peer's values are held to them too.
-struct Bounds {
-    float lo, hi;
-};
-constexpr Bounds kCamber{-45, 45};
-constexpr Bounds kRim{0.1f, 5};
-constexpr Bounds kOffset{-0.5f, 0.5f};
-constexpr Bounds kDistance{0, 1};
-constexpr Bounds kSpring{0, 1e6f};
-
-float Held(float v, Bounds b) { return Clamp(v, b.lo, b.hi); }
 
 WheelCollider* Axle(VehicleController& car, bool front) {
     WheelCollider* w = front ? car.frontLeftWheelCollider.get() : car.rearLeftWheelCollider.get();
@@ -179,25 +166,26 @@ void GX_ModApplier::OnSerialize(Stream& stream) {
                                   frontHeight,     rearHeight,     frontSpringForce, rearSpringForce,
                                   frontSpringDamp, rearSpringDamp, decalIndex,       bodyColor};
     if (stream.isWriting()) {
-        values.Write(stream.writer());
+        values.hasValues = stream.isKeyFrame() && wire::CarriesSlowValues(++keyFrames_);
+        values.Write(stream);
         return;
     }
-    if (!values.Read(stream.reader())) return;
+    if (!values.Read(stream) || !values.hasValues) return;
     N_spoilerIndex = values.spoiler;
     N_neonIndex = values.neon;
     N_sirenIndex = values.siren;
     N_wheelIndex = values.wheel;
-    // The wire refuses a stream with a value that is not a number; the rest are held to the garage's bounds.
-    N_frontCamber = Held(values.frontCamber, kCamber);
-    N_rearCamber = Held(values.rearCamber, kCamber);
-    N_rimSize = Held(values.rimSize, kRim);
-    N_wheelOffset = Held(values.wheelOffset, kOffset);
-    frontHeight = Held(values.frontRideHeight, kDistance);
-    rearHeight = Held(values.rearRideHeight, kDistance);
-    N_frontSpringForce = Held(values.frontSpringForce, kSpring);
-    N_rearSpringForce = Held(values.rearSpringForce, kSpring);
-    N_frontSpringDamp = Held(values.frontSpringDamper, kSpring);
-    N_rearSpringDamp = Held(values.rearSpringDamper, kSpring);
+    // The wire holds the tuning values to the garage's bounds.
+    N_frontCamber = values.frontCamber;
+    N_rearCamber = values.rearCamber;
+    N_rimSize = values.rimSize;
+    N_wheelOffset = values.wheelOffset;
+    frontHeight = values.frontRideHeight;
+    rearHeight = values.rearRideHeight;
+    N_frontSpringForce = values.frontSpringForce;
+    N_rearSpringForce = values.rearSpringForce;
+    N_frontSpringDamp = values.frontSpringDamper;
+    N_rearSpringDamp = values.rearSpringDamper;
     N_decalIndex = values.decal;
     N_bodyColor = values.paint;
     streamReceived_ = true;

@@ -113,6 +113,7 @@ private:
     Ref<GX_VehicleUpgrade_BullbarManager> bullbar_;
     std::vector<std::pair<Ref<GX_VehicleUpgrade_Paint>, Color>> factoryPaint_;
     bool streamReceived_ = false;
+    int keyFrames_ = 0;  // written
 };
 
 }  // namespace gx

@@ -172,6 +172,12 @@ bool RoomClient::SetOfflineMode(bool offline) {
 
 int RoomClient::SocketFd() const { return host_ != nullptr ? static_cast<int>(host_->socket) : -1; }
 
+uint64_t RoomClient::ReceivedSocketBytes() const {
+    constexpr uint64_t kUdpIpHeader = 8 + 20;
+    if (host_ == nullptr) return 0;
+    return host_->totalReceivedData + kUdpIpHeader * host_->totalReceivedPackets;
+}
+
 void RoomClient::Service() {
     PollHost();
     if (queueRunning_) {

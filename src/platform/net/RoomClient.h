@@ -138,6 +138,8 @@ public:
 
     // For tools that wait on many clients' sockets at once (-1 when there is none).
     int SocketFd() const;
+    // Bytes the socket received on this connection, each datagram's UDP and IPv4 headers included.
+    uint64_t ReceivedSocketBytes() const;
 
 private:
     struct Inbound {

@@ -1,7 +1,7 @@
 #include "platform/network/NetworkSystem.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -133,7 +133,7 @@ void NetworkSystem::OnStream(int32_t, int32_t viewId, std::span<const uint8_t> p
     Stream in = Stream::ForReading(payload);
     for (auto& ref : view->observed)
         if (Component* c = ref.get()) c->OnSerialize(in);
-    if (!in.ok()) Log::Warning("stream of view ", viewId, " did not match what its components read");
+    if (!in.AtEnd()) Log::Warning("stream of view ", viewId, " did not match what its components read");
 }
 
 void NetworkSystem::OnLeftRoom(LeaveReason) {
@@ -142,26 +142,37 @@ void NetworkSystem::OnLeftRoom(LeaveReason) {
     client().SetMessageQueueRunning(true);
 }
 
+Stream NetworkSystem::Write(NetworkView& view, bool keyFrame) {
+    Stream out = Stream::ForWriting(keyFrame);
+    for (auto& obs : view.observed)
+        if (Component* comp = obs.get()) comp->OnSerialize(out);
+    return out;
+}
+
 void NetworkSystem::SendStreams() {
     RoomClient& c = client();
     if (!c.InRoom() || c.OfflineMode() || sendRate <= 0) return;
-    // Real time, not the frame clock: a game that runs frames faster than real time (headless) must not
-    // stream faster than the service allows.
-    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (now < nextSend_) return;
-    nextSend_ = now + 1.0 / sendRate;
-    ++sendTick_;
+    // Ticks of the shared clock, not the frame clock: a game that runs frames faster than real time
+    // (headless) must not stream faster than the service allows, and every client of a room sends on
+    // the same beat, so the service can carry one tick's updates to a player together.
+    const double now = c.ServerTime();
+    const auto tick = static_cast<int64_t>(std::floor(now * sendRate));
+    if (tick == lastTick_) return;
+    lastTick_ = tick;
     for (auto& [id, ref] : views_) {
         NetworkView* view = ref.get();
         if (!view || view->synchronization == NetworkView::Sync::Off || view->observed.empty() ||
-            !view->isMine())
+            !view->isMine() || !NetworkView::DueOnTick(static_cast<uint64_t>(tick), id, view->sendDivider))
             continue;
-        // Views that stream at a fraction of the rate take turns, by id, so the load stays even.
-        const uint64_t divider = static_cast<uint64_t>(std::max(view->sendDivider, 1));
-        if ((sendTick_ + static_cast<uint64_t>(id)) % divider != 0) continue;
-        Stream out = Stream::ForWriting();
-        for (auto& obs : view->observed)
-            if (Component* comp = obs.get()) comp->OnSerialize(out);
+        StreamSchedule& schedule = view->schedule_;
+        const float rate = view->keepAliveRate > 0 ? view->keepAliveRate : keepAliveRate;
+        schedule.keepAliveSeconds = rate > 0 ? 1.0 / rate : 0;
+        const bool key = schedule.KeyFrameDue(now);
+        Stream out = Write(*view, key);
+        // A key frame is told from the next ones by what it writes between key frames.
+        const std::vector<uint8_t> comparable =
+            key ? Write(*view, false).ComparableBytes() : out.ComparableBytes();
+        if (!schedule.Accept(comparable, key, now)) continue;  // no news: the keep-alive will do
         c.SendStream(id, out.bytes(), view->synchronization == NetworkView::Sync::Reliable);
     }
 }

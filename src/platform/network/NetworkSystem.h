@@ -15,6 +15,7 @@ class Engine;
 class GameObject;
 class NetworkView;
 class RoomClient;
+class Stream;
 
 // Ties the room client to the engine: services it every frame, routes remote calls to views,
 // builds the objects other clients create, sends the owned views' streams at the send rate, and
@@ -29,7 +30,8 @@ public:
     void Update() override;
 
     RoomClient& client() const;
-    float sendRate = 20;  // stream messages per second
+    float sendRate = 20;      // stream messages per second of a view that changes
+    float keepAliveRate = 2;  // of one that stays the same (a car at rest)
 
     // Creates a networked object from a prefab for everyone in the room (locally when offline);
     // null when the client is in no room.
@@ -54,13 +56,13 @@ private:
     void OnLoadLevel(int32_t level) override;
     void OnLeftRoom(LeaveReason reason) override;
     void SendStreams();
+    static Stream Write(NetworkView& view, bool keyFrame);
     GameObject* Build(const std::string& prefabPath, Vector3 position, Quaternion rotation, int32_t viewId,
                       int32_t owner);
 
     Engine& engine_;
     std::map<int32_t, Ref<NetworkView>> views_;
-    double nextSend_ = 0;
-    uint64_t sendTick_ = 0;
+    int64_t lastTick_ = -1;
     int32_t loadingLevel_ = -1;
     std::shared_ptr<struct AsyncOperation> pendingLoad_;
 };

@@ -1,5 +1,7 @@
 #include "platform/network/NetworkView.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/net/RoomClient.h"
@@ -38,6 +40,11 @@ void NetworkView::Receive(const std::string& method, const std::vector<NetValue>
     }
     RpcHandler handler = it->second;  // the handler may re-register
     handler(args, info);
+}
+
+bool NetworkView::DueOnTick(uint64_t tick, int32_t viewId, int divider) {
+    const uint64_t d = static_cast<uint64_t>(std::max(divider, 1));
+    return (tick + static_cast<uint64_t>(viewId)) % d == 0;
 }
 
 }  // namespace gx

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/net/RoomProtocol.h"
+#include "platform/network/StreamSchedule.h"
 
 namespace gx {
 
@@ -32,6 +33,10 @@ public:
     Sync synchronization = Sync::Unreliable;
     std::vector<Ref<Component>> observed;  // OnSerialize order
     int sendDivider = 1;                   // streams on every n-th send of the network system
+    float keepAliveRate = 0;               // key frames a second while unchanged; 0: the system's
+    // Whether the view streams on send tick `tick`: views at a fraction of the rate take turns, by
+    // id, so the load stays even.
+    static bool DueOnTick(uint64_t tick, int32_t viewId, int divider);
 
     bool isMine() const;
     bool isSceneView() const { return viewId > 0 && viewId < kViewIdsPerActor; }
@@ -48,6 +53,7 @@ private:
     friend class NetworkSystem;
     void Receive(const std::string& method, const std::vector<NetValue>& args, const RpcInfo& info);
     std::map<std::string, RpcHandler> rpcs_;
+    StreamSchedule schedule_;
 };
 
 }  // namespace gx

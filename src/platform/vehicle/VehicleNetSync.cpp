@@ -4,24 +4,108 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/net/Wire.h"
+#include "platform/network/PosePrediction.h"
+#include "platform/network/Stream.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace gx {
 namespace {
 
-void WriteVector(ByteWriter& w, Vector3 v) {
-    w.WriteF32(v.x);
-    w.WriteF32(v.y);
-    w.WriteF32(v.z);
+// Driving values: pedals in 8 bits, the steering wheel in 10.
+constexpr int kPedalBits = 8, kSteerBits = 10, kSpeedBits = 12, kSpinBits = 10;
+
+void SerializeVelocity(Stream& s, Vector3& v, float range, int bits) {
+    s.SerializeFixed(v.x, -range, range, bits);
+    s.SerializeFixed(v.y, -range, range, bits);
+    s.SerializeFixed(v.z, -range, range, bits);
 }
 
-bool ReadVector(ByteReader& r, Vector3& v) { return r.ReadF32(v.x) && r.ReadF32(v.y) && r.ReadF32(v.z); }
+constexpr float kAgeStep = 0.01f;
+constexpr int kMaxAgeSteps = 63;
 
-bool InRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
+// One table for both directions, so the writer and the reader cannot drift apart.
+bool SerializeState(Stream& s, VehicleNetSync::State& st, int& ageSteps) {
+    bool reverse = st.direction < 0;
+    s.SerializeFixed(st.input.throttle, 0, 1, kPedalBits);
+    s.SerializeFixed(st.input.brake, 0, 1, kPedalBits);
+    s.SerializeFixed(st.input.steer, -1, 1, kSteerBits);
+    s.SerializeFixed(st.input.handbrake, 0, 1, kPedalBits);
+    s.Serialize(st.input.boost);
+    s.SerializeRanged(st.gear, 0, VehicleNetSync::kMaxGear);
+    s.Serialize(reverse);
+    s.Serialize(st.changingGear);
+    s.Serialize(st.engineRunning);
+    s.Serialize(st.canControl);
+    s.Serialize(st.lowBeam);
+    s.Serialize(st.highBeam);
+    s.SerializeRanged(st.indicators, 0, 3);
+    SerializeVelocity(s, st.angularVelocity, VehicleNetSync::kMaxSpin, kSpinBits);
+    s.SerializePosition(st.position);
+    s.SerializeRotation(st.rotation);
+    SerializeVelocity(s, st.velocity, VehicleNetSync::kMaxSpeed, kSpeedBits);
+    if (s.isWriting())
+        s.SendVolatile(ageSteps, 0, kMaxAgeSteps);
+    else
+        s.ReceiveVolatile(ageSteps, 0, kMaxAgeSteps);
+    st.direction = reverse ? -1 : 1;
+    return s.ok();
+}
+
+bool SameDriving(const VehicleNetSync::State& a, const VehicleNetSync::State& b) {
+    constexpr float kPedal = 0.1f, kSteer = 0.05f;
+    return std::fabs(a.input.throttle - b.input.throttle) <= kPedal &&
+           std::fabs(a.input.brake - b.input.brake) <= kPedal &&
+           std::fabs(a.input.steer - b.input.steer) <= kSteer &&
+           std::fabs(a.input.handbrake - b.input.handbrake) <= kPedal && a.input.boost == b.input.boost &&
+           a.gear == b.gear && a.direction == b.direction && a.changingGear == b.changingGear &&
+           a.engineRunning == b.engineRunning && a.canControl == b.canControl && a.lowBeam == b.lowBeam &&
+           a.highBeam == b.highBeam && a.indicators == b.indicators;
+}
 
 }  // namespace
+
+void VehicleNetSync::WriteState(Stream& stream, const State& state, float age) {
+    State copy = state;
+    int steps = static_cast<int>(std::lround(Clamp(age, 0.f, kMaxAge) / kAgeStep));
+    SerializeState(stream, copy, steps);
+}
+
+bool VehicleNetSync::ReadState(Stream& stream, State& state, float& age) {
+    State in;
+    int steps = 0;
+    if (!SerializeState(stream, in, steps)) return false;
+    state = in;
+    age = static_cast<float>(steps) * kAgeStep;
+    return true;
+}
+
+VehicleNetSync::State VehicleNetSync::Extrapolate(const State& state, float age) {
+    State out = state;
+    const float spin = state.angularVelocity.Magnitude();
+    if (spin * age < 1e-5f) {
+        out.position = state.position + state.velocity * age;
+        return out;
+    }
+    // A steady turn: the velocity swings round with the body; the midpoint's heading carries the car.
+    const Vector3 axis = state.angularVelocity * (1 / spin);
+    const Quaternion turn = Quaternion::AngleAxis(spin * age * kRad2Deg, axis);
+    const Quaternion halfway = Quaternion::AngleAxis(spin * age * 0.5f * kRad2Deg, axis);
+    out.rotation = (turn * state.rotation).Normalized();
+    out.velocity = turn * state.velocity;
+    out.position = state.position + (halfway * state.velocity) * age;
+    return out;
+}
+
+bool VehicleNetSync::Predicts(const State& sent, float elapsed, const State& actual) {
+    constexpr float kSpin = 0.3f;  // rad/s
+    if (elapsed > kMaxAge || !SameDriving(sent, actual) ||
+        Vector3::Distance(sent.angularVelocity, actual.angularVelocity) > kSpin)
+        return false;
+    const State seen = Extrapolate(sent, elapsed);
+    return PosePredicted(seen.position, seen.rotation, seen.velocity, 0, actual.position, actual.rotation,
+                         actual.velocity);
+}
 
 void VehicleNetSync::OnCreate() {
     car_ = GetComponent<VehicleController>();
@@ -44,9 +128,8 @@ void VehicleNetSync::OnDisable() {
     if (VehicleController* c = car()) c->ReleaseInputSource(this);
 }
 
-void VehicleNetSync::Write(ByteWriter& w) const {
+VehicleNetSync::State VehicleNetSync::Current() const {
     State s;  // a car without a controller streams neutral driving values
-    const Rigidbody* rb = body_.get();
     if (const VehicleController* c = car()) {
         s.input = c->input;
         s.gear = c->currentGear;
@@ -58,57 +141,34 @@ void VehicleNetSync::Write(ByteWriter& w) const {
         s.highBeam = c->highBeamHeadLightsOn;
         s.indicators = static_cast<int>(c->indicatorsOn);
     }
-    w.WriteF32(s.input.throttle);
-    w.WriteF32(s.input.brake);
-    w.WriteF32(s.input.steer);
-    w.WriteF32(s.input.handbrake);
-    w.WriteBool(s.input.boost);
-    w.WriteI32(s.gear);
-    w.WriteI32(s.direction);
-    w.WriteBool(s.changingGear);
-    w.WriteBool(s.engineRunning);
-    w.WriteBool(s.canControl);
-    w.WriteBool(s.lowBeam);
-    w.WriteBool(s.highBeam);
-    w.WriteU8(static_cast<uint8_t>(s.indicators));
-    WriteVector(w, rb ? rb->angularVelocity() : Vector3{});
-    WriteVector(w, transform().position());
-    Quaternion q = transform().rotation();
-    w.WriteF32(q.x);
-    w.WriteF32(q.y);
-    w.WriteF32(q.z);
-    w.WriteF32(q.w);
-    WriteVector(w, rb ? rb->velocity() : Vector3{});
-    WriteAppended(w);
+    if (const Rigidbody* rb = body_.get()) {
+        s.angularVelocity = rb->angularVelocity();
+        s.velocity = rb->velocity();
+    }
+    s.position = transform().position();
+    s.rotation = transform().rotation();
+    return s;
 }
 
-bool VehicleNetSync::Read(ByteReader& r) {
+void VehicleNetSync::Write(Stream& stream) {
+    const State actual = Current();
+    const double now = engine().time.time;
+    if (stream.isKeyFrame() || !hasSent_ || !Predicts(sent_, static_cast<float>(now - sentTime_), actual)) {
+        sent_ = actual;
+        sentTime_ = now;
+        hasSent_ = true;
+    }
+    WriteState(stream, sent_, static_cast<float>(now - sentTime_));
+    WriteAppended(stream);
+}
+
+bool VehicleNetSync::Read(Stream& stream) {
     State s;
-    uint8_t indicators = 0;
-    int32_t gear = 0, direction = 1;
-    bool ok = r.ReadF32(s.input.throttle) && r.ReadF32(s.input.brake) && r.ReadF32(s.input.steer) &&
-              r.ReadF32(s.input.handbrake) && r.ReadBool(s.input.boost) && r.ReadI32(gear) &&
-              r.ReadI32(direction) && r.ReadBool(s.changingGear) && r.ReadBool(s.engineRunning) &&
-              r.ReadBool(s.canControl) && r.ReadBool(s.lowBeam) && r.ReadBool(s.highBeam) &&
-              r.ReadU8(indicators) && ReadVector(r, s.angularVelocity) && ReadVector(r, s.position) &&
-              r.ReadF32(s.rotation.x) && r.ReadF32(s.rotation.y) && r.ReadF32(s.rotation.z) &&
-              r.ReadF32(s.rotation.w) && ReadVector(r, s.velocity);
-    if (!ok) return false;
-    float norm = std::sqrt(s.rotation.x * s.rotation.x + s.rotation.y * s.rotation.y +
-                           s.rotation.z * s.rotation.z + s.rotation.w * s.rotation.w);
-    bool valid = InRange(s.input.throttle, 0, 1) && InRange(s.input.brake, 0, 1) &&
-                 InRange(s.input.steer, -1, 1) && InRange(s.input.handbrake, 0, 1) && gear >= 0 &&
-                 gear < 64 && (direction == 1 || direction == -1) && indicators <= 3 && norm > 0.5f &&
-                 norm < 1.5f;
-    if (!valid) return false;
-    if (!ReadAppended(r)) return false;
-    s.gear = gear;
-    s.direction = direction;
-    s.indicators = indicators;
-    s.rotation = s.rotation.Normalized();
+    float age = 0;
+    if (!ReadState(stream, s, age) || !ReadAppended(stream)) return false;
     target_ = s;
     hasTarget_ = true;
-    receivedTime_ = engine().time.time;
+    receivedTime_ = engine().time.time - age;  // a repeated state is predicted from when it was taken
     if (VehicleController* c = car(); c && !isMine_) {
         c->engineRunning = s.engineRunning;
         c->canControl = s.canControl;
@@ -132,28 +192,28 @@ void VehicleNetSync::Follow(float dt) {
     Rigidbody* rb = body_.get();
     float age = static_cast<float>(
         Clamp(static_cast<float>(engine().time.time - receivedTime_), 0.f, maxExtrapolation));
-    Vector3 predicted = target_.position + target_.velocity * age;
+    const State predicted = Extrapolate(target_, age);
     Transform& t = transform();
     Vector3 position = rb ? rb->position() : t.position();
-    if (Vector3::Distance(position, predicted) > snapDistance) {
-        t.SetPositionAndRotation(predicted, target_.rotation);
+    if (Vector3::Distance(position, predicted.position) > snapDistance) {
+        t.SetPositionAndRotation(predicted.position, predicted.rotation);
         if (rb) {
-            rb->SetVelocity(target_.velocity);
-            rb->SetAngularVelocity(target_.angularVelocity);
+            rb->SetVelocity(predicted.velocity);
+            rb->SetAngularVelocity(predicted.angularVelocity);
         }
         return;
     }
     float a = Clamp01(smoothing * dt);
-    Vector3 next = position + (predicted - position) * a;
-    Quaternion rotation = Quaternion::Slerp(rb ? rb->rotation() : t.rotation(), target_.rotation, a);
+    Vector3 next = position + (predicted.position - position) * a;
+    Quaternion rotation = Quaternion::Slerp(rb ? rb->rotation() : t.rotation(), predicted.rotation, a);
     if (!rb) {
         t.SetPositionAndRotation(next, rotation);
         return;
     }
     rb->MovePosition(next);
     rb->MoveRotation(rotation);
-    rb->SetVelocity(Vector3::Lerp(rb->velocity(), target_.velocity, a));
-    rb->SetAngularVelocity(Vector3::Lerp(rb->angularVelocity(), target_.angularVelocity, a));
+    rb->SetVelocity(Vector3::Lerp(rb->velocity(), predicted.velocity, a));
+    rb->SetAngularVelocity(Vector3::Lerp(rb->angularVelocity(), predicted.angularVelocity, a));
 }
 
 }  // namespace gx

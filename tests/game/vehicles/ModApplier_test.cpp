@@ -117,37 +117,41 @@ TEST_F(ModApplierTest, TheStreamCarriesTheValuesInWireOrderAndHoldsThemToTheGara
     GameObject* owner = Spawn();
     wire::ModApplierStream wire;
     std::vector<uint8_t> bytes = StreamOf(Applier(*owner));
-    ByteReader reader(bytes);
+    Stream reader = Stream::ForReading(bytes);
     ASSERT_TRUE(wire.Read(reader));
     EXPECT_EQ(wire.spoiler, 2);
     EXPECT_EQ(wire.neon, 4);
     EXPECT_EQ(wire.siren, 1);
     EXPECT_EQ(wire.wheel, 3);
-    EXPECT_FLOAT_EQ(wire.frontCamber, -3);
-    EXPECT_FLOAT_EQ(wire.rearRideHeight, 0.15f);
+    EXPECT_NEAR(wire.frontCamber, -3, 1e-3f);
+    EXPECT_NEAR(wire.rearRideHeight, 0.15f, 1e-4f);
     EXPECT_EQ(wire.paint, (Color{1, 0, 0, 1}));
 
     GX_ModApplier& copy = Applier(*Spawn());
     wire.rimSize = 80;  // far beyond any rim
     wire.frontSpringForce = -5;
     wire.rearRideHeight = 3;
-    ByteWriter writer;
+    Stream writer = Stream::ForWriting();
     wire.Write(writer);
-    Receive(copy, writer.Bytes());
+    Receive(copy, writer.bytes());
     EXPECT_EQ(copy.N_spoilerIndex, 2);
-    EXPECT_FLOAT_EQ(copy.N_frontCamber, -3);
+    EXPECT_NEAR(copy.N_frontCamber, -3, 1e-3f);
     EXPECT_FLOAT_EQ(copy.N_rimSize, 5) << "held to the garage's bounds";
     EXPECT_FLOAT_EQ(copy.N_frontSpringForce, 0);
     EXPECT_FLOAT_EQ(copy.rearHeight, 1);
     EXPECT_EQ(copy.N_bodyColor, (Color{1, 0, 0, 1}));
 
     wire.spoiler = 0;
-    wire.frontCamber = std::numeric_limits<float>::quiet_NaN();
-    ByteWriter bad;
-    wire.Write(bad);
-    Receive(copy, bad.Bytes());
-    EXPECT_EQ(copy.N_spoilerIndex, 2) << "a stream with a value that is not a number is refused whole";
-    EXPECT_FLOAT_EQ(copy.N_frontCamber, -3);
+    Stream again = Stream::ForWriting();
+    wire.Write(again);
+    std::vector<uint8_t> bad = again.bytes();
+    // The front camber's 16 bits (after the flag and four one-byte indices) all set: past the last step.
+    bad[4] |= 0xFE;
+    bad[5] = 0xFF;
+    bad[6] |= 0x01;
+    Receive(copy, bad);
+    EXPECT_EQ(copy.N_spoilerIndex, 2) << "a stream with a value out of its range is refused whole";
+    EXPECT_NEAR(copy.N_frontCamber, -3, 1e-3f);
     Receive(copy, {1, 2, 3});  // short: nothing taken
     EXPECT_EQ(copy.N_spoilerIndex, 2);
 }
@@ -169,10 +173,10 @@ TEST_F(ModApplierTest, ACopyIsDressedOnceFromItsOwnersFirstStreamNotFromTheLocal
     auto* controller = copyCar->GetComponent<VehicleController>();
     for (WheelCollider* w : controller->AllWheelColliders()) {
         EXPECT_EQ(w->wheelModel->name(), "Rim(Clone)");
-        EXPECT_FLOAT_EQ(w->transform().localScale().y, 1.25f);
+        EXPECT_NEAR(w->transform().localScale().y, 1.25f, 1e-4f) << "16 bits over the garage's range";
     }
-    EXPECT_FLOAT_EQ(controller->frontLeftWheelCollider->camber, -3);
-    EXPECT_FLOAT_EQ(controller->rearLeftWheelCollider->suspensionDistance, 0.15f);
+    EXPECT_NEAR(controller->frontLeftWheelCollider->camber, -3, 1e-3f);
+    EXPECT_NEAR(controller->rearLeftWheelCollider->suspensionDistance, 0.15f, 1e-4f);
     Color body = copyCar->transform().Find("Body")->gameObject().GetComponent<Shape>()->material->color;
     EXPECT_NEAR(body.r, 0.7f, 1e-5f) << "shaded as on the owner's screen";
     EXPECT_NEAR(body.g, 0, 1e-5f);

@@ -18,22 +18,22 @@ void CarNetSync::OnCreate() {
 
 void CarNetSync::OnSerialize(Stream& stream) {
     if (stream.isWriting()) {
-        Write(stream.writer());
+        Write(stream);
     } else {
-        Read(stream.reader());
+        Read(stream);
     }
 }
 
-void CarNetSync::WriteAppended(ByteWriter& writer) const {
+void CarNetSync::WriteAppended(Stream& stream) const {
     VehicleController* car = car_.get();
     wire::VehicleSyncExtras extras;
     if (car) extras = {car->hornOn, car->sirenSoundOn, car->sirenLightOn};
-    extras.Write(writer);
+    extras.Write(stream);
 }
 
-bool CarNetSync::ReadAppended(ByteReader& reader) {
+bool CarNetSync::ReadAppended(Stream& stream) {
     wire::VehicleSyncExtras extras;
-    if (!extras.Read(reader)) return false;
+    if (!extras.Read(stream)) return false;
     if (VehicleController* car = car_.get()) {
         car->hornOn = extras.horn;
         car->sirenSoundOn = extras.sirenSound;

@@ -16,8 +16,8 @@ public:
 
 protected:
     void OnCreate() override;
-    void WriteAppended(ByteWriter& writer) const override;
-    bool ReadAppended(ByteReader& reader) override;
+    void WriteAppended(Stream& stream) const override;
+    bool ReadAppended(Stream& stream) override;
 
 private:
     Ref<VehicleController> car_;

@@ -9,6 +9,7 @@
 #include "platform/net/RoomClient.h"
 #include "platform/network/NetworkSystem.h"
 #include "platform/network/NetworkView.h"
+#include "platform/network/PosePrediction.h"
 #include "platform/network/Stream.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficCar.h"
@@ -17,16 +18,8 @@
 namespace gx {
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// A streamed pose that physics can take: finite, inside the world, at a traffic car's speed.
-bool Plausible(const wire::TrafficCarStream& s) {
-    Vector3 p{s.position.x, s.position.y, s.position.z}, v{s.velocity.x, s.velocity.y, s.velocity.z};
-    Quaternion q{s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w};
-    float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    return Finite(p) && Finite(v) && std::isfinite(norm) && norm > 0.25f && norm < 4 &&
-           p.Magnitude() < 1e5f && v.Magnitude() < 100;
-}
+// The wire keeps a pose finite and inside the world; a traffic car is also never this fast.
+bool Plausible(const wire::TrafficCarStream& s) { return s.velocity.Magnitude() < 100; }
 
 }  // namespace
 
@@ -66,6 +59,7 @@ void TrafficCarManagerNet::OnFirstFrame() {
         view->observed.emplace_back(this);
     view->synchronization = NetworkView::Sync::Unreliable;
     view->sendDivider = kSendDivider;
+    view->keepAliveRate = kKeepAliveRate;
     view_ = view;
     correctPlayerPos = transform().position();
     correctPlayerRot = transform().rotation();
@@ -77,23 +71,33 @@ void TrafficCarManagerNet::OnSerialize(Stream& stream) {
     if (!car) return;
     wire::TrafficCarStream s;
     if (stream.isWriting()) {
-        Vector3 p = transform().position(), v = car->velocity();
-        Quaternion q = transform().rotation();
-        s.position = {p.x, p.y, p.z};
-        s.rotation = {q.x, q.y, q.z, q.w};
-        s.velocity = {v.x, v.y, v.z};
-        s.Write(stream.writer());
+        s.position = transform().position();
+        s.rotation = transform().rotation();
+        s.velocity = car->velocity();
+        const double now = engine().time.time;
+        if (stream.isKeyFrame() || !hasSent_ ||
+            !PosePredicted(sent_.position, sent_.rotation, sent_.velocity,
+                           static_cast<float>(now - sentTime_), s.position, s.rotation, s.velocity,
+                           {.rotationDegrees = kRotationToleranceDegrees})) {
+            sent_ = s;
+            sentTime_ = now;
+            hasSent_ = true;
+        }
+        sent_.Write(stream);
         return;
     }
-    if (!s.Read(stream.reader())) return;
+    if (!s.Read(stream)) return;
     if (!Plausible(s)) {
         Log::Warning("traffic car ", name(), ": a streamed pose that no car can have was ignored");
         return;
     }
-    correctPlayerPos = {s.position.x, s.position.y, s.position.z};
-    correctPlayerRot = Quaternion{s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w}.Normalized();
-    currentVelocity = {s.velocity.x, s.velocity.y, s.velocity.z};
-    updateTime = static_cast<float>(engine().time.time);
+    // The same pose again is the owner saying it still holds: keep predicting from its first reading.
+    const bool repeated =
+        s.position == correctPlayerPos && s.rotation == correctPlayerRot && s.velocity == currentVelocity;
+    correctPlayerPos = s.position;
+    correctPlayerRot = s.rotation;
+    currentVelocity = s.velocity;
+    if (!repeated) updateTime = static_cast<float>(engine().time.time);
 }
 
 void TrafficCarManagerNet::OnPhysicsStep() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/driving/net/WireContract.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -17,7 +18,9 @@ class TrafficCar;
 // Shares a traffic car in an online room: the master drives it and streams its pose unreliably;
 // every other client pulls its copy toward the streamed pose, predicting with the streamed velocity,
 // and snaps it into place when it is far off. When the master changes, the new one drives on from
-// where the car stands. Does nothing in single-player play.
+// where the car stands. Does nothing in single-player play. While the copies' prediction (the last
+// pose moved on by its velocity) holds, the owner repeats that pose, which the network system sends
+// only at its keep-alive rate; a copy keeps predicting from the time it first read a pose.
 class TrafficCarManagerNet : public Component {
 public:
     static constexpr float kSnapDistance = 15;
@@ -31,6 +34,11 @@ public:
     // A car streams at half the network send rate, so thirty of them stay within the room
     // service's message budget.
     static constexpr int kSendDivider = 2;
+    // A traffic car keeps to its lane, so its copies predict it well: one key frame a second will do.
+    static constexpr float kKeepAliveRate = 1;
+    // A copy turns toward the streamed rotation at kSmoothing, so it trails a car turning at a
+    // corner by about this much anyway.
+    static constexpr float kRotationToleranceDegrees = 5;
 
     Ref<TrafficCar> trafficCar;
     Ref<Rigidbody> rb;
@@ -55,6 +63,10 @@ private:
 
     Ref<NetworkView> view_;
     bool active_ = false;
+    // Owner: the pose the copies have, repeated while their prediction from it holds.
+    wire::TrafficCarStream sent_;
+    double sentTime_ = 0;
+    bool hasSent_ = false;
 };
 
 }  // namespace gx

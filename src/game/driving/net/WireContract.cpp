@@ -26,89 +26,85 @@ uint8_t MaxPlayersForRoom(const std::string& modeText, int requested) {
     return static_cast<uint8_t>(clamped);
 }
 
-void PlayerManagerStream::Write(ByteWriter& w) const {
-    w.WriteBool(raceCompleted);
-    w.WriteI32(playerOrder);
-    w.WriteBool(readyToStart);
-    w.WriteF32(currentDriftPoints);
-    w.WriteF32(totalDriftPoints);
+void PlayerManagerStream::Write(Stream& s) const {
+    PlayerManagerStream copy = *this;
+    copy.Serialize(s);
 }
-bool PlayerManagerStream::Read(ByteReader& r) {
-    PlayerManagerStream in;
-    int32_t order = 0;
-    bool ok = r.ReadBool(in.raceCompleted) && r.ReadI32(order) && r.ReadBool(in.readyToStart) &&
-              r.ReadF32(in.currentDriftPoints) && r.ReadF32(in.totalDriftPoints);
-    if (!ok || !std::isfinite(in.currentDriftPoints) || !std::isfinite(in.totalDriftPoints)) return false;
-    in.playerOrder = order;
+bool PlayerManagerStream::Read(Stream& s) {
+    PlayerManagerStream in = *this;  // without the drift flag the score stays as it was
+    if (!in.Serialize(s)) return false;
     *this = in;
     return true;
 }
-
-void ModApplierStream::Write(ByteWriter& w) const {
-    for (int v : {spoiler, neon, siren, wheel}) w.WriteI32(v);
-    for (float v : {frontCamber, rearCamber, rimSize, wheelOffset, frontRideHeight, rearRideHeight,
-                    frontSpringForce, rearSpringForce, frontSpringDamper, rearSpringDamper})
-        w.WriteF32(v);
-    w.WriteI32(decal);
-    for (float v : {paint.r, paint.g, paint.b, paint.a}) w.WriteF32(v);
+bool PlayerManagerStream::Serialize(Stream& s) {
+    s.Serialize(raceCompleted);
+    s.Serialize(playerOrder);
+    s.Serialize(readyToStart);
+    s.Serialize(hasDrift);
+    if (hasDrift) {
+        s.Serialize(currentDriftPoints);
+        s.Serialize(totalDriftPoints);
+    }
+    return s.ok();
 }
-bool ModApplierStream::Read(ByteReader& r) {
-    ModApplierStream in;
-    int32_t ints[5];
-    float* floats[] = {&in.frontCamber,       &in.rearCamber,      &in.rimSize,          &in.wheelOffset,
-                       &in.frontRideHeight,   &in.rearRideHeight,  &in.frontSpringForce, &in.rearSpringForce,
-                       &in.frontSpringDamper, &in.rearSpringDamper};
-    for (int i = 0; i < 4; ++i)
-        if (!r.ReadI32(ints[i])) return false;
-    for (float* f : floats)
-        if (!r.ReadF32(*f)) return false;
-    if (!r.ReadI32(ints[4])) return false;
-    for (float* f : {&in.paint.r, &in.paint.g, &in.paint.b, &in.paint.a})
-        if (!r.ReadF32(*f)) return false;
-    in.spoiler = ints[0];
-    in.neon = ints[1];
-    in.siren = ints[2];
-    in.wheel = ints[3];
-    in.decal = ints[4];
+
+void ModApplierStream::Write(Stream& s) const {
+    ModApplierStream copy = *this;
+    copy.Serialize(s);
+}
+bool ModApplierStream::Read(Stream& s) {
+    ModApplierStream in = *this;
+    if (!in.Serialize(s)) return false;
     *this = in;
     return true;
 }
-
-void VehicleSyncExtras::Write(ByteWriter& w) const {
-    w.WriteBool(horn);
-    w.WriteBool(sirenSound);
-    w.WriteBool(sirenLights);
+bool ModApplierStream::Serialize(Stream& s) {
+    constexpr int kTuningBits = 16, kPaintBits = 8;
+    s.Serialize(hasValues);
+    if (!hasValues) return s.ok();
+    for (int* v : {&spoiler, &neon, &siren, &wheel}) s.Serialize(*v);
+    const std::pair<float*, Bounds> tuning[] = {
+        {&frontCamber, kCamber},      {&rearCamber, kCamber},        {&rimSize, kRim},
+        {&wheelOffset, kOffset},      {&frontRideHeight, kDistance}, {&rearRideHeight, kDistance},
+        {&frontSpringForce, kSpring}, {&rearSpringForce, kSpring},   {&frontSpringDamper, kSpring},
+        {&rearSpringDamper, kSpring}};
+    for (const auto& [v, b] : tuning) s.SerializeFixed(*v, b.lo, b.hi, kTuningBits);
+    s.Serialize(decal);
+    for (float* c : {&paint.r, &paint.g, &paint.b, &paint.a}) s.SerializeFixed(*c, 0, 1, kPaintBits);
+    return s.ok();
 }
-bool VehicleSyncExtras::Read(ByteReader& r) {
+
+void VehicleSyncExtras::Write(Stream& s) const {
+    s.SendNext(horn);
+    s.SendNext(sirenSound);
+    s.SendNext(sirenLights);
+}
+bool VehicleSyncExtras::Read(Stream& s) {
     VehicleSyncExtras in;
-    if (!(r.ReadBool(in.horn) && r.ReadBool(in.sirenSound) && r.ReadBool(in.sirenLights))) return false;
+    if (!(s.ReceiveNext(in.horn) && s.ReceiveNext(in.sirenSound) && s.ReceiveNext(in.sirenLights)))
+        return false;
     *this = in;
     return true;
 }
 
-namespace {
-void WriteVec(ByteWriter& w, const Vec3f& v) {
-    w.WriteF32(v.x);
-    w.WriteF32(v.y);
-    w.WriteF32(v.z);
+void TrafficCarStream::Write(Stream& s) const {
+    TrafficCarStream copy = *this;
+    copy.Serialize(s);
 }
-bool ReadVec(ByteReader& r, Vec3f& v) { return r.ReadF32(v.x) && r.ReadF32(v.y) && r.ReadF32(v.z); }
-}  // namespace
-
-void TrafficCarStream::Write(ByteWriter& w) const {
-    WriteVec(w, position);
-    w.WriteF32(rotation.x);
-    w.WriteF32(rotation.y);
-    w.WriteF32(rotation.z);
-    w.WriteF32(rotation.w);
-    WriteVec(w, velocity);
-}
-bool TrafficCarStream::Read(ByteReader& r) {
+bool TrafficCarStream::Read(Stream& s) {
     TrafficCarStream in;
-    bool ok = ReadVec(r, in.position) && r.ReadF32(in.rotation.x) && r.ReadF32(in.rotation.y) &&
-              r.ReadF32(in.rotation.z) && r.ReadF32(in.rotation.w) && ReadVec(r, in.velocity);
-    if (ok) *this = in;
-    return ok;
+    if (!in.Serialize(s)) return false;
+    *this = in;
+    return true;
+}
+bool TrafficCarStream::Serialize(Stream& s) {
+    constexpr int kSpeedBits = 12;
+    s.SerializePosition(position);
+    s.SerializeRotation(rotation);
+    s.SerializeFixed(velocity.x, -kMaxSpeed, kMaxSpeed, kSpeedBits);
+    s.SerializeFixed(velocity.y, -kMaxSpeed, kMaxSpeed, kSpeedBits);
+    s.SerializeFixed(velocity.z, -kMaxSpeed, kMaxSpeed, kSpeedBits);
+    return s.ok();
 }
 
 std::vector<int> AssignSpawnPoints(size_t playerCount) {

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/net/Wire.h"
+#include "platform/network/Stream.h"
 
 namespace gx::wire {
 
@@ -85,19 +86,38 @@ inline constexpr int kMatchSceneIndex = 2;  // "City": the networked load that s
 inline constexpr const char* kPlayerCarsPath = "Player Cars/";
 
 // --- Object streams, in the order written ------------------------------------------------------
+// Bools are bits and ints varints; the other encodings are named at each stream.
+
+// Values that rarely change go with every n-th key frame (every 2 s at the keep-alive rate), counted
+// by the writer: `keyFrames` is how many key frames it has written, this one included.
+inline constexpr int kSlowValuesEvery = 4;
+inline bool CarriesSlowValues(int keyFrames) { return keyFrames % kSlowValuesEvery == 1; }
 struct PlayerManagerStream {
     bool raceCompleted = false;
     int playerOrder = 0;
     bool readyToStart = false;
-    // Then the car's drift score, so that the others' score lists show it: the running combo's points
-    // and the banked total.
+    // Then a flag and, when it is set, the car's drift score, so that the others' score lists show
+    // it: the running combo's points and the banked total (floats). The owner sends the score while
+    // it changes and with the key frames that carry slow values; a reader without it keeps the score
+    // it had.
     float currentDriftPoints = 0;
     float totalDriftPoints = 0;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    bool hasDrift = true;
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
+    bool Serialize(Stream& s);  // both directions, one table
 };
 
+// A flag, set on the key frames that carry slow values, and then the values: the parts change only
+// in the garage. Indices are varints; the tuning values are 16-bit fixed
+// point within the garage's bounds, the paint 8 bits a channel.
 struct ModApplierStream {
+    struct Bounds {
+        float lo, hi;
+    };
+    static constexpr Bounds kCamber{-45, 45}, kRim{0.1f, 5}, kOffset{-0.5f, 0.5f}, kDistance{0, 1},
+        kSpring{0, 1e6f};
+
     int spoiler = -1, neon = -1, siren = -1, wheel = -1;
     float frontCamber = 0, rearCamber = 0, rimSize = 0, wheelOffset = 0;
     float frontRideHeight = 0, rearRideHeight = 0;
@@ -105,24 +125,29 @@ struct ModApplierStream {
     int decal = -1;
     // Then the owner's stored body colour, (0, 0, 0, 0) for factory paint.
     Color paint;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    bool hasValues = true;
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
+    bool Serialize(Stream& s);  // both directions, one table
 };
 
-// Appended after the vehicle package's own synchronisation values.
+// Appended after the vehicle package's own synchronisation values; a bit each.
 struct VehicleSyncExtras {
     bool horn = false, sirenSound = false, sirenLights = false;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
 };
 
-// Traffic cars; sent unreliably.
+// Traffic cars; sent unreliably. Position in centimetres, rotation in 32 bits, velocity 12 bits an
+// axis (5 cm/s steps).
 struct TrafficCarStream {
-    Vec3f position;
-    Quatf rotation;
-    Vec3f velocity;
-    void Write(ByteWriter& w) const;
-    bool Read(ByteReader& r);
+    static constexpr float kMaxSpeed = 100;  // m/s an axis
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 velocity;
+    void Write(Stream& s) const;
+    bool Read(Stream& s);
+    bool Serialize(Stream& s);  // both directions, one table
 };
 
 // --- Spawn points ------------------------------------------------------------------------------

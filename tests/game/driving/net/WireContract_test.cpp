@@ -7,11 +7,11 @@ namespace {
 
 template <class S>
 bool RoundTrip(const S& in, S& out, size_t cut = 0) {
-    ByteWriter w;
+    Stream w = Stream::ForWriting();
     in.Write(w);
-    std::vector<uint8_t> bytes = w.Bytes();
+    std::vector<uint8_t> bytes = w.bytes();
     bytes.resize(bytes.size() - cut);
-    ByteReader r(bytes);
+    Stream r = Stream::ForReading(bytes);
     return out.Read(r) && r.AtEnd();
 }
 
@@ -28,26 +28,41 @@ TEST(WireContractTest, StreamsReadBackInOrderAndTruncatedOnesLeaveTheCopyUntouch
     EXPECT_EQ(read.spoiler, 3);
     EXPECT_EQ(read.neon, 5);
     EXPECT_EQ(read.wheel, 12);
-    EXPECT_FLOAT_EQ(read.frontRideHeight, 0.04f);
-    EXPECT_FLOAT_EQ(read.rearSpringDamper, 2500.f);
+    EXPECT_NEAR(read.frontRideHeight, 0.04f, 1e-4f);
+    EXPECT_NEAR(read.rearSpringDamper, 2500.f, 8);
     EXPECT_EQ(read.decal, 7);
 
     ModApplierStream untouched;
     EXPECT_FALSE(RoundTrip(mods, untouched, 1));
     EXPECT_EQ(untouched.spoiler, -1);
 
-    PlayerManagerStream pm{true, 2, true}, pmRead;
+    // Between key frames the parts stay off the wire and the copy keeps what it has.
+    ModApplierStream between = mods, kept;
+    between.hasValues = false;
+    kept.spoiler = 9;
+    ASSERT_TRUE(RoundTrip(between, kept));
+    EXPECT_FALSE(kept.hasValues);
+    EXPECT_EQ(kept.spoiler, 9);
+
+    PlayerManagerStream pm{true, 2, true, 15.5f, 1200}, pmRead;
     ASSERT_TRUE(RoundTrip(pm, pmRead));
     EXPECT_TRUE(pmRead.raceCompleted);
     EXPECT_EQ(pmRead.playerOrder, 2);
+    EXPECT_EQ(pmRead.totalDriftPoints, 1200);
+    pm.hasDrift = false;
+    pm.totalDriftPoints = 5;
+    ASSERT_TRUE(RoundTrip(pm, pmRead));
+    EXPECT_EQ(pmRead.totalDriftPoints, 1200) << "no score on the wire: the last one stays";
 
     VehicleSyncExtras extras{true, false, true}, extrasRead;
     ASSERT_TRUE(RoundTrip(extras, extrasRead));
     EXPECT_TRUE(extrasRead.horn && !extrasRead.sirenSound && extrasRead.sirenLights);
 
-    TrafficCarStream traffic{{1, 2, 3}, {0, 0.7071f, 0, 0.7071f}, {4, 0, -1}}, trafficRead;
+    TrafficCarStream traffic{{1, 2, 3}, Quaternion(0, 0.7071f, 0, 0.7071f), {4, 0, -1}}, trafficRead;
     ASSERT_TRUE(RoundTrip(traffic, trafficRead));
-    EXPECT_EQ(trafficRead.velocity, (Vec3f{4, 0, -1}));
+    EXPECT_LT(Vector3::Distance(trafficRead.position, traffic.position), 0.01f);
+    EXPECT_LT(Quaternion::Angle(trafficRead.rotation, traffic.rotation.Normalized()), 0.2f);
+    EXPECT_LT(Vector3::Distance(trafficRead.velocity, traffic.velocity), 0.05f) << "5 cm/s steps";
 }
 
 TEST(WireContractTest, RoomRulesAndSpawnPoints) {
