@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "directory/Directory.h"
+
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
 
@@ -64,7 +66,7 @@ bool RoomService::Start(std::string* error) {
     port_ = bound.port;
     Log("room service listening on " + AddressToString(bound) + " app " + Quote(settings_.appId) +
         " version " + Quote(settings_.appVersion));
-    return true;
+    return StartDirectory(error);
 }
 
 void RoomService::Service(uint32_t timeoutMs) {
@@ -89,6 +91,7 @@ void RoomService::Service(uint32_t timeoutMs) {
         rc = enet_host_check_events(host_, &event);
     }
     DropGuarded();
+    ServiceDirectory();
     FlushLobbyUpdates();
     CheckHandshakes();
     enet_host_flush(host_);
@@ -339,6 +342,7 @@ void RoomService::OnJoinLobby(Client& c) {
     for (const auto& [name, room] : rooms_) {
         if (room->options.isVisible) list.rooms.push_back(ListingOf(*room));
     }
+    AppendRemoteRooms(list);
     Send(c, EncodeMessage(list));
 }
 
@@ -358,6 +362,8 @@ void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
     NameCheck name = NameCheck::Of(m.name, settings_.maxRoomNameLength, true, "room name");
     if (!name.ok) return Fail(c, op, ErrorCode::InvalidName, name.problem);
     m.name = std::move(name.name);
+    if (PlaceElsewhere(c, m)) return;
+    if (m.name.empty() && directory_) m.name = ClusterRoomName();
     if (m.name.empty()) {
         do {
             m.name = "room-" + std::to_string(nextRoomSequence_++);
@@ -367,6 +373,7 @@ void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
         return Fail(c, op, ErrorCode::RoomNameTaken, "a room named " + Quote(m.name) + " exists");
     if (rooms_.size() >= settings_.maxRooms)
         return Fail(c, op, ErrorCode::TooManyRooms, "the server holds its maximum of rooms");
+    if (!ClaimRoomName(c, m.name)) return;
 
     auto room = std::make_unique<Room>();
     room->name = m.name;
@@ -388,6 +395,7 @@ void RoomService::OnJoinRoom(Client& c, msg::JoinRoom& m) {
     const RoomMsg op = RoomMsg::JoinRoom;
     if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
     auto it = rooms_.find(m.name);
+    if (it == rooms_.end() && RedirectJoin(c, m.name)) return;
     if (it == rooms_.end()) return Fail(c, op, ErrorCode::RoomMissing, "no room named " + Quote(m.name));
     Room& room = *it->second;
     if (!room.options.isOpen)
@@ -401,6 +409,7 @@ void RoomService::OnJoinRoom(Client& c, msg::JoinRoom& m) {
 void RoomService::OnJoinRandomRoom(Client& c, msg::JoinRandomRoom& m) {
     const RoomMsg op = RoomMsg::JoinRandomRoom;
     if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
+    if (directory_) return JoinFullestInCluster(c, m);
     Room* best = nullptr;
     for (auto& [name, room] : rooms_) {
         const RoomOptions& o = room->options;
@@ -441,6 +450,7 @@ void RoomService::EnterRoom(Client& c, Room& room, Properties playerProps, bool 
     for (const auto& [actor, p] : room.players) joined.players.push_back({actor, p->nickname, p->properties});
     joined.loadedLevel = room.loadedLevel;
     if (settings_.chatPasses) joined.chatPass = c.chatPass = settings_.chatPasses->Issue(room.name, c.nickname);
+    ShareChatPass(c);
     Send(c, EncodeMessage(joined));
     // Live objects and buffered calls, in the order they were first sent.
     for (const auto& e : room.cache) Send(c, e.packet);
@@ -459,6 +469,7 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
     c.actor = 0;
     c.properties.clear();
     if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Revoke(c.chatPass);
+    WithdrawChatPass(c.chatPass);
     c.chatPass.clear();
     if (notify) Send(c, EncodeMessage(msg::LeftRoom{reason}));
     Log(std::string(reason == LeaveReason::Kicked ? "kicked from room " : "leave room ") + Quote(room.name) +
@@ -468,6 +479,7 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
         pendingListings_[room.name] = RoomInfo{
             room.name, room.options.isOpen, room.options.isVisible, true, 0, room.options.maxPlayers, {}};
         std::string name = room.name;
+        NoteListingChanged(name);
         Log("close room " + Quote(name));
         rooms_.erase(name);
         stats_.rooms = rooms_.size();
@@ -542,6 +554,7 @@ void RoomService::OnSetNickname(Client& c, const msg::SetNickname& m) {
     if (!nickname.ok) return Fail(c, RoomMsg::SetNickname, ErrorCode::InvalidName, nickname.problem);
     c.nickname = std::move(nickname.name);
     if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Rename(c.chatPass, c.nickname);
+    ShareChatPass(c);
     if (c.room != nullptr) SendToRoom(*c.room, EncodeMessage(msg::NicknameChanged{c.actor, c.nickname}), 0);
 }
 
@@ -770,6 +783,7 @@ void RoomService::MarkListed(const Room& room) {
     // A hidden room leaves the lists like a closed-down one.
     info.removedFromList = !room.options.isVisible;
     pendingListings_[room.name] = std::move(info);
+    NoteListingChanged(room.name);
 }
 
 void RoomService::FlushLobbyUpdates() {

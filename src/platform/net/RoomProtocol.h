@@ -79,6 +79,7 @@ enum class RoomMsg : uint8_t {
     StreamEvent,
     LoadLevelEvent,
     Pong,
+    Redirect,  // the room is served by another process of the cluster: go there and ask again
 };
 
 // Why the service refused or dropped a connection (also the ENet disconnect data).
@@ -605,6 +606,25 @@ struct Pong {
     void Visit(V& v) {
         v(clientTime);
         v(serverTime);
+    }
+};
+
+// Sent instead of a join's answer when the room lives on another process. The client connects to
+// host:port and sends `op` there again (a quick match becomes a join of `roomName`).
+struct Redirect {
+    static constexpr RoomMsg kType = RoomMsg::Redirect;
+    std::string host;
+    uint16_t port = 0;
+    RoomMsg op = RoomMsg::JoinRoom;
+    std::string roomName;
+    template <class V>
+    void Visit(V& v) {
+        v(host, wire::kMaxName);
+        v(port);
+        uint8_t raw = static_cast<uint8_t>(op);
+        v(raw);
+        op = static_cast<RoomMsg>(raw);
+        v(roomName, wire::kMaxName);
     }
 };
 
