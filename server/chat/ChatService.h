@@ -121,6 +121,7 @@ private:
     void ShareBatch(const std::string& channel, const chatmsg::Messages& batch);
     void ServiceBackplane();
     void Evict(Client& c, const std::string& channel);
+    void CheckRemotePasses();
     void Log(const std::string& line);
 
     ChatServiceSettings settings_;
@@ -138,6 +139,8 @@ private:
     std::set<std::string> dirty_;  // channels with pending lines
     Stats stats_;
     std::unique_ptr<ChatBackplane> backplane_;
+    double nextPassCheck_ = 0;
+    std::set<std::string> passMissingOnce_;  // digests absent at the last check
 };
 
 }  // namespace gx

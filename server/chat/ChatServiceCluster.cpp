@@ -59,6 +59,7 @@ void ChatService::ServiceBackplane() {
     std::vector<ChatBackplane::Inbound> lines;
     std::vector<std::string> revoked;
     backplane_->Poll(Now(), lines, revoked);
+    CheckRemotePasses();
     for (auto& in : lines) {
         auto it = channels_.find(in.channel);
         if (it == channels_.end()) continue;
@@ -80,6 +81,37 @@ void ChatService::ServiceBackplane() {
                 evict.emplace_back(c.get(), channel);
         }
     }
+    for (auto& [c, channel] : evict) Evict(*c, channel);
+}
+
+// A room process that died revokes nothing: its passes expire in Redis instead. A pass must be
+// missing twice in a row, so a restarted Redis has a heartbeat's time to be refilled.
+void ChatService::CheckRemotePasses() {
+    const double now = Now();
+    if (now < nextPassCheck_) return;
+    nextPassCheck_ = now + 2.0;
+    std::vector<std::pair<Client*, std::string>> held;
+    std::vector<std::string> digests;
+    for (auto& [id, c] : clients_) {
+        for (const auto& channel : c->remotePasses) {
+            auto pass = c->passes.find(channel);
+            if (pass == c->passes.end()) continue;
+            held.emplace_back(c.get(), channel);
+            digests.push_back(cluster::PassDigest(pass->second));
+        }
+    }
+    auto live = backplane_->StillIssued(digests, now);
+    std::set<std::string> missing;
+    std::vector<std::pair<Client*, std::string>> evict;
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (live[i]) continue;
+        if (passMissingOnce_.count(digests[i]) != 0) {
+            evict.push_back(held[i]);
+        } else {
+            missing.insert(digests[i]);
+        }
+    }
+    passMissingOnce_ = std::move(missing);
     for (auto& [c, channel] : evict) Evict(*c, channel);
 }
 

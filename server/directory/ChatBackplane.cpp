@@ -62,6 +62,18 @@ std::vector<cluster::ChatLine> ChatBackplane::History(const std::string& channel
     return lines;
 }
 
+std::vector<bool> ChatBackplane::StillIssued(const std::vector<std::string>& digests, double now) {
+    std::vector<bool> live(digests.size(), true);
+    if (digests.empty() || !commands_.Ensure(now)) return live;
+    std::vector<RedisLink::Args> commands;
+    for (const auto& d : digests) commands.push_back({"EXISTS", cluster::PassKey(d)});
+    auto replies = commands_.Pipeline(commands);
+    for (size_t i = 0; i < replies.size(); ++i) {
+        if (replies[i] && replies[i]->type == REDIS_REPLY_INTEGER) live[i] = replies[i]->integer > 0;
+    }
+    return live;
+}
+
 void ChatBackplane::Resubscribe() {
     subscriber_.Send({"SUBSCRIBE", cluster::kRevokedChannel});
     for (const auto& channel : joined_) subscriber_.Send({"SUBSCRIBE", cluster::ChatChannel(channel)});

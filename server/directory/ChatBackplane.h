@@ -37,6 +37,9 @@ public:
     // The last `count` lines of the channel, oldest first.
     std::vector<cluster::ChatLine> History(const std::string& channel, size_t count, double now);
 
+    // Which of these pass digests Redis still holds (all true when it cannot be asked).
+    std::vector<bool> StillIssued(const std::vector<std::string>& digests, double now);
+
     // Lines the other processes published, and digests of chat passes revoked anywhere.
     void Poll(double now, std::vector<Inbound>& lines, std::vector<std::string>& revoked);
 

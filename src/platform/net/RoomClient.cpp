@@ -109,8 +109,10 @@ bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error
     }
     if (!OpenConnection(settings.host, settings.port, settings.connectTimeoutMs, error)) return false;
     settings_ = settings;
+    home_ = settings;
     hop_ = {};
     swallowLobby_ = false;
+    returning_ = false;
     refusedReason_ = DisconnectReason::None;
     refusedMessage_.clear();
     clockSynced_ = false;
@@ -202,8 +204,8 @@ void RoomClient::PollHost() {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 KeepThrottleOpen(peer_);
-                enet_peer_timeout(peer_, 0, 0, 0);
-                if (!hop_.connecting) state_ = ClientState::Authenticating;
+                enet_peer_timeout(peer_, 0, settings_.silenceTimeoutMs, settings_.silenceTimeoutMs);
+                if (!hop_.connecting && !returning_) state_ = ClientState::Authenticating;
                 msg::Hello hello;
                 hello.appId = settings_.appId;
                 hello.appVersion = settings_.appVersion;
@@ -237,14 +239,18 @@ void RoomClient::Dispatch(const Inbound& in) {
 void RoomClient::HandleDisconnected(uint32_t data) {
     DisconnectReason reason = refusedReason_;
     std::string message = refusedMessage_;
-    if (reason == DisconnectReason::None) {
-        reason = ReasonForDisconnect(data, state_ == ClientState::Disconnecting);
+    if (reason == DisconnectReason::None) reason = ReasonForDisconnect(data, state_ == ClientState::Disconnecting);
+    if (ReturnHome(reason)) return;
+    if (refusedReason_ == DisconnectReason::None) {
         message = ToString(reason);
         if (hop_.connecting)
             message = "the server of room " + QuoteForLog(hop_.roomName) + " at " + settings_.host + ":" +
                       std::to_string(settings_.port) + " cannot be reached";
+        if (returning_) message = "the room's server went away and " + home_.host + ":" +
+                                  std::to_string(home_.port) + " cannot be reached";
     }
     hop_.connecting = false;
+    returning_ = false;
     state_ = ClientState::Disconnected;
     room_ = {};
     roomList_.clear();
@@ -293,6 +299,7 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
                 nextPingAt_ = 0;
             }
             if (hop_.connecting) return ResumeAfterHop();
+            if (returning_) return ResumeAtHome();
             state_ = ClientState::ConnectedToMaster;
             Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
             return;
@@ -573,6 +580,41 @@ void RoomClient::ResumeAfterHop() {
     } else {
         SendMessage(msg::JoinRoom{hop_.roomName, localProperties_});
     }
+}
+
+// The process a hand-off led to went away (killed, stopped, or silent): only its rooms are lost,
+// so the client goes back to the process it started from, as if it had left the room.
+bool RoomClient::ReturnHome(DisconnectReason reason) {
+    const bool away = settings_.host != home_.host || settings_.port != home_.port;
+    const bool lost = reason == DisconnectReason::Timeout || reason == DisconnectReason::ServerShutdown;
+    if (!away || !lost || returning_ || hop_.connecting || offline_) return false;
+    returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving;
+    returningFromLobby_ = state_ == ClientState::JoinedLobby;
+    Log("the room's server went away (" + std::string(ToString(reason)) + "); back to " + home_.host + ":" +
+        std::to_string(home_.port));
+    ResetConnection();
+    refusedReason_ = DisconnectReason::None;
+    refusedMessage_.clear();
+    if (!OpenConnection(home_.host, home_.port, home_.connectTimeoutMs, nullptr)) return false;
+    settings_ = home_;
+    room_ = {};
+    localActor_ = 0;
+    state_ = ClientState::Connecting;
+    returning_ = true;
+    clockSamples_.clear();
+    clockSynced_ = false;
+    pingsSent_ = 0;
+    return true;
+}
+
+void RoomClient::ResumeAtHome() {
+    returning_ = false;
+    state_ = ClientState::ConnectedToMaster;
+    if (std::exchange(returningFromRoom_, false))
+        Notify([](RoomClientListener& l) { l.OnLeftRoom(LeaveReason::ServerLost); });
+    if (state_ == ClientState::ConnectedToMaster)
+        Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+    if (std::exchange(returningFromLobby_, false)) JoinLobby();
 }
 
 void RoomClient::FailRequest(ErrorCode code, const std::string& message) {

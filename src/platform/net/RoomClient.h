@@ -37,6 +37,9 @@ struct RoomConnectSettings {
     std::string appId = kDefaultAppId;
     std::string appVersion = kDefaultAppVersion;
     uint32_t connectTimeoutMs = 5000;  // give up on a silent address after this long
+    // Once connected, a service that acknowledges nothing this long is gone. It drops a silent
+    // player after a second itself, so waiting longer would only keep the player from the news.
+    uint32_t silenceTimeoutMs = 5000;
 };
 
 // The room the client is in, as the service last told it.
@@ -169,6 +172,8 @@ private:
     void FollowRedirect(const msg::Redirect& m);
     void ResumeAfterHop();
     void FailRequest(ErrorCode code, const std::string& message);
+    bool ReturnHome(DisconnectReason reason);
+    void ResumeAtHome();
     bool BeginJoin();
     void Fault(const std::string& message);
     void ResetConnection();
@@ -210,6 +215,10 @@ private:
     };
     Hop hop_;
     bool swallowLobby_ = false;  // the lobby re-joined on the new process is not news
+    RoomConnectSettings home_;   // where the client first connected: back there if the room's process dies
+    bool returning_ = false;     // reconnecting to home_
+    bool returningFromRoom_ = false;
+    bool returningFromLobby_ = false;
     int32_t nextViewSlot_ = 1;
 
     uint64_t startTicks_ = 0;

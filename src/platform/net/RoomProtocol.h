@@ -127,7 +127,9 @@ enum class RpcTarget : uint8_t { All, Others, AllBuffered, OthersBuffered, Maste
 
 inline bool IsBuffered(RpcTarget t) { return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered; }
 
-enum class LeaveReason : uint8_t { Requested, Kicked, Count };
+// ServerLost is the client's own: the process holding the room went away and the client is back
+// on the process it started from.
+enum class LeaveReason : uint8_t { Requested, Kicked, ServerLost, Count };
 
 struct RoomOptions {
     uint8_t maxPlayers = 0;  // 0 = the service's maximum

@@ -69,6 +69,7 @@ protected:
         c->client.SetNickname(nickname);
         RoomConnectSettings cs;
         cs.port = at.roomPort;
+        cs.silenceTimeoutMs = 2000;
         c->client.Connect(cs);
         clients.push_back(std::move(c));
         TestClient& t = *clients.back();
@@ -194,6 +195,7 @@ TEST_F(ClusterTest, AKilledProcessTakesOnlyItsRoomsAndARestartedRedisIsRefilled)
     InNewRoom("Cy", c, "Charlie");
     TestClient& watcher = InLobby("Wes", a);
     ASSERT_TRUE(RunUntil([&] { return watcher.client.CountOfRooms() == 3; }));
+    TestClient& hal = InRoom("Hal", a, "Charlie");
 
     StopProcess(c.pid, SIGKILL);
     auto killed = std::chrono::steady_clock::now();
@@ -202,14 +204,20 @@ TEST_F(ClusterTest, AKilledProcessTakesOnlyItsRoomsAndARestartedRedisIsRefilled)
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::duration<double>(kTtl + 0.8));
     EXPECT_EQ(Listed(watcher, "Alpha"), 1);
     EXPECT_EQ(Listed(watcher, "Bravo"), 1);
+    // Charlie's players who came through A are back on A, out of the room, told why.
+    EXPECT_TRUE(RunUntil([&] { return hal.heard.Heard("lost"); }, 6.0));
+    EXPECT_TRUE(hal.client.IsConnectedAndReady());
+    EXPECT_FALSE(hal.heard.Heard("disconnected"));
+    hal.client.JoinRoom("Bravo");
+    EXPECT_TRUE(RunUntil([&] { return hal.client.InRoom(); }));
 
     // Redis comes back empty; nothing restarts but Redis, and the lobby fills again.
     redis.Stop();
     ASSERT_TRUE(redis.Start());
     EXPECT_TRUE(RunUntil([&] { return redis.Query({"SCARD", "gx:servers"}) == "2"; }, 5.0));
     TestClient& late = InLobby("Lu", b);
-    EXPECT_TRUE(RunUntil([&] { return Listed(late, "Alpha") == 1 && Listed(late, "Bravo") == 1; }));
-    EXPECT_TRUE(RunUntil([&] { return Listed(watcher, "Alpha") == 1 && Listed(watcher, "Bravo") == 1; }));
+    EXPECT_TRUE(RunUntil([&] { return Listed(late, "Alpha") == 1 && Listed(late, "Bravo") == 2; }));
+    EXPECT_TRUE(RunUntil([&] { return Listed(watcher, "Alpha") == 1 && Listed(watcher, "Bravo") == 2; }));
     TestClient& joiner = Client("Jo", b);
     joiner.client.JoinRoom("Alpha");
     EXPECT_TRUE(RunUntil([&] { return joiner.client.InRoom(); }));
