@@ -19,11 +19,10 @@ struct ServerEntry {
     std::string host;
     uint16_t roomPort = 0;
     uint16_t chatPort = 0;
-    uint32_t clients = 0;
+    uint32_t clients = 0;  // connections, the lobby's included
+    uint32_t players = 0;  // of those, the ones in rooms: what the process works for
     uint32_t capacity = 0;
     uint32_t rooms = 0;
-
-    double Load() const { return capacity == 0 ? 1.0 : static_cast<double>(clients) / capacity; }
 
     template <class V>
     void Visit(V& v) {
@@ -32,6 +31,7 @@ struct ServerEntry {
         v(roomPort);
         v(chatPort);
         v(clients);
+        v(players);
         v(capacity);
         v(rooms);
     }

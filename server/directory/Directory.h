@@ -76,6 +76,11 @@ public:
     }
 
     const Snapshot& Current() const { return snapshot_; }
+    // Counts a player sent to another process until the next read shows the real number, so a
+    // burst of new rooms is spread instead of all going to the process that looked idlest.
+    void NotePlaced(const std::string& serverId) {
+        if (auto it = snapshot_.servers.find(serverId); it != snapshot_.servers.end()) it->second.players++;
+    }
 
 private:
     void Heartbeat(const LocalState& state);

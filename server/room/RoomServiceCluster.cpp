@@ -22,9 +22,13 @@ bool Fits(const RoomInfo& room, const msg::JoinRandomRoom& m) {
     return Matches(room.customProperties, m.expectedProperties);
 }
 
-// Another process takes a new room only when it holds clearly fewer clients for its size, so
+// Another process takes a new room only when it holds clearly fewer players for its size, so
 // two processes with slightly different views never hand a client back and forth.
 constexpr uint32_t kPlacementMargin = 2;
+
+double LoadOf(size_t players, size_t capacity) {
+    return static_cast<double>(players) / static_cast<double>(std::max<size_t>(capacity, 1));
+}
 
 }  // namespace
 
@@ -61,6 +65,7 @@ void RoomService::ServiceDirectory() {
         state.self.roomPort = port_;
         state.self.chatPort = settings_.advertiseChatPort;
         state.self.clients = static_cast<uint32_t>(clients_.size());
+        for (const auto& [name, room] : rooms_) state.self.players += static_cast<uint32_t>(room->players.size());
         state.self.capacity = static_cast<uint32_t>(settings_.maxClients);
         state.self.rooms = static_cast<uint32_t>(rooms_.size());
         for (const auto& [name, room] : rooms_) state.rooms.push_back(ListingOf(*room));
@@ -107,20 +112,20 @@ void RoomService::AppendRemoteRooms(msg::RoomListUpdate& list) const {
 
 bool RoomService::PlaceElsewhere(Client& c, const msg::CreateRoom& m) {
     if (!directory_) return false;
-    const auto& servers = directory_->Current().servers;
-    const double selfCapacity = static_cast<double>(std::max<size_t>(settings_.maxClients, 1));
+    size_t players = 0;
+    for (const auto& [name, room] : rooms_) players += room->players.size();
     const cluster::ServerEntry* best = nullptr;
-    double bestLoad = static_cast<double>(clients_.size()) / selfCapacity;
-    for (const auto& [id, server] : servers) {
+    double bestLoad = LoadOf(players, settings_.maxClients);
+    for (const auto& [id, server] : directory_->Current().servers) {
         if (id == directory_->SelfId() || server.capacity == 0) continue;
-        double marginal = static_cast<double>(server.clients + kPlacementMargin) / server.capacity;
-        if (marginal <= bestLoad) {
+        if (LoadOf(server.players + kPlacementMargin, server.capacity) <= bestLoad) {
             best = &server;
-            bestLoad = server.Load();
+            bestLoad = LoadOf(server.players, server.capacity);
         }
     }
     if (best == nullptr) return false;
     Redirect(c, best->host, best->roomPort, RoomMsg::CreateRoom, m.name);
+    directory_->NotePlaced(best->id);
     return true;
 }
 

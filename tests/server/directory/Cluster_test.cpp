@@ -170,7 +170,10 @@ TEST_F(ClusterTest, QuickMatchFillsTheFullestRoomAcrossProcesses) {
 TEST_F(ClusterTest, NewRoomsGoToTheLeastLoadedProcessAndNamesAreUniqueAcrossIt) {
     const ServerProcess &a = servers[0], &b = servers[1], &c = servers[2];
     InNewRoom("Cy", c, "Taken");
-    for (const char* idle : {"Ida", "Ian", "Ivy"}) Client(idle, a);
+    InNewRoom("Ida", a, "Busy");
+    InRoom("Ian", a, "Busy");
+    InRoom("Ivy", a, "Busy");
+    EXPECT_NE(a.Log().find("create room 'Busy'"), std::string::npos) << "all idle: a room stays where it is asked for";
     // Let A's heartbeat carry its load to the others.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 

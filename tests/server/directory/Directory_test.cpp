@@ -45,7 +45,7 @@ TEST_F(DirectoryTest, ASilentProcessDropsOutWithinItsExpiry) {
     Directory a(Settings(0.6), "a:1", nullptr);
     Directory b(Settings(0.6), "b:1", nullptr);
     Directory::LocalState state;
-    state.self = {"a:1", "127.0.0.1", 1, 2, 0, 100, 1};
+    state.self = {"a:1", "127.0.0.1", 1, 2, 0, 0, 100, 1};
     RoomInfo room;
     room.name = "Harbour";
     room.playerCount = 3;
@@ -55,7 +55,7 @@ TEST_F(DirectoryTest, ASilentProcessDropsOutWithinItsExpiry) {
     EXPECT_EQ(a.ClaimName("Harbour", 0), Directory::Claim::Ok);
     EXPECT_EQ(b.ClaimName("Harbour", 0), Directory::Claim::Taken);
 
-    b.Tick(0, [] { return Directory::LocalState{{"b:1", "127.0.0.1", 3, 4, 0, 100, 0}, {}, {}}; });
+    b.Tick(0, [] { return Directory::LocalState{{"b:1", "127.0.0.1", 3, 4, 0, 0, 100, 0}, {}, {}}; });
     ASSERT_EQ(b.Current().rooms.count("Harbour"), 1u);
     EXPECT_EQ(b.Current().rooms.at("Harbour").server, "a:1");
     EXPECT_EQ(b.Current().rooms.at("Harbour").info.playerCount, 3);
@@ -64,7 +64,7 @@ TEST_F(DirectoryTest, ASilentProcessDropsOutWithinItsExpiry) {
 
     // a stops heartbeating: its entry, its rooms and its name claims all expire.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    b.Tick(10, [] { return Directory::LocalState{{"b:1", "127.0.0.1", 3, 4, 0, 100, 0}, {}, {}}; });
+    b.Tick(10, [] { return Directory::LocalState{{"b:1", "127.0.0.1", 3, 4, 0, 0, 100, 0}, {}, {}}; });
     EXPECT_EQ(b.Current().rooms.count("Harbour"), 0u);
     EXPECT_EQ(b.Current().servers.count("a:1"), 0u);
     EXPECT_FALSE(b.Locate("Harbour", 10).has_value());
