@@ -251,6 +251,7 @@ void RoomClient::HandleDisconnected(uint32_t data) {
     }
     hop_.connecting = false;
     returning_ = false;
+    joinFailure_.clear();
     state_ = ClientState::Disconnected;
     room_ = {};
     roomList_.clear();
@@ -549,12 +550,14 @@ void RoomClient::FollowRedirect(const msg::Redirect& m) {
         (m.op != RoomMsg::CreateRoom && m.op != RoomMsg::JoinRoom)) {
         return FailRequest(ErrorCode::RoomMissing, "the room's server could not be settled");
     }
+    ENetAddress target{};
+    std::string error;
+    if (!ResolveAddress(m.host, m.port, target, &error)) return FailRequest(ErrorCode::RoomMissing, error);
     Log("room " + QuoteForLog(m.roomName) + " is served at " + m.host + ":" + std::to_string(m.port));
     hop_.resend = m.op;
     if (m.op == RoomMsg::JoinRoom) hop_.roomName = m.roomName;
     if (peer_ != nullptr) enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
     ResetConnection();
-    std::string error;
     if (!OpenConnection(m.host, m.port, settings_.connectTimeoutMs, &error)) {
         state_ = ClientState::Disconnected;
         Log("cannot follow to the room's server: " + error);
@@ -587,9 +590,18 @@ void RoomClient::ResumeAfterHop() {
 bool RoomClient::ReturnHome(DisconnectReason reason) {
     const bool away = settings_.host != home_.host || settings_.port != home_.port;
     const bool lost = reason == DisconnectReason::Timeout || reason == DisconnectReason::ServerShutdown;
-    if (!away || !lost || returning_ || hop_.connecting || offline_) return false;
-    returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving;
-    returningFromLobby_ = state_ == ClientState::JoinedLobby;
+    if (!away || !lost || returning_ || offline_) return false;
+    if (hop_.connecting) {
+        // The hand-off led nowhere: the join fails, from the process the client came from.
+        joinFailure_ = "the server of room " + QuoteForLog(hop_.roomName) + " at " + settings_.host + ":" +
+                       std::to_string(settings_.port) + " cannot be reached";
+        hop_.connecting = false;
+        returningFromRoom_ = false;
+        returningFromLobby_ = joinedFromLobby_;
+    } else {
+        returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving;
+        returningFromLobby_ = state_ == ClientState::JoinedLobby;
+    }
     Log("the room's server went away (" + std::string(ToString(reason)) + "); back to " + home_.host + ":" +
         std::to_string(home_.port));
     ResetConnection();
@@ -609,6 +621,14 @@ bool RoomClient::ReturnHome(DisconnectReason reason) {
 
 void RoomClient::ResumeAtHome() {
     returning_ = false;
+    if (!joinFailure_.empty()) {
+        state_ = ClientState::Joining;
+        if (std::exchange(returningFromLobby_, false)) {
+            swallowLobby_ = true;
+            SendMessage(msg::JoinLobby{});
+        }
+        return FailRequest(ErrorCode::RoomMissing, std::exchange(joinFailure_, {}));
+    }
     state_ = ClientState::ConnectedToMaster;
     if (std::exchange(returningFromRoom_, false))
         Notify([](RoomClientListener& l) { l.OnLeftRoom(LeaveReason::ServerLost); });

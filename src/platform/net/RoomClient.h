@@ -219,6 +219,7 @@ private:
     bool returning_ = false;     // reconnecting to home_
     bool returningFromRoom_ = false;
     bool returningFromLobby_ = false;
+    std::string joinFailure_;  // a hand-off that could not be followed, told once back home
     int32_t nextViewSlot_ = 1;
 
     uint64_t startTicks_ = 0;
