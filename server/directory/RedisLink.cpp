@@ -22,7 +22,7 @@ bool RedisAddress::Parse(std::string_view url, RedisAddress& out, std::string* e
     auto portText = rest.substr(colon + 1);
     auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
     if (ec != std::errc() || end != portText.data() + portText.size() || port == 0 || port > 65535)
-        return fail("bad port in " + std::string(url));
+        return fail("bad port in " + std::string(url) + ": the directory must be redis://HOST:PORT");
     out.host = std::string(rest.substr(0, colon));
     out.port = static_cast<uint16_t>(port);
     return true;

@@ -36,6 +36,7 @@ protected:
         RoomServiceSettings rs = TestSettings();
         rs.chatPasses = passes;
         rs.directoryUrl = redis.Url();
+        rs.directoryTtlSeconds = 1.0;
         rooms = std::make_unique<RoomService>(rs, [](std::string_view) {});
         ASSERT_TRUE(rooms->Start());
         for (auto* chat : {&chatA, &chatB}) {
@@ -52,7 +53,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
         return WaitFor(
             [&] {
-                rooms->Service(0);
+                if (rooms) rooms->Service(0);
                 chatA->Service(0);
                 chatB->Service(0);
                 for (auto& p : players) {
@@ -136,6 +137,15 @@ TEST_F(ChatAcrossProcessesTest, LeavingTheRoomClosesItsChatOnTheOtherProcessToo)
     EXPECT_TRUE(RunUntil([&] { return !eve.heard.errors.empty(); }));
     EXPECT_EQ(eve.heard.errors.front(), ChatErrorCode::NotAllowed);
     EXPECT_EQ(eve.chat.Channels().count(kChannel), 0u);
+}
+
+TEST_F(ChatAcrossProcessesTest, ARoomProcessThatDiesTakesItsPassesWithIt) {
+    Join("Ann", *chatA);
+    Player& ben = Join("Ben", *chatB);
+    // Gone without a word: nothing is revoked, the passes just stop being renewed.
+    rooms.reset();
+    EXPECT_TRUE(RunUntil([&] { return ben.heard.unsubscribed.count(kChannel) == 1; }, 8.0));
+    EXPECT_EQ(ben.chat.Channels().count(kChannel), 0u);
 }
 
 }  // namespace

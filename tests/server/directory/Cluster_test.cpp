@@ -226,5 +226,21 @@ TEST_F(ClusterTest, AKilledProcessTakesOnlyItsRoomsAndARestartedRedisIsRefilled)
     EXPECT_TRUE(RunUntil([&] { return joiner.client.InRoom(); }));
 }
 
+TEST(GxServerCluster, ABadDirectoryAddressIsRefusedWithAReason) {
+    if (access(kServer.c_str(), X_OK) != 0) GTEST_SKIP() << "gx-server is not built";
+    for (const char* url : {"http://127.0.0.1:6379", "redis://127.0.0.1", "redis://127.0.0.1:99999"}) {
+        SCOPED_TRACE(url);
+        ServerProcess s;
+        s.log = ::testing::TempDir() + "gx-cluster-bad-directory.log";
+        pid_t pid = SpawnProcess({kServer, "--room-port", std::to_string(FreeUdpPort()), "--chat-port",
+                                  std::to_string(FreeUdpPort()), "--directory", url},
+                                 s.log);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_NE(s.Log().find("redis://HOST:PORT"), std::string::npos) << s.Log();
+    }
+}
+
 }  // namespace
 }  // namespace gx::test
