@@ -362,7 +362,7 @@ void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
     NameCheck name = NameCheck::Of(m.name, settings_.maxRoomNameLength, true, "room name");
     if (!name.ok) return Fail(c, op, ErrorCode::InvalidName, name.problem);
     m.name = std::move(name.name);
-    if (PlaceElsewhere(c, m)) return;
+    if (!m.placed && PlaceElsewhere(c, m)) return;
     if (m.name.empty() && directory_) m.name = ClusterRoomName();
     if (m.name.empty()) {
         do {

@@ -579,7 +579,7 @@ void RoomClient::ResumeAfterHop() {
         SendMessage(msg::JoinLobby{});
     }
     if (hop_.resend == RoomMsg::CreateRoom) {
-        SendMessage(msg::CreateRoom{hop_.roomName, hop_.options, localProperties_});
+        SendMessage(msg::CreateRoom{hop_.roomName, hop_.options, localProperties_, true});
     } else {
         SendMessage(msg::JoinRoom{hop_.roomName, localProperties_});
     }
