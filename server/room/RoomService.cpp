@@ -100,6 +100,7 @@ void RoomService::Service(uint32_t timeoutMs) {
 void RoomService::Shutdown() {
     if (host_ == nullptr || stopped_) return;
     stopped_ = true;
+    LeaveDirectory();
     msg::Refused refused{DisconnectReason::ServerShutdown, "the server is shutting down"};
     auto bytes = EncodeMessage(refused);
     for (auto& [id, c] : clients_) {

@@ -310,6 +310,8 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             if (!decode(m)) return;
             refusedReason_ = m.reason;
             refusedMessage_ = m.message;
+            // A room process stopping says so first: no need to wait for its goodbye.
+            if (m.reason == DisconnectReason::ServerShutdown) ReturnHome(m.reason);
             return;
         }
         case RoomMsg::Pong: {

@@ -226,6 +226,23 @@ TEST_F(ClusterTest, AKilledProcessTakesOnlyItsRoomsAndARestartedRedisIsRefilled)
     EXPECT_TRUE(RunUntil([&] { return joiner.client.InRoom(); }));
 }
 
+TEST_F(ClusterTest, AStoppedProcessLeavesTheDirectoryAtOnce) {
+    const ServerProcess& a = servers[0];
+    ServerProcess& c = servers[2];
+    InNewRoom("Cy", c, "Charlie");
+    TestClient& hal = InRoom("Hal", a, "Charlie");
+    const std::string id = "127.0.0.1:" + std::to_string(c.roomPort);
+    ASSERT_EQ(redis.Query({"EXISTS", "gx:room:Charlie"}), "1");
+
+    StopProcess(c.pid, SIGTERM);
+    // Gone before any expiry could have done it.
+    EXPECT_EQ(redis.Query({"EXISTS", "gx:room:Charlie"}), "0");
+    EXPECT_EQ(redis.Query({"SISMEMBER", "gx:servers", id}), "0");
+    EXPECT_EQ(redis.Query({"EXISTS", "gx:server:" + id}), "0");
+    EXPECT_TRUE(RunUntil([&] { return hal.heard.Heard("lost"); }, 1.0)) << "told at once, not at a timeout";
+    EXPECT_TRUE(hal.client.IsConnectedAndReady());
+}
+
 TEST(GxServerCluster, ABadDirectoryAddressIsRefusedWithAReason) {
     if (access(kServer.c_str(), X_OK) != 0) GTEST_SKIP() << "gx-server is not built";
     for (const char* url : {"http://127.0.0.1:6379", "redis://127.0.0.1", "redis://127.0.0.1:99999"}) {
