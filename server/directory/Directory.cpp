@@ -151,7 +151,8 @@ bool Directory::Refresh() {
         next.servers[server.id] = std::move(server);
     }
     if (!gone.empty()) link_.Pipeline(gone);
-    bool changed = next.servers.size() != snapshot_.servers.size() || next.rooms.size() != snapshot_.rooms.size();
+    bool changed =
+        next.servers.size() != snapshot_.servers.size() || next.rooms.size() != snapshot_.rooms.size();
     if (!changed) {
         for (const auto& [name, room] : next.rooms) {
             auto it = snapshot_.rooms.find(name);

@@ -14,9 +14,9 @@ namespace gx {
 
 struct DirectorySettings {
     RedisAddress address;
-    double ttlSeconds = 3.0;          // a silent process drops out of every lobby after this
-    double refreshSeconds = 0.5;      // how often the other processes' rooms are read
-    uint32_t commandTimeoutMs = 50;   // the most one Redis round trip may hold up the service loop
+    double ttlSeconds = 3.0;         // a silent process drops out of every lobby after this
+    double refreshSeconds = 0.5;     // how often the other processes' rooms are read
+    uint32_t commandTimeoutMs = 50;  // the most one Redis round trip may hold up the service loop
 };
 
 // What one process holds, written in full on every heartbeat.

@@ -188,7 +188,8 @@ void RoomService::JoinFullestInCluster(Client& c, msg::JoinRandomRoom& m) {
             return;
         }
     }
-    if (local == nullptr) return Fail(c, RoomMsg::JoinRandomRoom, ErrorCode::NoMatchingRoom, "no open room matches");
+    if (local == nullptr)
+        return Fail(c, RoomMsg::JoinRandomRoom, ErrorCode::NoMatchingRoom, "no open room matches");
     EnterRoom(c, *local, std::move(m.playerProperties), false);
 }
 

@@ -122,7 +122,8 @@ bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error
     return true;
 }
 
-bool RoomClient::OpenConnection(const std::string& host, uint16_t port, uint32_t timeoutMs, std::string* error) {
+bool RoomClient::OpenConnection(const std::string& host, uint16_t port, uint32_t timeoutMs,
+                                std::string* error) {
     ENetAddress address{};
     if (!ResolveAddress(host, port, address, error)) return false;
     host_ = enet_host_create(nullptr, 1, kRoomChannelCount, 0, 0);
@@ -239,15 +240,17 @@ void RoomClient::Dispatch(const Inbound& in) {
 void RoomClient::HandleDisconnected(uint32_t data) {
     DisconnectReason reason = refusedReason_;
     std::string message = refusedMessage_;
-    if (reason == DisconnectReason::None) reason = ReasonForDisconnect(data, state_ == ClientState::Disconnecting);
+    if (reason == DisconnectReason::None)
+        reason = ReasonForDisconnect(data, state_ == ClientState::Disconnecting);
     if (ReturnHome(reason)) return;
     if (refusedReason_ == DisconnectReason::None) {
         message = ToString(reason);
         if (hop_.connecting)
             message = "the server of room " + QuoteForLog(hop_.roomName) + " at " + settings_.host + ":" +
                       std::to_string(settings_.port) + " cannot be reached";
-        if (returning_) message = "the room's server went away and " + home_.host + ":" +
-                                  std::to_string(home_.port) + " cannot be reached";
+        if (returning_)
+            message = "the room's server went away and " + home_.host + ":" + std::to_string(home_.port) +
+                      " cannot be reached";
     }
     hop_.connecting = false;
     returning_ = false;
@@ -485,7 +488,8 @@ void RoomClient::HandleFailure(const msg::OpFailed& m) {
     Log(std::string("operation failed: ") + ToString(m.code) + ": " + m.message);
     // A quick match handed to another process was asked there as a join of the room it found.
     RoomMsg op = m.op;
-    if (joining && hop_.followed > 0 && hop_.requested == RoomMsg::JoinRandomRoom) op = RoomMsg::JoinRandomRoom;
+    if (joining && hop_.followed > 0 && hop_.requested == RoomMsg::JoinRandomRoom)
+        op = RoomMsg::JoinRandomRoom;
     switch (op) {
         case RoomMsg::CreateRoom:
             Notify([&](RoomClientListener& l) { l.OnCreateRoomFailed(m.code, m.message); });
@@ -558,7 +562,8 @@ void RoomClient::FollowRedirect(const msg::Redirect& m) {
     Log("room " + QuoteForLog(m.roomName) + " is served at " + m.host + ":" + std::to_string(m.port));
     hop_.resend = m.op;
     if (m.op == RoomMsg::JoinRoom) hop_.roomName = m.roomName;
-    if (peer_ != nullptr) enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
+    if (peer_ != nullptr)
+        enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
     ResetConnection();
     if (!OpenConnection(m.host, m.port, settings_.connectTimeoutMs, &error)) {
         state_ = ClientState::Disconnected;

@@ -17,7 +17,9 @@ struct Lines : ChatClientListener {
                        const std::vector<std::string>& messages) override {
         for (size_t i = 0; i < messages.size(); ++i) said.push_back(senders[i] + ": " + messages[i]);
     }
-    void OnChatError(ChatErrorCode code, const std::string&, const std::string&) override { errors.push_back(code); }
+    void OnChatError(ChatErrorCode code, const std::string&, const std::string&) override {
+        errors.push_back(code);
+    }
     void OnUnsubscribed(const std::string& channel) override { unsubscribed.insert(channel); }
 };
 

@@ -57,10 +57,10 @@ protected:
         s.roomPort = FreeUdpPort();
         s.chatPort = FreeUdpPort();
         s.log = ::testing::TempDir() + "gx-cluster-" + which + "-" + std::to_string(s.roomPort) + ".log";
-        s.pid = SpawnProcess({kServer, "--room-port", std::to_string(s.roomPort), "--chat-port",
-                              std::to_string(s.chatPort), "--directory", redis.Url(), "--directory-ttl",
-                              std::to_string(kTtl)},
-                             s.log);
+        s.pid = SpawnProcess(
+            {kServer, "--room-port", std::to_string(s.roomPort), "--chat-port", std::to_string(s.chatPort),
+             "--directory", redis.Url(), "--directory-ttl", std::to_string(kTtl)},
+            s.log);
         return s;
     }
 
@@ -173,7 +173,8 @@ TEST_F(ClusterTest, NewRoomsGoToTheLeastLoadedProcessAndNamesAreUniqueAcrossIt) 
     InNewRoom("Ida", a, "Busy");
     InRoom("Ian", a, "Busy");
     InRoom("Ivy", a, "Busy");
-    EXPECT_NE(a.Log().find("create room 'Busy'"), std::string::npos) << "all idle: a room stays where it is asked for";
+    EXPECT_NE(a.Log().find("create room 'Busy'"), std::string::npos)
+        << "all idle: a room stays where it is asked for";
     // Let A's heartbeat carry its load to the others.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
