@@ -67,6 +67,16 @@ int main(int argc, char** argv) {
     app.add_option("--app-id", appId, "Application id clients must present")->capture_default_str();
     app.add_option("--app-version", appVersion, "Application version clients must present")
         ->capture_default_str();
+    std::string directory;
+    app.add_option(
+        "--directory", directory,
+        "Join a cluster: the shared directory, redis://HOST:PORT (without it the server runs alone)");
+    app.add_option("--advertise", room.advertiseHost,
+                   "In a cluster, the address other servers send players to (default: the bind address)");
+    app.add_option("--directory-ttl", room.directoryTtlSeconds,
+                   "In a cluster, seconds after which a silent server drops out of every lobby")
+        ->check(CLI::Range(0.5, 60.0))
+        ->capture_default_str();
     app.add_flag("--probe", probe, "Exit 0 if a gx-server already answers on the room port, else 1");
     auto* limits = app.add_option_group("Limits");
     limits->add_option("--max-clients", room.maxClients, "Room connections (at most 4095)")
@@ -149,6 +159,8 @@ int main(int argc, char** argv) {
     chat.guard = room.guard;  // the message size is each service's own
     // The room service tells the chat service who is in which room.
     room.chatPasses = chat.chatPasses = std::make_shared<gx::ChatPasses>();
+    room.directoryUrl = chat.directoryUrl = directory;
+    room.advertiseChatPort = chatPort;
 
     gx::RoomService roomService(room);
     gx::ChatService chatService(chat);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "directory/ChatBackplane.h"
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
 
@@ -55,7 +56,7 @@ bool ChatService::Start(std::string* error) {
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
     Log("chat service listening on " + AddressToString(bound));
-    return true;
+    return StartBackplane(error);
 }
 
 void ChatService::Service(uint32_t timeoutMs) {
@@ -85,6 +86,7 @@ void ChatService::Service(uint32_t timeoutMs) {
         rc = enet_host_check_events(host_, &event);
     }
     DropGuarded();
+    ServiceBackplane();
     FlushBatches();
     CheckHandshakes();
     stats_.clients = clients_.size();
@@ -212,7 +214,8 @@ void ChatService::OnSubscribe(Client& c, const chatmsg::Subscribe& m) {
     if (!NameCheck::Of(m.channel, settings_.maxChannelNameLength, false, "channel").ok) {
         return SendError(c, ChatErrorCode::InvalidChannel, m.channel, "");
     }
-    if (settings_.chatPasses && !settings_.chatPasses->Admits(m.pass, m.channel, c.userId)) {
+    if (settings_.chatPasses && !settings_.chatPasses->Admits(m.pass, m.channel, c.userId) &&
+        !AdmitsRemote(c, m)) {
         Log("refuse #" + std::to_string(c.id) + " " + Quote(c.userId) + " in " + Quote(m.channel) +
             ": no pass of the room under that name");
         return SendError(c, ChatErrorCode::NotAllowed, m.channel, "");
@@ -226,6 +229,7 @@ void ChatService::OnSubscribe(Client& c, const chatmsg::Subscribe& m) {
     if (created) {
         it->second.pending.channel = m.channel;
         Log("channel " + Quote(m.channel) + " created");
+        ChannelOpened(m.channel);
     }
     Channel& ch = it->second;
     ch.subscribers.insert(&c);
@@ -234,6 +238,7 @@ void ChatService::OnSubscribe(Client& c, const chatmsg::Subscribe& m) {
     Log("subscribe #" + std::to_string(c.id) + " " + Quote(c.userId) + " to " + Quote(m.channel));
 
     size_t wanted = m.historyLength < 0 ? settings_.defaultHistory : static_cast<size_t>(m.historyLength);
+    if (SendSharedHistory(c, m.channel, std::min(wanted, settings_.maxHistory))) return;
     size_t n = std::min({wanted, settings_.maxHistory, ch.history.size()});
     if (n == 0) return;
     chatmsg::Messages batch;
@@ -254,6 +259,7 @@ void ChatService::OnUnsubscribe(Client& c, const std::string& channel) {
 void ChatService::LeaveChannel(Client& c, const std::string& name) {
     c.channels.erase(name);
     c.passes.erase(name);
+    c.remotePasses.erase(name);
     auto it = channels_.find(name);
     if (it == channels_.end()) return;
     it->second.subscribers.erase(&c);
@@ -261,6 +267,7 @@ void ChatService::LeaveChannel(Client& c, const std::string& name) {
     if (it->second.subscribers.empty()) {
         channels_.erase(it);
         dirty_.erase(name);
+        ChannelClosed(name);
         Log("channel " + Quote(name) + " dropped");
     }
 }
@@ -295,6 +302,8 @@ void ChatService::OnPublish(Client& c, chatmsg::Publish& m) {
 
 bool ChatService::Admitted(const Client& c, const std::string& channel) const {
     if (!settings_.chatPasses) return true;
+    // A pass of another process stays good until its revocation arrives over the backplane.
+    if (c.remotePasses.count(channel) != 0) return true;
     auto pass = c.passes.find(channel);
     return pass != c.passes.end() && settings_.chatPasses->Admits(pass->second, channel, c.userId);
 }
@@ -309,11 +318,7 @@ void ChatService::EvictRevoked() {
         for (Client* c : it->second.subscribers)
             if (!Admitted(*c, name)) revoked.emplace_back(c, name);
     }
-    for (auto& [c, name] : revoked) {
-        LeaveChannel(*c, name);
-        SendError(*c, ChatErrorCode::NotAllowed, name, "");
-        SendTo(c->peer, chatmsg::Unsubscribed{name});
-    }
+    for (auto& [c, name] : revoked) Evict(*c, name);
 }
 
 void ChatService::FlushBatches() {
@@ -325,6 +330,7 @@ void ChatService::FlushBatches() {
         ENetPacket* packet = MakePacket(EncodeMessage(ch.pending), true);
         for (Client* c : ch.subscribers) enet_peer_send(c->peer, 0, packet);
         ReleaseIfUnsent(packet);
+        ShareBatch(name, ch.pending);
         // Into the history only once sent: a subscriber who joined during this pass gets these
         // lines from the batch, not a second time from the history.
         for (size_t i = 0; i < ch.pending.messages.size(); ++i) {

@@ -42,7 +42,13 @@ struct ChatServiceSettings {
     double handshakeTimeoutSeconds = 5.0;
     // Pending connections, silent peers, fragments; its message size follows maxPacketSize.
     ConnectionGuardSettings guard;
+
+    // A cluster: channels shared with the other chat processes over Redis ("redis://HOST:PORT"),
+    // history kept there, and chat passes of every process's room service honoured.
+    std::string directoryUrl;
 };
+
+class ChatBackplane;
 
 // Public channels by name: created on first subscribe, dropped with their last subscriber.
 // Lines published during one Service() call go out as one batch per channel.
@@ -79,6 +85,7 @@ private:
         std::string userId;
         std::set<std::string> channels;
         std::map<std::string, std::string> passes;  // channel -> the pass it was entered with
+        std::set<std::string> remotePasses;         // of those, the ones another process issued
         TokenBucket traffic;
         TokenBucket publishes;
     };
@@ -104,6 +111,17 @@ private:
     void EvictRevoked();
     void CheckHandshakes();
     double Now() const;
+
+    // The cluster (ChatServiceCluster.cpp); all of them do nothing without a backplane.
+    bool StartBackplane(std::string* error);
+    bool AdmitsRemote(Client& c, const chatmsg::Subscribe& m);
+    void ChannelOpened(const std::string& name);
+    void ChannelClosed(const std::string& name);
+    bool SendSharedHistory(Client& c, const std::string& channel, size_t count);
+    void ShareBatch(const std::string& channel, const chatmsg::Messages& batch);
+    void ServiceBackplane();
+    void Evict(Client& c, const std::string& channel);
+    void CheckRemotePasses();
     void Log(const std::string& line);
 
     ChatServiceSettings settings_;
@@ -120,6 +138,9 @@ private:
     std::map<std::string, Channel> channels_;
     std::set<std::string> dirty_;  // channels with pending lines
     Stats stats_;
+    std::unique_ptr<ChatBackplane> backplane_;
+    double nextPassCheck_ = 0;
+    std::set<std::string> passMissingOnce_;  // digests absent at the last check
 };
 
 }  // namespace gx

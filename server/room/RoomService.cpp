@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "directory/Directory.h"
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
 
@@ -80,7 +81,7 @@ bool RoomService::Start(std::string* error) {
     port_ = bound.port;
     Log("room service listening on " + AddressToString(bound) + " app " + Quote(settings_.appId) +
         " version " + Quote(settings_.appVersion));
-    return true;
+    return StartDirectory(error);
 }
 
 // The service runs in ticks: take in everything that came, handle it, flush. After a tick that sent
@@ -93,6 +94,7 @@ void RoomService::Service(uint32_t timeoutMs) {
     const double cpuStart = ThreadCpuSeconds();
     Receive();
     DropGuarded();
+    ServiceDirectory();
     FlushLobbyUpdates();
     CheckHandshakes();
     if (Flush()) ScheduleNextTick(start, ThreadCpuSeconds() - cpuStart);
@@ -173,6 +175,7 @@ bool RoomService::Flush() {
 void RoomService::Shutdown() {
     if (host_ == nullptr || stopped_) return;
     stopped_ = true;
+    LeaveDirectory();
     msg::Refused refused{DisconnectReason::ServerShutdown, "the server is shutting down"};
     auto bytes = EncodeMessage(refused);
     for (auto& [id, c] : clients_) {
@@ -416,6 +419,7 @@ void RoomService::OnJoinLobby(Client& c) {
     for (const auto& [name, room] : rooms_) {
         if (room->options.isVisible) list.rooms.push_back(ListingOf(*room));
     }
+    AppendRemoteRooms(list);
     Send(c, EncodeMessage(list));
 }
 
@@ -435,6 +439,8 @@ void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
     NameCheck name = NameCheck::Of(m.name, settings_.maxRoomNameLength, true, "room name");
     if (!name.ok) return Fail(c, op, ErrorCode::InvalidName, name.problem);
     m.name = std::move(name.name);
+    if (!m.placed && PlaceElsewhere(c, m)) return;
+    if (m.name.empty() && directory_) m.name = ClusterRoomName();
     if (m.name.empty()) {
         do {
             m.name = "room-" + std::to_string(nextRoomSequence_++);
@@ -444,6 +450,7 @@ void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
         return Fail(c, op, ErrorCode::RoomNameTaken, "a room named " + Quote(m.name) + " exists");
     if (rooms_.size() >= settings_.maxRooms)
         return Fail(c, op, ErrorCode::TooManyRooms, "the server holds its maximum of rooms");
+    if (!ClaimRoomName(c, m.name)) return;
 
     auto room = std::make_unique<Room>();
     room->name = m.name;
@@ -465,6 +472,7 @@ void RoomService::OnJoinRoom(Client& c, msg::JoinRoom& m) {
     const RoomMsg op = RoomMsg::JoinRoom;
     if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
     auto it = rooms_.find(m.name);
+    if (it == rooms_.end() && RedirectJoin(c, m.name)) return;
     if (it == rooms_.end()) return Fail(c, op, ErrorCode::RoomMissing, "no room named " + Quote(m.name));
     Room& room = *it->second;
     if (!room.options.isOpen)
@@ -478,6 +486,7 @@ void RoomService::OnJoinRoom(Client& c, msg::JoinRoom& m) {
 void RoomService::OnJoinRandomRoom(Client& c, msg::JoinRandomRoom& m) {
     const RoomMsg op = RoomMsg::JoinRandomRoom;
     if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
+    if (directory_) return JoinFullestInCluster(c, m);
     Room* best = nullptr;
     for (auto& [name, room] : rooms_) {
         const RoomOptions& o = room->options;
@@ -518,6 +527,7 @@ void RoomService::EnterRoom(Client& c, Room& room, Properties playerProps, bool 
     for (const auto& [actor, p] : room.players) joined.players.push_back({actor, p->nickname, p->properties});
     joined.loadedLevel = room.loadedLevel;
     if (settings_.chatPasses) joined.chatPass = c.chatPass = settings_.chatPasses->Issue(room.name, c.nickname);
+    ShareChatPass(c);
     Send(c, EncodeMessage(joined));
     // Live objects and buffered calls, in the order they were first sent.
     for (const auto& e : room.cache) Send(c, e.packet);
@@ -536,6 +546,7 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
     c.actor = 0;
     c.properties.clear();
     if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Revoke(c.chatPass);
+    WithdrawChatPass(c.chatPass);
     c.chatPass.clear();
     if (notify) Send(c, EncodeMessage(msg::LeftRoom{reason}));
     Log(std::string(reason == LeaveReason::Kicked ? "kicked from room " : "leave room ") + Quote(room.name) +
@@ -545,6 +556,7 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
         pendingListings_[room.name] = RoomInfo{
             room.name, room.options.isOpen, room.options.isVisible, true, 0, room.options.maxPlayers, {}};
         std::string name = room.name;
+        NoteListingChanged(name);
         Log("close room " + Quote(name));
         rooms_.erase(name);
         stats_.rooms = rooms_.size();
@@ -619,6 +631,7 @@ void RoomService::OnSetNickname(Client& c, const msg::SetNickname& m) {
     if (!nickname.ok) return Fail(c, RoomMsg::SetNickname, ErrorCode::InvalidName, nickname.problem);
     c.nickname = std::move(nickname.name);
     if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Rename(c.chatPass, c.nickname);
+    ShareChatPass(c);
     if (c.room != nullptr) SendToRoom(*c.room, EncodeMessage(msg::NicknameChanged{c.actor, c.nickname}), 0);
 }
 
@@ -872,6 +885,7 @@ void RoomService::MarkListed(const Room& room) {
     // A hidden room leaves the lists like a closed-down one.
     info.removedFromList = !room.options.isVisible;
     pendingListings_[room.name] = std::move(info);
+    NoteListingChanged(room.name);
 }
 
 void RoomService::FlushLobbyUpdates() {

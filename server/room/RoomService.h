@@ -55,7 +55,17 @@ struct RoomServiceSettings {
     // Kernel socket buffers: one socket takes every client's traffic, so a short stall must not
     // overflow it (the kernel caps this at net.core.rmem_max / wmem_max).
     int socketBufferBytes = 4 << 20;
+
+    // A cluster: with a directory the service registers itself and its rooms there, lists every
+    // process's rooms, and hands a client the address of the process that holds its room.
+    std::string directoryUrl;        // "redis://HOST:PORT"; empty: the service runs alone
+    std::string advertiseHost;       // the address other processes send clients to; empty: the bind address
+    uint16_t advertiseChatPort = 0;  // the chat service beside this one, for the directory entry
+    double directoryTtlSeconds = 3.0;
 };
+
+class Directory;
+struct DirectoryLocalState;
 
 // The room service: lobby with live room lists, rooms with properties, a master client, remote
 // calls (buffered ones kept for late joiners), networked objects with owner-only streams,
@@ -193,6 +203,23 @@ private:
     void DropGuarded();
     void Log(const std::string& line);
 
+    // The cluster (RoomServiceCluster.cpp); all of them do nothing without a directory.
+    bool StartDirectory(std::string* error);
+    void ServiceDirectory();
+    void LeaveDirectory();
+    DirectoryLocalState DirectoryState() const;
+    void NoteListingChanged(const std::string& name);
+    void MergeRemoteRooms();
+    void AppendRemoteRooms(msg::RoomListUpdate& list) const;
+    bool PlaceElsewhere(Client& c, const msg::CreateRoom& m);
+    bool ClaimRoomName(Client& c, const std::string& name);
+    std::string ClusterRoomName();
+    bool RedirectJoin(Client& c, const std::string& name);
+    void JoinFullestInCluster(Client& c, msg::JoinRandomRoom& m);
+    void ShareChatPass(const Client& c);
+    void WithdrawChatPass(const std::string& pass);
+    void Redirect(Client& c, const std::string& host, uint16_t port, RoomMsg op, const std::string& room);
+
     RoomServiceSettings settings_;
     LogSink log_;
     ValueLimits limits_;
@@ -214,6 +241,10 @@ private:
     double nextTickAt_ = 0;
     double tickWork_ = 0;  // seconds, a moving average
     Stats stats_;
+
+    std::unique_ptr<Directory> directory_;
+    std::set<std::string> directoryDirty_;          // own rooms whose listing changed
+    std::map<std::string, RoomInfo> remoteListed_;  // other processes' rooms as the lobby was told
 };
 
 }  // namespace gx

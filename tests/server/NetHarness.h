@@ -58,7 +58,9 @@ struct RecordingListener : RoomClientListener {
     void OnJoinRoomFailed(ErrorCode c, const std::string&) override { Failed("join-failed", c); }
     void OnJoinRandomFailed(ErrorCode c, const std::string&) override { Failed("random-failed", c); }
     void OnOperationFailed(RoomMsg, ErrorCode c, const std::string&) override { Failed("op-failed", c); }
-    void OnLeftRoom(LeaveReason r) override { lines.push_back(r == LeaveReason::Kicked ? "kicked" : "left"); }
+    void OnLeftRoom(LeaveReason r) override {
+        lines.push_back(r == LeaveReason::Kicked ? "kicked" : r == LeaveReason::ServerLost ? "lost" : "left");
+    }
     void OnPlayerEnteredRoom(const PlayerInfo& p) override { lines.push_back("entered:" + p.nickname); }
     void OnPlayerLeftRoom(const PlayerInfo& p) override { lines.push_back("gone:" + p.nickname); }
     void OnMasterClientSwitched(const PlayerInfo& p) override { lines.push_back("master:" + p.nickname); }

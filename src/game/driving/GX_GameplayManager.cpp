@@ -713,7 +713,9 @@ void GX_GameplayManager::BackToMenu(const std::string& reason) {
 
 void GX_GameplayManager::OnLeftRoom(LeaveReason reason) {
     room().SetLocalPlayerProperties({{wire::kSpawnPoint, int32_t{wire::kNoSpawnPoint}}});
-    BackToMenu(reason == LeaveReason::Kicked ? wire::kKickedMessage : "");
+    BackToMenu(reason == LeaveReason::Kicked       ? wire::kKickedMessage
+               : reason == LeaveReason::ServerLost ? wire::kServerLostMessage
+                                                   : "");
 }
 
 void GX_GameplayManager::OnDisconnected(DisconnectReason reason, const std::string& message) {

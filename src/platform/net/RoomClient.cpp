@@ -1,6 +1,7 @@
 #include "platform/net/RoomClient.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
@@ -106,8 +107,25 @@ bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error
         if (error) *error = "ENet could not be initialised";
         return false;
     }
+    if (!OpenConnection(settings.host, settings.port, settings.connectTimeoutMs, error)) return false;
+    settings_ = settings;
+    home_ = settings;
+    hop_ = {};
+    swallowLobby_ = false;
+    returning_ = false;
+    refusedReason_ = DisconnectReason::None;
+    refusedMessage_.clear();
+    clockSynced_ = false;
+    clockSamples_.clear();
+    pingsSent_ = 0;
+    state_ = ClientState::Connecting;
+    return true;
+}
+
+bool RoomClient::OpenConnection(const std::string& host, uint16_t port, uint32_t timeoutMs,
+                                std::string* error) {
     ENetAddress address{};
-    if (!ResolveAddress(settings.host, settings.port, address, error)) return false;
+    if (!ResolveAddress(host, port, address, error)) return false;
     host_ = enet_host_create(nullptr, 1, kRoomChannelCount, 0, 0);
     if (host_ == nullptr) {
         if (error) *error = "cannot create a client host";
@@ -120,14 +138,7 @@ bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error
         return false;
     }
     // Only the connection attempt uses the short timeout; ENet's defaults apply once connected.
-    enet_peer_timeout(peer_, 0, settings.connectTimeoutMs, settings.connectTimeoutMs);
-    settings_ = settings;
-    refusedReason_ = DisconnectReason::None;
-    refusedMessage_.clear();
-    clockSynced_ = false;
-    clockSamples_.clear();
-    pingsSent_ = 0;
-    state_ = ClientState::Connecting;
+    enet_peer_timeout(peer_, 0, timeoutMs, timeoutMs);
     return true;
 }
 
@@ -200,8 +211,8 @@ void RoomClient::PollHost() {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 KeepThrottleOpen(peer_);
-                enet_peer_timeout(peer_, 0, 0, 0);
-                state_ = ClientState::Authenticating;
+                enet_peer_timeout(peer_, 0, settings_.silenceTimeoutMs, settings_.silenceTimeoutMs);
+                if (!hop_.connecting && !returning_) state_ = ClientState::Authenticating;
                 msg::Hello hello;
                 hello.appId = settings_.appId;
                 hello.appVersion = settings_.appVersion;
@@ -243,10 +254,21 @@ void RoomClient::Dispatch(const Inbound& in) {
 void RoomClient::HandleDisconnected(uint32_t data) {
     DisconnectReason reason = refusedReason_;
     std::string message = refusedMessage_;
-    if (reason == DisconnectReason::None) {
+    if (reason == DisconnectReason::None)
         reason = ReasonForDisconnect(data, state_ == ClientState::Disconnecting);
+    if (ReturnHome(reason)) return;
+    if (refusedReason_ == DisconnectReason::None) {
         message = ToString(reason);
+        if (hop_.connecting)
+            message = "the server of room " + QuoteForLog(hop_.roomName) + " at " + settings_.host + ":" +
+                      std::to_string(settings_.port) + " cannot be reached";
+        if (returning_)
+            message = "the room's server went away and " + home_.host + ":" + std::to_string(home_.port) +
+                      " cannot be reached";
     }
+    hop_.connecting = false;
+    returning_ = false;
+    joinFailure_.clear();
     state_ = ClientState::Disconnected;
     room_ = {};
     roomList_.clear();
@@ -292,11 +314,13 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             msg::Welcome m;
             if (!decode(m)) return;
             limits_ = m.limits;
-            state_ = ClientState::ConnectedToMaster;
             if (!offline_) {
                 clockOffset_ = m.serverTime - LocalTime();
                 nextPingAt_ = 0;
             }
+            if (hop_.connecting) return ResumeAfterHop();
+            if (returning_) return ResumeAtHome();
+            state_ = ClientState::ConnectedToMaster;
             Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
             return;
         }
@@ -305,6 +329,8 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             if (!decode(m)) return;
             refusedReason_ = m.reason;
             refusedMessage_ = m.message;
+            // A room process stopping says so first: no need to wait for its goodbye.
+            if (m.reason == DisconnectReason::ServerShutdown) ReturnHome(m.reason);
             return;
         }
         case RoomMsg::Pong: {
@@ -324,6 +350,7 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
         case RoomMsg::JoinedLobby: {
             msg::JoinedLobby m;
             if (!decode(m)) return;
+            if (std::exchange(swallowLobby_, false)) return;
             if (state_ == ClientState::JoiningLobby || state_ == ClientState::ConnectedToMaster) {
                 state_ = ClientState::JoinedLobby;
             }
@@ -356,6 +383,12 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             msg::OpFailed m;
             if (!decode(m)) return;
             HandleFailure(m);
+            return;
+        }
+        case RoomMsg::Redirect: {
+            msg::Redirect m;
+            if (!decode(m)) return;
+            FollowRedirect(m);
             return;
         }
         case RoomMsg::JoinedRoom: {
@@ -469,7 +502,11 @@ void RoomClient::HandleFailure(const msg::OpFailed& m) {
         (m.op == RoomMsg::CreateRoom || m.op == RoomMsg::JoinRoom || m.op == RoomMsg::JoinRandomRoom);
     if (joining) state_ = joinedFromLobby_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
     Log(std::string("operation failed: ") + ToString(m.code) + ": " + m.message);
-    switch (m.op) {
+    // A quick match handed to another process was asked there as a join of the room it found.
+    RoomMsg op = m.op;
+    if (joining && hop_.followed > 0 && hop_.requested == RoomMsg::JoinRandomRoom)
+        op = RoomMsg::JoinRandomRoom;
+    switch (op) {
         case RoomMsg::CreateRoom:
             Notify([&](RoomClientListener& l) { l.OnCreateRoomFailed(m.code, m.message); });
             break;
@@ -522,6 +559,109 @@ void RoomClient::HandleLeftRoom(LeaveReason reason) {
     // Back on the master, as after the first connection.
     if (state_ == ClientState::ConnectedToMaster)
         Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+}
+
+// The room lives on another process of the cluster: leave this one and ask there.
+void RoomClient::FollowRedirect(const msg::Redirect& m) {
+    constexpr int kMaxRedirects = 3;
+    if (offline_ || state_ != ClientState::Joining || hop_.connecting) {
+        Log("redirect ignored: no join is waiting for it");
+        return;
+    }
+    if (++hop_.followed > kMaxRedirects || m.host.empty() || m.port == 0 ||
+        (m.op != RoomMsg::CreateRoom && m.op != RoomMsg::JoinRoom)) {
+        return FailRequest(ErrorCode::RoomMissing, "the room's server could not be settled");
+    }
+    ENetAddress target{};
+    std::string error;
+    if (!ResolveAddress(m.host, m.port, target, &error)) return FailRequest(ErrorCode::RoomMissing, error);
+    Log("room " + QuoteForLog(m.roomName) + " is served at " + m.host + ":" + std::to_string(m.port));
+    hop_.resend = m.op;
+    if (m.op == RoomMsg::JoinRoom) hop_.roomName = m.roomName;
+    if (peer_ != nullptr)
+        enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
+    ResetConnection();
+    if (!OpenConnection(m.host, m.port, settings_.connectTimeoutMs, &error)) {
+        state_ = ClientState::Disconnected;
+        Log("cannot follow to the room's server: " + error);
+        Notify([&](RoomClientListener& l) { l.OnDisconnected(DisconnectReason::Timeout, error); });
+        return;
+    }
+    settings_.host = m.host;
+    settings_.port = m.port;
+    hop_.connecting = true;
+    clockSamples_.clear();
+    clockSynced_ = false;
+    pingsSent_ = 0;
+}
+
+void RoomClient::ResumeAfterHop() {
+    hop_.connecting = false;
+    if (joinedFromLobby_) {
+        swallowLobby_ = true;
+        SendMessage(msg::JoinLobby{});
+    }
+    if (hop_.resend == RoomMsg::CreateRoom) {
+        SendMessage(msg::CreateRoom{hop_.roomName, hop_.options, localProperties_, true});
+    } else {
+        SendMessage(msg::JoinRoom{hop_.roomName, localProperties_});
+    }
+}
+
+// The process a hand-off led to went away (killed, stopped, or silent): only its rooms are lost,
+// so the client goes back to the process it started from, as if it had left the room.
+bool RoomClient::ReturnHome(DisconnectReason reason) {
+    const bool away = settings_.host != home_.host || settings_.port != home_.port;
+    const bool lost = reason == DisconnectReason::Timeout || reason == DisconnectReason::ServerShutdown;
+    if (!away || !lost || returning_ || offline_) return false;
+    if (hop_.connecting) {
+        // The hand-off led nowhere: the join fails, from the process the client came from.
+        joinFailure_ = "the server of room " + QuoteForLog(hop_.roomName) + " at " + settings_.host + ":" +
+                       std::to_string(settings_.port) + " cannot be reached";
+        hop_.connecting = false;
+        returningFromRoom_ = false;
+        returningFromLobby_ = joinedFromLobby_;
+    } else {
+        returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving;
+        returningFromLobby_ = state_ == ClientState::JoinedLobby;
+    }
+    Log("the room's server went away (" + std::string(ToString(reason)) + "); back to " + home_.host + ":" +
+        std::to_string(home_.port));
+    ResetConnection();
+    refusedReason_ = DisconnectReason::None;
+    refusedMessage_.clear();
+    if (!OpenConnection(home_.host, home_.port, home_.connectTimeoutMs, nullptr)) return false;
+    settings_ = home_;
+    room_ = {};
+    localActor_ = 0;
+    state_ = ClientState::Connecting;
+    returning_ = true;
+    clockSamples_.clear();
+    clockSynced_ = false;
+    pingsSent_ = 0;
+    return true;
+}
+
+void RoomClient::ResumeAtHome() {
+    returning_ = false;
+    if (!joinFailure_.empty()) {
+        state_ = ClientState::Joining;
+        if (std::exchange(returningFromLobby_, false)) {
+            swallowLobby_ = true;
+            SendMessage(msg::JoinLobby{});
+        }
+        return FailRequest(ErrorCode::RoomMissing, std::exchange(joinFailure_, {}));
+    }
+    state_ = ClientState::ConnectedToMaster;
+    if (std::exchange(returningFromRoom_, false))
+        Notify([](RoomClientListener& l) { l.OnLeftRoom(LeaveReason::ServerLost); });
+    if (state_ == ClientState::ConnectedToMaster)
+        Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+    if (std::exchange(returningFromLobby_, false)) JoinLobby();
+}
+
+void RoomClient::FailRequest(ErrorCode code, const std::string& message) {
+    HandleFailure(msg::OpFailed{hop_.requested, code, message});
 }
 
 void RoomClient::SendRaw(std::span<const uint8_t> bytes, bool reliable) {
@@ -627,18 +767,21 @@ bool RoomClient::BeginJoin() {
 void RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
     if (!BeginJoin()) return;
     if (offline_) return LoopbackJoin(name, options, true);
+    hop_ = {false, RoomMsg::CreateRoom, RoomMsg::CreateRoom, name, options, 0};
     SendMessage(msg::CreateRoom{name, options, localProperties_});
 }
 
 void RoomClient::JoinRoom(const std::string& name) {
     if (!BeginJoin()) return;
     if (offline_) return LoopbackJoin(name, {}, false);
+    hop_ = {false, RoomMsg::JoinRoom, RoomMsg::JoinRoom, name, {}, 0};
     SendMessage(msg::JoinRoom{name, localProperties_});
 }
 
 void RoomClient::JoinRandomRoom(const Properties& expected, uint8_t expectedMaxPlayers) {
     if (!BeginJoin()) return;
     if (offline_) return LoopbackJoin({}, {}, false);
+    hop_ = {false, RoomMsg::JoinRandomRoom, RoomMsg::JoinRoom, {}, {}, 0};
     SendMessage(msg::JoinRandomRoom{expected, expectedMaxPlayers, localProperties_});
 }
 

@@ -37,6 +37,9 @@ struct RoomConnectSettings {
     std::string appId = kDefaultAppId;
     std::string appVersion = kDefaultAppVersion;
     uint32_t connectTimeoutMs = 5000;  // give up on a silent address after this long
+    // Once connected, a service that acknowledges nothing this long is gone. It drops a silent
+    // player after a second itself, so waiting longer would only keep the player from the news.
+    uint32_t silenceTimeoutMs = 5000;
 };
 
 // The room the client is in, as the service last told it.
@@ -168,6 +171,12 @@ private:
         pending_.push_back({EncodeMessage(m), false, 0});
     }
     void LoopbackJoin(const std::string& name, const RoomOptions& options, bool created);
+    bool OpenConnection(const std::string& host, uint16_t port, uint32_t timeoutMs, std::string* error);
+    void FollowRedirect(const msg::Redirect& m);
+    void ResumeAfterHop();
+    void FailRequest(ErrorCode code, const std::string& message);
+    bool ReturnHome(DisconnectReason reason);
+    void ResumeAtHome();
     bool BeginJoin();
     void Fault(const std::string& message);
     void ResetConnection();
@@ -197,6 +206,24 @@ private:
     std::map<std::string, RoomInfo> roomList_;
     CurrentRoom room_;
     bool joinedFromLobby_ = false;  // a failed join leaves the client in the lobby
+
+    // A join handed to another process of the cluster, followed without the listeners seeing the
+    // change of connection: they hear the join's answer as from the first process.
+    struct Hop {
+        bool connecting = false;                // from the redirect to the new process's welcome
+        RoomMsg requested = RoomMsg::JoinRoom;  // what the game asked for
+        RoomMsg resend = RoomMsg::JoinRoom;     // what is asked of the new process
+        std::string roomName;
+        RoomOptions options;  // of a room to create
+        int followed = 0;     // redirects followed for this request
+    };
+    Hop hop_;
+    bool swallowLobby_ = false;  // the lobby re-joined on the new process is not news
+    RoomConnectSettings home_;   // where the client first connected: back there if the room's process dies
+    bool returning_ = false;     // reconnecting to home_
+    bool returningFromRoom_ = false;
+    bool returningFromLobby_ = false;
+    std::string joinFailure_;  // a hand-off that could not be followed, told once back home
     int32_t nextViewSlot_ = 1;
 
     uint64_t startTicks_ = 0;

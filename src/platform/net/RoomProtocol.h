@@ -80,7 +80,8 @@ enum class RoomMsg : uint8_t {
     StreamEvent,
     LoadLevelEvent,
     Pong,
-    Batch,  // several service messages; see AppendToBatch
+    Batch,     // several service messages; see AppendToBatch
+    Redirect,  // the room is served by another process of the cluster: go there and ask again
 };
 
 // Why the service refused or dropped a connection (also the ENet disconnect data).
@@ -128,7 +129,9 @@ enum class RpcTarget : uint8_t { All, Others, AllBuffered, OthersBuffered, Maste
 
 inline bool IsBuffered(RpcTarget t) { return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered; }
 
-enum class LeaveReason : uint8_t { Requested, Kicked, Count };
+// ServerLost is the client's own: the process holding the room went away and the client is back
+// on the process it started from.
+enum class LeaveReason : uint8_t { Requested, Kicked, ServerLost, Count };
 
 struct RoomOptions {
     uint8_t maxPlayers = 0;  // 0 = the service's maximum
@@ -236,11 +239,13 @@ struct CreateRoom {
     std::string name;
     RoomOptions options;
     Properties playerProperties;  // the creator's own properties
+    bool placed = false;          // sent where a hand-off led: the room is made here, not handed on
     template <class V>
     void Visit(V& v) {
         v(name, wire::kMaxName);
         v(options);
         v(playerProperties);
+        v(placed);
     }
 };
 
@@ -607,6 +612,25 @@ struct Pong {
     void Visit(V& v) {
         v(clientTime);
         v(serverTime);
+    }
+};
+
+// Sent instead of a join's answer when the room lives on another process. The client connects to
+// host:port and sends `op` there again (a quick match becomes a join of `roomName`).
+struct Redirect {
+    static constexpr RoomMsg kType = RoomMsg::Redirect;
+    std::string host;
+    uint16_t port = 0;
+    RoomMsg op = RoomMsg::JoinRoom;
+    std::string roomName;
+    template <class V>
+    void Visit(V& v) {
+        v(host, wire::kMaxName);
+        v(port);
+        uint8_t raw = static_cast<uint8_t>(op);
+        v(raw);
+        op = static_cast<RoomMsg>(raw);
+        v(roomName, wire::kMaxName);
     }
 };
 

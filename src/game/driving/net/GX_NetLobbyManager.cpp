@@ -781,6 +781,7 @@ void GX_NetLobbyManager::LeaveRoom() {
 void GX_NetLobbyManager::OnLeftRoom(LeaveReason reason) {
     ResetLocalPlayerProperties();
     if (reason == LeaveReason::Kicked && !kickNoticeShown_) Toast(wire::kKickedMessage);
+    if (reason == LeaveReason::ServerLost) Toast(wire::kServerLostMessage);
     kickNoticeShown_ = false;
 }
 
