@@ -3,7 +3,7 @@
 // frame waits for the GPU (glFinish), so a frame's time is its CPU and GPU work together.
 //
 //   bench_window_frame [--window_frames=N] [--window_warmup=N] [--window_quality=0|1|2]
-//                      [--window_size=WxH] [--window_hour=H]
+//                      [--window_size=WxH] [--window_hour=H] [--window_shadows=0|1]
 // Other arguments (those ./gx bench passes to every benchmark) are ignored.
 
 #include <SDL.h>
@@ -39,6 +39,7 @@ struct Options {
     int quality = 1;
     int width = 1280, height = 720;
     float hour = -1;  // the City's own start hour when negative
+    int shadows = -1;  // the "Shadows" option as saved; unsaved (a fresh profile) when negative
 };
 
 bool Value(const std::string& arg, const char* name, std::string& out) {
@@ -56,6 +57,7 @@ Options Parse(int argc, char** argv) {
         if (Value(arg, "window_warmup", v)) o.warmup = std::max(0, std::atoi(v.c_str()));
         if (Value(arg, "window_quality", v)) o.quality = std::clamp(std::atoi(v.c_str()), 0, 2);
         if (Value(arg, "window_hour", v)) o.hour = static_cast<float>(std::atof(v.c_str()));
+        if (Value(arg, "window_shadows", v)) o.shadows = std::atoi(v.c_str()) != 0 ? 1 : 0;
         if (Value(arg, "window_size", v)) std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height);
     }
     return o;
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     gx::Random::Seed(1);
     std::unique_ptr<gx::Platform> platform = gx::Platform::CreateHeadless();
     platform->headless = false;  // a window: every visual runs as in the game
+    if (o.shadows >= 0) platform->prefs().SetInt("Shadows", o.shadows);
     gx::Engine engine(*platform);
     engine.System<gx::QualitySettings>().SetLevel(o.quality);
     if (!gx::content::RegisterGameContent(engine)) return 2;
@@ -135,8 +138,9 @@ int main(int argc, char** argv) {
         driven = gx::Vector3::Distance(car->transform().position(), start);
     const gx::RenderStats* stats = frontEnd.renderStats();
     double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    std::printf("window frame, City free drive, %dx%d, quality %s, %d frames (after %d warm-up):\n", o.width,
-                o.height, gx::QualitySettings::LevelName(o.quality), o.frames, o.warmup);
+    std::printf("window frame, City free drive, %dx%d, quality %s, %d frames (after %d warm-up), shadows %s:\n",
+                o.width, o.height, gx::QualitySettings::LevelName(o.quality), o.frames, o.warmup,
+                o.shadows < 0 ? "as on a fresh profile" : o.shadows ? "on" : "off");
     std::printf("  mean %.2f ms  p95 %.2f ms  max %.2f ms   car drove %.0f m\n", mean, Percentile(ms, 0.95),
                 Percentile(ms, 1.0), driven);
     if (stats)

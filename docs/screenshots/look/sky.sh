@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The City at dawn, noon, dusk and night from the chase camera of a free-drive car standing at the
-# start: docs/screenshots/look/sky-<hour>-<tag>.png (tag "after" unless given).
+# The City at dawn, noon, dusk and night: the sky from the crossing at the park
+# (docs/screenshots/look/sky-<hour>-<tag>.png, taken by the sky picture test) and the street from the
+# chase camera of a free-drive car standing at the start (drive-<hour>-<tag>.png); tag "after" unless
+# given.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 BUILD_DIR=${GX_BUILD_DIR:-$PWD/build}
 tag=${1:-after}
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy GX_LOOK_PICTURES_DIR="$PWD/docs/screenshots/look" \
+  GX_LOOK_PICTURES_TAG="$tag" "$BUILD_DIR/bin/gx_desktop_tests" --gtest_filter='SkyPictureTest.*' >/dev/null ||
+  echo "sky.sh: the sky picture test failed (pictures written anyway)" >&2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for shot in dawn:0.2667 noon:0.5 dusk:0.7625 night:0.9375; do
@@ -20,7 +25,7 @@ wait frames 3
 press HudCanvas/OptionsPanel/Window/ResumeButton
 $lights
 wait frames 30
-screenshot docs/screenshots/look/sky-$name-$tag.png
+screenshot docs/screenshots/look/drive-$name-$tag.png
 GXS
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD_DIR/bin/gx-game" --scene City --seed 1 \
     --profile "$work/$name.sqlite" --script "$work/$name.gxs" >/dev/null

@@ -12,6 +12,7 @@ QualityProfile QualityProfile::For(int level, bool shadowsOption, bool antiAlias
             p.resolutionScale = 0.6f;
             p.maxLocalLights = 4;
             p.meshDetail = 0;
+            p.cloudOctaves = 2;
             break;
         case 1:
             p.resolutionScale = 1;
@@ -26,6 +27,7 @@ QualityProfile QualityProfile::For(int level, bool shadowsOption, bool antiAlias
             p.resolutionScale = 1;
             p.maxLocalLights = kMaxLocalLights;
             p.meshDetail = 2;
+            p.cloudOctaves = 4;
             p.shadows = shadowsOption;
             p.shadowMapSize = 2048;
             p.shadowDistance = 110;

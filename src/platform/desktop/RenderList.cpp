@@ -98,6 +98,7 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
     shapes.clear();
     localLights.clear();
     hasSun = false;
+    hasSky = false;
     float sunStrength = -1;
     engine.ForEachObject(false, [&](GameObject& o) {
         for (const auto& c : o.components()) {
@@ -121,6 +122,9 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
                 } else if (camera.frustum.IntersectsSphere(item.position, item.range)) {
                     localLights.push_back(item);
                 }
+            } else if (auto* sky = dynamic_cast<const SkyController*>(c.get()); sky && !hasSky) {
+                hasSky = true;
+                this->sky = sky->look();
             }
         }
         return true;
@@ -134,14 +138,20 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
         localLights.resize(std::max(maxLocalLights, 0));
 }
 
-// Glowing shapes (siren bars, neon strips, lit lamps) light what is close to them, so a flashing light
-// bar colours the street and neon shows under the car. The brightest few near the camera count.
+// Glowing shapes (siren bars, neon strips) light what is close to them, so a flashing light bar
+// colours the street and neon shows under the car. The brightest few near the camera count; a glow
+// that already has a real light beside it (a lit street lamp, a light bar's flare) takes no slot.
 void RenderList::AddGlowLights(const CameraView& camera, int most) {
+    constexpr float kBesideALight = 1.5f;
     std::vector<LightItem> glows;
     for (const ShapeItem& s : shapes) {
         const Color& e = s.gpu.emission;
         float strength = std::max({e.r, e.g, e.b});
         if (strength < 0.05f) continue;
+        bool lit = std::any_of(localLights.begin(), localLights.end(), [&](const LightItem& l) {
+            return (l.position - s.center).SqrMagnitude() < (s.radius + kBesideALight) * (s.radius + kBesideALight);
+        });
+        if (lit) continue;
         LightItem light;
         light.kind = Light::Kind::Point;
         light.position = s.center;
