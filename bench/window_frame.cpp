@@ -1,6 +1,8 @@
 // The whole frame as a player's window draws it: the real City with its traffic, a free-drive patrol
 // car on the autopilot, the HUD, and the renderer at a quality level, on SDL's offscreen driver. Each
-// frame waits for the GPU (glFinish), so a frame's time is its CPU and GPU work together.
+// frame waits for the GPU (glFinish), so a frame's time is its CPU and GPU work together. On a
+// software GL (llvmpipe) the GPU work is CPU work on several threads: the processor time the whole
+// process spent per frame is printed too, as it varies less than the wall clock on a busy machine.
 //
 //   bench_window_frame [--window_frames=N] [--window_warmup=N] [--window_quality=0|1|2]
 //                      [--window_size=WxH] [--window_hour=H] [--window_shadows=0|1]
@@ -8,6 +10,7 @@
 
 #include <SDL.h>
 #include <glad/gl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +32,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Statics.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/sky/SkyController.h"
 
 namespace {
@@ -70,6 +74,12 @@ wait until flag PatrolSedan(Clone) controllable true timeout 10
 target 2.5 -560
 autopilot on
 )";
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -117,9 +127,11 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(o.frames));
     gx::Vector3 start;
+    double cpuStart = 0;
     for (int frame = 0; frame < o.warmup + o.frames; ++frame) {
         if (frame == o.warmup)
             if (gx::GameObject* car = engine.Find("PatrolSedan(Clone)")) start = car->transform().position();
+        if (frame == o.warmup) cpuStart = ProcessCpuMs();
         auto begin = Clock::now();
         platform->input().BeginFrame();
         frontEnd.PumpEvents();
@@ -133,6 +145,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    double cpuPerFrame = (ProcessCpuMs() - cpuStart) / o.frames;
     float driven = 0;
     if (gx::GameObject* car = engine.Find("PatrolSedan(Clone)"))
         driven = gx::Vector3::Distance(car->transform().position(), start);
@@ -141,14 +154,15 @@ int main(int argc, char** argv) {
     std::printf("window frame, City free drive, %dx%d, quality %s, %d frames (after %d warm-up), shadows %s:\n",
                 o.width, o.height, gx::QualitySettings::LevelName(o.quality), o.frames, o.warmup,
                 o.shadows < 0 ? "as on a fresh profile" : o.shadows ? "on" : "off");
-    std::printf("  mean %.2f ms  p95 %.2f ms  max %.2f ms   car drove %.0f m\n", mean, Percentile(ms, 0.95),
-                Percentile(ms, 1.0), driven);
+    std::printf("  mean %.2f ms  p95 %.2f ms  max %.2f ms  processor %.2f ms a frame   car drove %.0f m\n", mean,
+                Percentile(ms, 0.95), Percentile(ms, 1.0), cpuPerFrame, driven);
     if (stats)
         std::printf("  last frame: %d shapes, %d drawn, %d draw calls, %d local lights, %d shadow casters\n",
                     stats->shapes, stats->drawn, stats->drawCalls, stats->localLights, stats->shadowCasters);
     const char* names[] = {"low", "medium", "high"};
     std::printf("SUMMARY window_frame_ms_%s %.2f\n", names[o.quality], mean);
     std::printf("SUMMARY window_frame_p95_ms_%s %.2f\n", names[o.quality], Percentile(ms, 0.95));
+    std::printf("SUMMARY window_frame_cpu_ms_%s %.2f\n", names[o.quality], cpuPerFrame);
     frontEnd.Close();
     return 0;
 }

@@ -33,10 +33,13 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowViewProjection;
+uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
+out vec3 vShadow;  // where the point lands in the shadow map; per vertex, as the map is linear in it
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -45,6 +48,8 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
+    vec4 s = uShadowViewProjection * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+    vShadow = s.xyz / s.w * 0.5 + 0.5;
     vColor = iColor;
     vEmission = iEmission;
     gl_Position = uViewProjection * world;
@@ -56,6 +61,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
+in vec3 vShadow;
 out vec4 fragColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
@@ -70,24 +76,35 @@ uniform vec3 uFogColor;
 uniform vec3 uFogSun;  // the fog's glow towards the sun
 uniform vec2 uFogRange;
 uniform int uShadowTaps;
-uniform mat4 uShadowViewProjection;
 uniform float uShadowTexel;
-uniform float uShadowNormalOffset;
 uniform sampler2DShadow uShadowMap;
 
-float SunShadow(vec3 normal) {
+float SunShadow() {
     if (uShadowTaps == 0) return 1.0;
-    vec4 p = uShadowViewProjection * vec4(vWorld + normal * uShadowNormalOffset, 1.0);
-    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    vec3 s = vShadow;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     s.z -= 0.0015;
-    if (uShadowTaps == 1) return texture(uShadowMap, s);
-    float sum = 0.0;
-    sum += texture(uShadowMap, s + vec3(-0.5, -0.5, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, s + vec3(0.5, -0.5, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, s + vec3(-0.5, 0.5, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, s + vec3(0.5, 0.5, 0.0) * uShadowTexel);
-    return sum * 0.25;
+    // Shadows fade out towards the map's edge instead of stopping at a line.
+    vec2 fromCentre = abs(s.xy - 0.5) * 2.0;
+    float fade = smoothstep(0.8, 1.0, max(fromCentre.x, fromCentre.y));
+    float lit;
+    if (uShadowTaps == 1) {
+        lit = texture(uShadowMap, s);
+    } else {
+        lit = 0.25 * (texture(uShadowMap, s + vec3(-0.5, -0.5, 0.0) * uShadowTexel) +
+                      texture(uShadowMap, s + vec3(0.5, -0.5, 0.0) * uShadowTexel) +
+                      texture(uShadowMap, s + vec3(-0.5, 0.5, 0.0) * uShadowTexel) +
+                      texture(uShadowMap, s + vec3(0.5, 0.5, 0.0) * uShadowTexel));
+    }
+    return mix(lit, 1.0, fade);
+}
+
+// x^n for a highlight, without the exp2 and log2 of pow that a software rasteriser pays per light:
+// (1 - n(1 - x)/4)^4 has the same peak and nearly the same width.
+float Highlight(float x, float n) {
+    float t = max(1.0 - (1.0 - x) * n * 0.25, 0.0);
+    t *= t;
+    return t * t;
 }
 
 void main() {
@@ -103,17 +120,17 @@ void main() {
     vec3 toSun = -uSunDirection;
     float sunLambert = max(dot(n, toSun), 0.0);
     if (sunLambert > 0.0) {
-        float shadow = SunShadow(n);
+        float shadow = SunShadow();
         diffuse += uSunColor * sunLambert * shadow;
         shine += uSunColor * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess) * specular * shadow;
     }
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPositionRange[i].xyz - vWorld;
         float range = uLightPositionRange[i].w;
-        float dist = length(d);
-        if (dist >= range) continue;
-        vec3 l = d / max(dist, 1e-4);
-        float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+        float dist2 = dot(d, d);
+        if (dist2 >= range * range) continue;
+        vec3 l = d * inversesqrt(max(dist2, 1e-8));
+        float fall = clamp(1.0 - dist2 / (range * range), 0.0, 1.0);
         float attenuation = fall * fall;
         float cosOuter = uLightDirectionOuter[i].w;
         if (cosOuter > -1.0) {
@@ -124,7 +141,7 @@ void main() {
         float lambert = sqrt(max(dot(n, l), 0.0));
         vec3 c = uLightColorInner[i].rgb * attenuation;
         diffuse += c * lambert;
-        shine += c * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) * specular * step(0.0, lambert);
+        shine += c * Highlight(max(dot(n, normalize(l + toEye)), 0.0), shininess) * specular;
     }
 
     vec3 color = vColor.rgb * diffuse + shine + vEmission.rgb;
@@ -373,17 +390,25 @@ struct Target {
 struct ShadowMap {
     GLuint fbo = 0, texture = 0;
     int size = 0;
+    bool filtered = true;
 
-    bool Ensure(int wanted) {
-        if (fbo && size == wanted) return true;
+    // `filtered`: each lookup blends the four nearest texels' tests (soft edges, dearer on a
+    // software rasteriser); otherwise one texel decides.
+    bool Ensure(int wanted, bool filter) {
+        if (fbo && size == wanted) {
+            if (filter != filtered) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                SetFilter(filter);
+            }
+            return true;
+        }
         Destroy();
         size = wanted;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                      nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        SetFilter(filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -397,6 +422,13 @@ struct ShadowMap {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!ok) Destroy();
         return ok;
+    }
+
+    void SetFilter(bool filter) {
+        filtered = filter;
+        GLint mode = filter ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
     }
 
     void Destroy() {
@@ -531,7 +563,9 @@ struct GlRenderer::Impl {
                               float& texelWorld) {
         float radius = std::min(distance, view.farClip) * 0.5f;
         Vector3 forward = view.rotation * Vector3::Forward();
-        Vector3 center = view.position + forward * radius;
+        // A quarter of the map behind the eye: the ground just in front of a looking-down camera
+        // is inside it whichever way the sun shines.
+        Vector3 center = view.position + forward * (radius * 0.5f);
         Vector3 dir = sun.direction.SqrMagnitude() > 0 ? sun.direction : Vector3{0, -1, 0};
         Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
         Quaternion rotation = Quaternion::LookRotation(dir, up);
@@ -551,7 +585,7 @@ struct GlRenderer::Impl {
                        float& texelWorld) {
         if (!profile.shadows || !list.hasSun || !list.sun.shadows) return false;
         if (Brightest(list.sun.color) < kDimmestShadowSun) return false;
-        if (!shadow.Ensure(profile.shadowMapSize)) return false;
+        if (!shadow.Ensure(profile.shadowMapSize, profile.shadowFiltered)) return false;
         shadowVp =
             ShadowViewProjection(view, list.sun, profile.shadowDistance, profile.shadowMapSize, texelWorld);
         list.CullCasters(Frustum::FromViewProjection(shadowVp), casters);

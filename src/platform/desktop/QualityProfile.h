@@ -14,7 +14,8 @@ struct QualityProfile {
     bool shadows = false;
     int shadowMapSize = 0;
     float shadowDistance = 0;  // metres in front of the camera that receive shadows
-    int shadowTaps = 0;        // 1 or 4 filtered samples
+    int shadowTaps = 0;        // 1 or 4 samples
+    bool shadowFiltered = false;  // each sample blends four texels' tests
     int msaaSamples = 0;
     int cloudOctaves = 3;  // noise layers of the clouds: more is softer and dearer
 

@@ -16,6 +16,9 @@ const Material& DefaultMaterial() {
 
 Vector3 Rgb(Color c, float scale) { return {c.r * scale, c.g * scale, c.b * scale}; }
 
+// The worlds' ground is at y = 0; a caster thinner than this lying on it is left out.
+constexpr float kGroundLevel = 0, kFlatCaster = 0.3f;
+
 // Degenerate axes would leave zero columns in the model matrix and break the normals.
 float NonZero(float v) { return std::fabs(v) < 1e-4f ? (v < 0 ? -1e-4f : 1e-4f) : v; }
 
@@ -44,6 +47,15 @@ ShapeItem MakeItem(const Shape& shape) {
         extent = Vector3::Scale(mesh.boundsMax - mesh.boundsMin, full);
     }
 
+    // Flat things lying on the ground (roads, markings, kerbs) throw no shadow worth a place in the
+    // shadow map, which they would otherwise fill from edge to edge.
+    Vector3 local = shape.kind == Shape::Kind::Mesh ? extent : full;
+    if (shape.kind == Shape::Kind::Plane) local.y = 0;
+    float height = std::fabs((rotation * Vector3::Right()).y) * std::fabs(local.x) +
+                   std::fabs((rotation * Vector3::Up()).y) * std::fabs(local.y) +
+                   std::fabs((rotation * Vector3::Forward()).y) * std::fabs(local.z);
+    bool flatOnGround = height < kFlatCaster && center.y - height * 0.5f < kGroundLevel + kFlatCaster;
+
     ShapeItem item;
     item.kind = shape.kind;
     item.mesh = shape.kind == Shape::Kind::Mesh ? shape.mesh : nullptr;
@@ -53,7 +65,7 @@ ShapeItem MakeItem(const Shape& shape) {
     item.gpu.emission = {emission.r, emission.g, emission.b, Clamp01(material.smoothness)};
     item.center = center;
     item.radius = 0.5f * extent.Magnitude();
-    item.castShadows = shape.castShadows;
+    item.castShadows = shape.castShadows && !flatOnGround;
     item.transparent = !material.opaque && material.color.a < 0.999f;
     return item;
 }
