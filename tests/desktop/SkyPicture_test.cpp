@@ -86,7 +86,12 @@ TEST_F(SkyPictureTest, NoonIsBlueWithDriftingClouds) {
     });
     EXPECT_GT(cloud, kWidth * kSkyRows / 100) << "white clouds";
 
-    RunFrames(120);  // two seconds: the clouds move on, nothing else does
+    // Two seconds in long frames: the clouds move on, nothing else does.
+    for (int i = 0; i < 6; ++i) {
+        frontEnd->PumpEvents();
+        engine->Advance(engine->time.maximumDeltaTime);
+        frontEnd->Present();
+    }
     Picture later = Shoot("noon-later.png");
     int moved = 0;
     for (int y = 0; y < kSkyRows; ++y)
