@@ -75,14 +75,21 @@ TEST_F(DesktopFrontEndTest, ShadowsFallOnlyWhenQualityAndTheOptionAllowThem) {
             }
         return n;
     };
+    // A fresh profile at medium quality: shadows until the player says otherwise.
+    engine->System<QualitySettings>().SetLevel(1);
+    RunFrames(2);
+    Picture fresh = Shoot("medium-fresh.png");
+    platform->prefs().SetInt("Shadows", 0);
+    RunFrames(20);  // the option is re-read a few times a second
+    Picture off = Shoot("medium-off.png");
+    EXPECT_GT(darkerPixels(off, fresh), 1000) << "the car and the building throw shadows";
+
     engine->System<QualitySettings>().SetLevel(2);
     RunFrames(2);
-    Picture noShadows = Shoot("high-off.png");
-
+    Picture highOff = Shoot("high-off.png");
     platform->prefs().SetInt("Shadows", 1);
-    RunFrames(20);  // the option is re-read a few times a second
-    Picture shadows = Shoot("high-on.png");
-    EXPECT_GT(darkerPixels(noShadows, shadows), 1000) << "the car and the building throw shadows";
+    RunFrames(20);
+    EXPECT_GT(darkerPixels(highOff, Shoot("high-on.png")), 1000);
 
     engine->System<QualitySettings>().SetLevel(0);
     RunFrames(2);

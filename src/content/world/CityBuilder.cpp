@@ -85,7 +85,10 @@ private:
             if (p.role == CityPlan::Role::Visual) continue;
             AddStaticCollider(*o, p.size);
             if (p.role == CityPlan::Role::Building) o->SetTag("Building");
-            if (p.role == CityPlan::Role::Ground) o->SetLayer(kGroundLayer);
+            if (p.role == CityPlan::Role::Ground) {
+                o->SetLayer(kGroundLayer);
+                o->GetComponent<Shape>()->castShadows = false;  // nothing lies under the ground
+            }
         }
         return holder;
     }

@@ -35,10 +35,13 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowViewProjection;
+uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
+out vec3 vShadow;  // where the point lands in the shadow map; per vertex, as the map is linear in it
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -47,6 +50,8 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
+    vec4 s = uShadowViewProjection * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+    vShadow = s.xyz / s.w * 0.5 + 0.5;
     vColor = iColor;
     vEmission = iEmission;
     gl_Position = uViewProjection * world;
@@ -58,6 +63,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
+in vec3 vShadow;
 out vec4 fragColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
@@ -69,26 +75,38 @@ uniform vec4 uLightPositionRange[16];
 uniform vec4 uLightColorInner[16];
 uniform vec4 uLightDirectionOuter[16];
 uniform vec3 uFogColor;
+uniform vec3 uFogSun;  // the fog's glow towards the sun
 uniform vec2 uFogRange;
 uniform int uShadowTaps;
-uniform mat4 uShadowViewProjection;
 uniform float uShadowTexel;
-uniform float uShadowNormalOffset;
 uniform sampler2DShadow uShadowMap;
 
-float SunShadow(vec3 normal) {
+float SunShadow() {
     if (uShadowTaps == 0) return 1.0;
-    vec4 p = uShadowViewProjection * vec4(vWorld + normal * uShadowNormalOffset, 1.0);
-    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    vec3 s = vShadow;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     s.z -= 0.0015;
-    if (uShadowTaps == 1) return texture(uShadowMap, s);
-    float sum = 0.0;
-    sum += texture(uShadowMap, s + vec3(-0.5, -0.5, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, s + vec3(0.5, -0.5, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, s + vec3(-0.5, 0.5, 0.0) * uShadowTexel);
-    sum += texture(uShadowMap, s + vec3(0.5, 0.5, 0.0) * uShadowTexel);
-    return sum * 0.25;
+    // Shadows fade out towards the map's edge instead of stopping at a line.
+    vec2 fromCentre = abs(s.xy - 0.5) * 2.0;
+    float fade = smoothstep(0.8, 1.0, max(fromCentre.x, fromCentre.y));
+    float lit;
+    if (uShadowTaps == 1) {
+        lit = texture(uShadowMap, s);
+    } else {
+        lit = 0.25 * (texture(uShadowMap, s + vec3(-0.5, -0.5, 0.0) * uShadowTexel) +
+                      texture(uShadowMap, s + vec3(0.5, -0.5, 0.0) * uShadowTexel) +
+                      texture(uShadowMap, s + vec3(-0.5, 0.5, 0.0) * uShadowTexel) +
+                      texture(uShadowMap, s + vec3(0.5, 0.5, 0.0) * uShadowTexel));
+    }
+    return mix(lit, 1.0, fade);
+}
+
+// x^n for a highlight, without the exp2 and log2 of pow that a software rasteriser pays per light:
+// (1 - n(1 - x)/4)^4 has the same peak and nearly the same width.
+float Highlight(float x, float n) {
+    float t = max(1.0 - (1.0 - x) * n * 0.25, 0.0);
+    t *= t;
+    return t * t;
 }
 
 void main() {
@@ -104,39 +122,42 @@ void main() {
     vec3 toSun = -uSunDirection;
     float sunLambert = max(dot(n, toSun), 0.0);
     if (sunLambert > 0.0) {
-        float shadow = SunShadow(n);
+        float shadow = SunShadow();
         diffuse += uSunColor * sunLambert * shadow;
         shine += uSunColor * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess) * specular * shadow;
     }
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPositionRange[i].xyz - vWorld;
         float range = uLightPositionRange[i].w;
-        float dist = length(d);
-        if (dist >= range) continue;
-        vec3 l = d / max(dist, 1e-4);
-        float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+        float dist2 = dot(d, d);
+        if (dist2 >= range * range) continue;
+        vec3 l = d * inversesqrt(max(dist2, 1e-8));
+        float fall = clamp(1.0 - dist2 / (range * range), 0.0, 1.0);
         float attenuation = fall * fall;
         float cosOuter = uLightDirectionOuter[i].w;
         if (cosOuter > -1.0) {
             float cosAngle = dot(-l, uLightDirectionOuter[i].xyz);
             attenuation *= smoothstep(cosOuter, uLightColorInner[i].w, cosAngle);
         }
-        float lambert = max(dot(n, l), 0.0);
+        // Wrapped: a road lit at a grazing angle by a headlight still reads as lit.
+        float lambert = sqrt(max(dot(n, l), 0.0));
         vec3 c = uLightColorInner[i].rgb * attenuation;
         diffuse += c * lambert;
-        shine += c * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) * specular * step(0.0, lambert);
+        shine += c * Highlight(max(dot(n, normalize(l + toEye)), 0.0), shininess) * specular;
     }
 
     vec3 color = vColor.rgb * diffuse + shine + vEmission.rgb;
     float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
                       0.0, 1.0);
-    color = mix(color, uFogColor, fog * fog);
+    vec3 fogColor = uFogColor + uFogSun * pow(max(dot(-toEye, -uSunDirection), 0.0), 8.0);
+    color = mix(color, fogColor, fog * fog);
     fragColor = vec4(color, vColor.a);
 }
 )";
 
-// The sky behind everything: the camera's background colour overhead, paler towards the horizon,
-// where the fog of distant things meets it. One triangle covers the screen.
+// The sky behind everything, drawn after the opaque scene where nothing else is (depth 1), so only
+// the sky that shows is shaded: the horizon-to-zenith gradient, the glow round the sun that the fog
+// shares, the sun or moon disc, stars at night and drifting clouds. One triangle covers the screen.
 const char* const kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -154,10 +175,71 @@ uniform vec3 uRight;  // scaled by the half-width of the view at distance 1
 uniform vec3 uUp;     // scaled by the half-height
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uToSun;      // towards the sun, or the moon at night
+uniform vec3 uSunGlow;    // the glow round it, as the fog has it
+uniform vec3 uDiscColor;  // black: no disc
+uniform float uDiscCos;   // cosine of the disc's angular radius
+uniform float uStars;
+uniform float uCloudCover;
+uniform int uCloudOctaves;  // 0: no clouds
+uniform vec2 uCloudOffset;
+uniform vec3 uCloudLit;
+uniform vec3 uCloudShade;
+
+float Hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float Hash(vec3 p) { return Hash(p.xy + Hash(p.zx) * 97.0); }
+
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
+               u.y);
+}
+
+float Clouds(vec2 p) {
+    float sum = 0.0, amplitude = 0.55;
+    for (int i = 0; i < uCloudOctaves; ++i) {
+        sum += amplitude * Noise(p);
+        p = p * 2.07 + vec2(17.1, 9.2);
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
+float Stars(vec3 ray) {
+    const float cells = 160.0;
+    vec3 cell = floor(ray * cells);
+    float h = Hash(cell);
+    if (h < 0.996) return 0.0;
+    vec3 jitter = vec3(Hash(cell + 3.1), Hash(cell + 7.7), Hash(cell + 1.3)) - 0.5;
+    vec3 centre = normalize((cell + 0.5 + jitter * 0.5) / cells);
+    float d = 1.0 - dot(ray, centre);
+    return smoothstep(1.6e-6, 0.0, d) * (h - 0.996) * 250.0;
+}
+
 void main() {
     vec3 ray = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
-    float t = smoothstep(0.0, 0.45, ray.y);
-    fragColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+    float up = ray.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up)) : uHorizon * 0.8;
+    float toSun = max(dot(ray, uToSun), 0.0);
+    color += uSunGlow * pow(toSun, 8.0);
+    if (uStars > 0.0 && up > 0.0) color += vec3(0.9, 0.92, 1.0) * Stars(ray) * uStars * smoothstep(0.0, 0.15, up);
+    color += uDiscColor * (smoothstep(uDiscCos - 0.00004, uDiscCos, dot(ray, uToSun)) + pow(toSun, 400.0) * 0.4);
+    if (uCloudOctaves > 0 && up > 0.015) {
+        vec2 p = ray.xz / (up + 0.08) * 2.4 + uCloudOffset;
+        float n = Clouds(p);
+        float edge = 1.0 - uCloudCover;
+        float cover = smoothstep(edge, edge + 0.2, n) * smoothstep(0.015, 0.18, up);
+        vec3 cloud = mix(uCloudShade, uCloudLit, smoothstep(edge, edge + 0.45, n));
+        cloud += uSunGlow * pow(toSun, 6.0) * 1.5;
+        cloud = mix(uHorizon, cloud, smoothstep(0.0, 0.3, up));
+        color = mix(color, cloud, cover * 0.92);
+    }
+    fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -310,17 +392,25 @@ struct Target {
 struct ShadowMap {
     GLuint fbo = 0, texture = 0;
     int size = 0;
+    bool filtered = true;
 
-    bool Ensure(int wanted) {
-        if (fbo && size == wanted) return true;
+    // `filtered`: each lookup blends the four nearest texels' tests (soft edges, dearer on a
+    // software rasteriser); otherwise one texel decides.
+    bool Ensure(int wanted, bool filter) {
+        if (fbo && size == wanted) {
+            if (filter != filtered) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                SetFilter(filter);
+            }
+            return true;
+        }
         Destroy();
         size = wanted;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                      nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        SetFilter(filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -336,6 +426,13 @@ struct ShadowMap {
         return ok;
     }
 
+    void SetFilter(bool filter) {
+        filtered = filter;
+        GLint mode = filter ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+    }
+
     void Destroy() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (texture) glDeleteTextures(1, &texture);
@@ -345,11 +442,23 @@ struct ShadowMap {
 
 struct SceneUniforms {
     GLint viewProjection, cameraPosition, sunDirection, sunColor, ambientSky, ambientGround, lightCount,
-        lightPositionRange, lightColorInner, lightDirectionOuter, fogColor, fogRange, shadowTaps,
+        lightPositionRange, lightColorInner, lightDirectionOuter, fogColor, fogSun, fogRange, shadowTaps,
         shadowViewProjection, shadowTexel, shadowNormalOffset, shadowMap;
 };
 
+struct SkyUniforms {
+    GLint forward, right, up, zenith, horizon, toSun, sunGlow, discColor, discCos, stars, cloudCover,
+        cloudOctaves, cloudOffset, cloudLit, cloudShade;
+};
+
+// Below this the sun (the moon, at night) casts no shadow worth a pass.
+constexpr float kDimmestShadowSun = 0.15f;
+// How fast the clouds drift, in cloud-noise units a second.
+constexpr float kCloudDriftX = 0.012f, kCloudDriftZ = 0.005f;
+
 Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+float Brightest(Vector3 c) { return std::max({c.x, c.y, c.z}); }
 
 }  // namespace
 
@@ -361,7 +470,7 @@ Vector3 HorizonColor(Color sky) {
 struct GlRenderer::Impl {
     bool ready = false;
     GLuint sceneProgram = 0, depthProgram = 0, skyProgram = 0, emptyVao = 0;
-    GLint skyForward = -1, skyRight = -1, skyUp = -1, skyZenith = -1, skyHorizon = -1;
+    SkyUniforms sky{};
     SceneUniforms u{};
     GLint depthViewProjection = -1;
     std::array<std::array<GpuMesh, RenderList::kKinds>, 3> meshes{};  // [detail][kind]
@@ -388,7 +497,8 @@ struct GlRenderer::Impl {
         if (++optionsAge < kOptionsRefreshFrames) return;
         optionsAge = 0;
         const PrefsStore& prefs = engine.platform().prefs();
-        shadowsOption = prefs.GetInt("Shadows", 0) != 0;
+        // Until the player chooses, the quality level decides (medium and high draw shadows).
+        shadowsOption = !prefs.HasKey("Shadows") || prefs.GetInt("Shadows", 0) != 0;
         antiAliasingOption = prefs.GetInt("AntiAliasing", 1) != 0;
     }
 
@@ -457,7 +567,9 @@ struct GlRenderer::Impl {
                               float& texelWorld) {
         float radius = std::min(distance, view.farClip) * 0.5f;
         Vector3 forward = view.rotation * Vector3::Forward();
-        Vector3 center = view.position + forward * radius;
+        // A quarter of the map behind the eye: the ground just in front of a looking-down camera
+        // is inside it whichever way the sun shines.
+        Vector3 center = view.position + forward * (radius * 0.5f);
         Vector3 dir = sun.direction.SqrMagnitude() > 0 ? sun.direction : Vector3{0, -1, 0};
         Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
         Quaternion rotation = Quaternion::LookRotation(dir, up);
@@ -476,7 +588,8 @@ struct GlRenderer::Impl {
     bool RenderShadows(const CameraView& view, const QualityProfile& profile, Mat4& shadowVp,
                        float& texelWorld) {
         if (!profile.shadows || !list.hasSun || !list.sun.shadows) return false;
-        if (!shadow.Ensure(profile.shadowMapSize)) return false;
+        if (Brightest(list.sun.color) < kDimmestShadowSun) return false;
+        if (!shadow.Ensure(profile.shadowMapSize, profile.shadowFiltered)) return false;
         shadowVp =
             ShadowViewProjection(view, list.sun, profile.shadowDistance, profile.shadowMapSize, texelWorld);
         list.CullCasters(Frustum::FromViewProjection(shadowVp), casters);
@@ -508,10 +621,17 @@ struct GlRenderer::Impl {
         Vector3 sunColor = list.hasSun ? list.sun.color : Vector3{};
         glUniform3f(u.sunDirection, sunDir.x, sunDir.y, sunDir.z);
         glUniform3f(u.sunColor, sunColor.x, sunColor.y, sunColor.z);
-        // The sky lights what the sun does not reach: ambient follows the sky colour (dark at night).
-        Vector3 sky = Rgb(view.background) * 0.45f + Vector3{0.1f, 0.1f, 0.1f};
-        glUniform3f(u.ambientSky, sky.x, sky.y, sky.z);
-        glUniform3f(u.ambientGround, sky.x * 0.55f, sky.y * 0.5f, sky.z * 0.45f);
+        // The sky lights what the sun does not reach: ambient follows the hour (dark at night).
+        Vector3 ambientSky, ambientGround;
+        if (list.hasSky) {
+            ambientSky = Rgb(list.sky.ambientSky);
+            ambientGround = Rgb(list.sky.ambientGround);
+        } else {
+            ambientSky = Rgb(view.background) * 0.45f + Vector3{0.1f, 0.1f, 0.1f};
+            ambientGround = {ambientSky.x * 0.55f, ambientSky.y * 0.5f, ambientSky.z * 0.45f};
+        }
+        glUniform3f(u.ambientSky, ambientSky.x, ambientSky.y, ambientSky.z);
+        glUniform3f(u.ambientGround, ambientGround.x, ambientGround.y, ambientGround.z);
 
         std::array<float, kMaxLights * 4> positionRange{}, colorInner{}, directionOuter{};
         int count = std::min(static_cast<int>(list.localLights.size()), kMaxLights);
@@ -530,9 +650,12 @@ struct GlRenderer::Impl {
         glUniform4fv(u.lightDirectionOuter, kMaxLights, directionOuter.data());
         stats.localLights = count;
 
-        Vector3 horizon = HorizonColor(view.background);
+        Vector3 horizon = Horizon(view);
+        Vector3 glow = SunGlow();
         glUniform3f(u.fogColor, horizon.x, horizon.y, horizon.z);
-        glUniform2f(u.fogRange, view.farClip * 0.45f, view.farClip);
+        glUniform3f(u.fogSun, glow.x, glow.y, glow.z);
+        float fogStart = list.hasSky ? list.sky.fogStart : 0.45f;
+        glUniform2f(u.fogRange, view.farClip * fogStart, view.farClip);
 
         glUniform1i(u.shadowTaps, shadowed ? profile.shadowTaps : 0);
         glUniformMatrix4fv(u.shadowViewProjection, 1, GL_FALSE, shadowVp.data());
@@ -543,28 +666,80 @@ struct GlRenderer::Impl {
         glUniform1i(u.shadowMap, 0);
     }
 
-    void DrawSky(const CameraView& view) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(skyProgram);
+    Vector3 Horizon(const CameraView& view) const {
+        return list.hasSky ? Rgb(list.sky.horizon) : HorizonColor(view.background);
+    }
+
+    // The sun's glow in the sky and the fog: warm and wide when it is low, none at night.
+    Vector3 SunGlow() const {
+        if (!list.hasSky || !list.hasSun || list.sky.sunElevation <= 0) return {};
+        float low = 1 - Clamp01(list.sky.sunElevation / 40.f);
+        return list.sun.color * (0.12f + 0.3f * low);
+    }
+
+    void SetSkyUniforms(const CameraView& view, const QualityProfile& profile, float seconds) {
         float halfHeight = std::tan(view.fieldOfView * kDeg2Rad * 0.5f);
         Vector3 f = view.rotation * Vector3::Forward();
         Vector3 r = view.rotation * Vector3::Right() * (halfHeight * view.aspect);
         Vector3 up = view.rotation * Vector3::Up() * halfHeight;
-        Vector3 horizon = HorizonColor(view.background);
-        glUniform3f(skyForward, f.x, f.y, f.z);
-        glUniform3f(skyRight, r.x, r.y, r.z);
-        glUniform3f(skyUp, up.x, up.y, up.z);
-        glUniform3f(skyZenith, view.background.r, view.background.g, view.background.b);
-        glUniform3f(skyHorizon, horizon.x, horizon.y, horizon.z);
+        Vector3 horizon = Horizon(view);
+        Vector3 zenith = list.hasSky ? Rgb(list.sky.zenith) : Rgb(view.background);
+        glUniform3f(sky.forward, f.x, f.y, f.z);
+        glUniform3f(sky.right, r.x, r.y, r.z);
+        glUniform3f(sky.up, up.x, up.y, up.z);
+        glUniform3f(sky.zenith, zenith.x, zenith.y, zenith.z);
+        glUniform3f(sky.horizon, horizon.x, horizon.y, horizon.z);
+
+        // Only a time-of-day sky has a sun, a moon, stars and clouds; other scenes keep a plain dome.
+        bool full = list.hasSky && list.hasSun;
+        Vector3 toSun = full ? -list.sun.direction.Normalized() : Vector3::Up();
+        Vector3 glow = SunGlow();
+        Vector3 disc;
+        float discCos = 1;
+        if (full && list.sky.sunElevation > 0) {
+            disc = list.sun.color * 2.5f;
+            disc = {std::min(disc.x, 1.f), std::min(disc.y, 1.f), std::min(disc.z, 1.f)};
+            discCos = std::cos(1.4f * kDeg2Rad);
+        } else if (full) {
+            disc = Vector3{0.85f, 0.88f, 0.95f} * list.sky.stars;  // the moon, once it is dark
+            discCos = std::cos(0.9f * kDeg2Rad);
+        }
+        glUniform3f(sky.toSun, toSun.x, toSun.y, toSun.z);
+        glUniform3f(sky.sunGlow, glow.x, glow.y, glow.z);
+        glUniform3f(sky.discColor, disc.x, disc.y, disc.z);
+        glUniform1f(sky.discCos, discCos);
+        glUniform1f(sky.stars, full ? list.sky.stars : 0.f);
+
+        int octaves = full ? profile.cloudOctaves : 0;
+        glUniform1i(sky.cloudOctaves, octaves);
+        glUniform1f(sky.cloudCover, full ? list.sky.cloudCover : 0.f);
+        // Wrapped well inside float precision; the jump back is one frame in hours of play.
+        float t = std::fmod(seconds, 20000.f);
+        glUniform2f(sky.cloudOffset, t * kCloudDriftX, t * kCloudDriftZ);
+        Vector3 ambient = full ? Rgb(list.sky.ambientSky) : Vector3{};
+        Vector3 lit = full ? list.sun.color * 0.85f + ambient : Vector3{};
+        lit = {std::min(lit.x, 1.f), std::min(lit.y, 1.f), std::min(lit.z, 1.f)};
+        Vector3 shade = ambient * 0.9f + horizon * 0.25f;
+        glUniform3f(sky.cloudLit, lit.x, lit.y, lit.z);
+        glUniform3f(sky.cloudShade, shade.x, shade.y, shade.z);
+    }
+
+    // After the opaque scene: only pixels nothing covered (depth still 1) get the sky.
+    void DrawSky(const CameraView& view, const QualityProfile& profile, float seconds) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        SetSkyUniforms(view, profile, seconds);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
+        glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
     }
 
-    void DrawScene(const CameraView& view, const QualityProfile& profile) {
+    void DrawOpaque(const CameraView& view, const QualityProfile& profile) {
         list.Cull(view.frustum, view.position, batches);
         stats.drawn = static_cast<int>(list.shapes.size()) - batches.culled;
         glEnable(GL_DEPTH_TEST);
@@ -576,8 +751,11 @@ struct GlRenderer::Impl {
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
         DrawBatches(batches, profile.meshDetail);
+    }
 
+    void DrawTransparent(const QualityProfile& profile) {
         if (batches.transparent.empty()) return;
+        glUseProgram(sceneProgram);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -615,18 +793,19 @@ bool GlRenderer::Init(std::string& error) {
            glGetUniformLocation(p, "uAmbientSky"),      glGetUniformLocation(p, "uAmbientGround"),
            glGetUniformLocation(p, "uLightCount"),      glGetUniformLocation(p, "uLightPositionRange"),
            glGetUniformLocation(p, "uLightColorInner"), glGetUniformLocation(p, "uLightDirectionOuter"),
-           glGetUniformLocation(p, "uFogColor"),        glGetUniformLocation(p, "uFogRange"),
+           glGetUniformLocation(p, "uFogColor"),        glGetUniformLocation(p, "uFogSun"),
+           glGetUniformLocation(p, "uFogRange"),
            glGetUniformLocation(p, "uShadowTaps"),      glGetUniformLocation(p, "uShadowViewProjection"),
            glGetUniformLocation(p, "uShadowTexel"),     glGetUniformLocation(p, "uShadowNormalOffset"),
            glGetUniformLocation(p, "uShadowMap")};
     s.depthViewProjection = glGetUniformLocation(s.depthProgram, "uViewProjection");
     s.skyProgram = Link(kSkyVertex, kSkyFragment, error);
     if (!s.skyProgram) return false;
-    s.skyForward = glGetUniformLocation(s.skyProgram, "uForward");
-    s.skyRight = glGetUniformLocation(s.skyProgram, "uRight");
-    s.skyUp = glGetUniformLocation(s.skyProgram, "uUp");
-    s.skyZenith = glGetUniformLocation(s.skyProgram, "uZenith");
-    s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
+    auto sky = [&](const char* name) { return glGetUniformLocation(s.skyProgram, name); };
+    s.sky = {sky("uForward"),   sky("uRight"),         sky("uUp"),          sky("uZenith"),
+             sky("uHorizon"),   sky("uToSun"),         sky("uSunGlow"),     sky("uDiscColor"),
+             sky("uDiscCos"),   sky("uStars"),         sky("uCloudCover"),  sky("uCloudOctaves"),
+             sky("uCloudOffset"), sky("uCloudLit"),    sky("uCloudShade")};
     glGenVertexArrays(1, &s.emptyVao);  // core profile draws need a bound vertex array
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
     if (!s.skidMarks.Init(error) || !s.particles.Init(error)) return false;
@@ -690,11 +869,13 @@ void GlRenderer::RenderScene(Engine& engine, int width, int height) {
     glViewport(0, 0, s.scene.width, s.scene.height);
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    s.DrawSky(view);
     s.SetSceneUniforms(view, shadowed, shadowVp, texelWorld, profile);
-    s.DrawScene(view, profile);
-    // Tyre marks and particles: after the scene, which they lie on and in front of.
+    s.DrawOpaque(view, profile);
+    // Tyre marks lie on the road, so they go before the sky fills what nothing covers; particles
+    // are see-through and go last.
     s.stats.drawCalls += s.skidMarks.Draw(engine, view);
+    s.DrawSky(view, profile, static_cast<float>(engine.time.time));
+    s.DrawTransparent(profile);
     s.stats.drawCalls += s.particles.Draw(engine, view, s.list.hasSun ? s.list.sun.color : Vector3{});
     s.SweepSharedMeshes();
     glBindVertexArray(0);

@@ -22,8 +22,10 @@ struct RenderStats {
 };
 
 // The OpenGL 3.3 core renderer: draws the main camera's view of every active Shape, lit by the sun and
-// the nearest point and spot lights, with the sun's shadows, fog out to the camera's far plane and the
-// camera's background as the sky. The scene goes into an off-screen target at the quality level's
+// the nearest point and spot lights (lamps, headlights, siren lights: any enabled Light component),
+// with the sun's shadows and fog out to the camera's far plane. A scene with a SkyController gets its
+// hour's sky (sun or moon, stars, clouds), ambient light and fog colour; other scenes a plain dome in
+// the camera's background colour. The scene goes into an off-screen target at the quality level's
 // resolution, then onto the frame picture that the UI is drawn over and that screenshots read.
 // Needs a current GL context with the loader initialised.
 class GlRenderer {

@@ -12,13 +12,16 @@ QualityProfile QualityProfile::For(int level, bool shadowsOption, bool antiAlias
             p.resolutionScale = 0.6f;
             p.maxLocalLights = 4;
             p.meshDetail = 0;
+            p.cloudOctaves = 2;
             break;
         case 1:
             p.resolutionScale = 1;
             p.maxLocalLights = 8;
             p.meshDetail = 1;
             p.shadows = shadowsOption;
-            p.shadowMapSize = 1024;
+            // A small map read one texel at a time: on a software rasteriser a blended lookup
+            // costs as much again as the rest of the shading.
+            p.shadowMapSize = 640;
             p.shadowDistance = 70;
             p.shadowTaps = 1;
             break;
@@ -26,10 +29,12 @@ QualityProfile QualityProfile::For(int level, bool shadowsOption, bool antiAlias
             p.resolutionScale = 1;
             p.maxLocalLights = kMaxLocalLights;
             p.meshDetail = 2;
+            p.cloudOctaves = 4;
             p.shadows = shadowsOption;
             p.shadowMapSize = 2048;
             p.shadowDistance = 110;
             p.shadowTaps = 4;
+            p.shadowFiltered = true;
             p.msaaSamples = antiAliasingOption ? std::min(4, maxSamples) : 0;
             if (p.msaaSamples < 2) p.msaaSamples = 0;
             break;
@@ -38,6 +43,7 @@ QualityProfile QualityProfile::For(int level, bool shadowsOption, bool antiAlias
         p.shadowMapSize = 0;
         p.shadowDistance = 0;
         p.shadowTaps = 0;
+        p.shadowFiltered = false;
     }
     return p;
 }

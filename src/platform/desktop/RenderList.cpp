@@ -16,6 +16,9 @@ const Material& DefaultMaterial() {
 
 Vector3 Rgb(Color c, float scale) { return {c.r * scale, c.g * scale, c.b * scale}; }
 
+// The worlds' ground is at y = 0; a caster thinner than this lying on it is left out.
+constexpr float kGroundLevel = 0, kFlatCaster = 0.3f;
+
 // Degenerate axes would leave zero columns in the model matrix and break the normals.
 float NonZero(float v) { return std::fabs(v) < 1e-4f ? (v < 0 ? -1e-4f : 1e-4f) : v; }
 
@@ -44,6 +47,15 @@ ShapeItem MakeItem(const Shape& shape) {
         extent = Vector3::Scale(mesh.boundsMax - mesh.boundsMin, full);
     }
 
+    // Flat things lying on the ground (roads, markings, kerbs) throw no shadow worth a place in the
+    // shadow map, which they would otherwise fill from edge to edge.
+    Vector3 local = shape.kind == Shape::Kind::Mesh ? extent : full;
+    if (shape.kind == Shape::Kind::Plane) local.y = 0;
+    float height = std::fabs((rotation * Vector3::Right()).y) * std::fabs(local.x) +
+                   std::fabs((rotation * Vector3::Up()).y) * std::fabs(local.y) +
+                   std::fabs((rotation * Vector3::Forward()).y) * std::fabs(local.z);
+    bool flatOnGround = height < kFlatCaster && center.y - height * 0.5f < kGroundLevel + kFlatCaster;
+
     ShapeItem item;
     item.kind = shape.kind;
     item.mesh = shape.kind == Shape::Kind::Mesh ? shape.mesh : nullptr;
@@ -53,7 +65,7 @@ ShapeItem MakeItem(const Shape& shape) {
     item.gpu.emission = {emission.r, emission.g, emission.b, Clamp01(material.smoothness)};
     item.center = center;
     item.radius = 0.5f * extent.Magnitude();
-    item.castShadows = shape.castShadows;
+    item.castShadows = shape.castShadows && !flatOnGround;
     item.transparent = !material.opaque && material.color.a < 0.999f;
     return item;
 }
@@ -98,6 +110,7 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
     shapes.clear();
     localLights.clear();
     hasSun = false;
+    hasSky = false;
     float sunStrength = -1;
     engine.ForEachObject(false, [&](GameObject& o) {
         for (const auto& c : o.components()) {
@@ -121,6 +134,9 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
                 } else if (camera.frustum.IntersectsSphere(item.position, item.range)) {
                     localLights.push_back(item);
                 }
+            } else if (auto* sky = dynamic_cast<const SkyController*>(c.get()); sky && !hasSky) {
+                hasSky = true;
+                this->sky = sky->look();
             }
         }
         return true;
@@ -134,14 +150,20 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
         localLights.resize(std::max(maxLocalLights, 0));
 }
 
-// Glowing shapes (siren bars, neon strips, lit lamps) light what is close to them, so a flashing light
-// bar colours the street and neon shows under the car. The brightest few near the camera count.
+// Glowing shapes (siren bars, neon strips) light what is close to them, so a flashing light bar
+// colours the street and neon shows under the car. The brightest few near the camera count; a glow
+// that already has a real light beside it (a lit street lamp, a light bar's flare) takes no slot.
 void RenderList::AddGlowLights(const CameraView& camera, int most) {
+    constexpr float kBesideALight = 1.5f;
     std::vector<LightItem> glows;
     for (const ShapeItem& s : shapes) {
         const Color& e = s.gpu.emission;
         float strength = std::max({e.r, e.g, e.b});
         if (strength < 0.05f) continue;
+        bool lit = std::any_of(localLights.begin(), localLights.end(), [&](const LightItem& l) {
+            return (l.position - s.center).SqrMagnitude() < (s.radius + kBesideALight) * (s.radius + kBesideALight);
+        });
+        if (lit) continue;
         LightItem light;
         light.kind = Light::Kind::Point;
         light.position = s.center;

@@ -7,6 +7,7 @@
 #include "platform/engine/Light.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Shape.h"
+#include "platform/sky/SkyController.h"
 
 namespace gx {
 
@@ -65,6 +66,8 @@ public:
     bool hasSun = false;
     LightItem sun;                       // the brightest directional light
     std::vector<LightItem> localLights;  // nearest first, at most maxLocalLights, in view
+    bool hasSky = false;                 // a time-of-day sky is in the scene
+    SkyController::Look sky;
 
     // Every instance of one shared mesh: one draw, however many cars carry it.
     struct MeshBatch {

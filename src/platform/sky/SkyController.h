@@ -34,6 +34,21 @@ public:
     void AdvanceHours(float hours);
     float timeline() const { return timeOfDay / 24.f; }
 
+    // What a renderer draws for the sky at an hour: the dome's colours overhead and at the horizon
+    // (which distant things fade into), the ambient light from above and from the ground, where the
+    // fog starts (a share of the camera's far plane), how much of the starry sky shows and how
+    // much of the sky the clouds cover.
+    struct Look {
+        Color zenith, horizon;
+        Color ambientSky, ambientGround;
+        float fogStart = 0.45f;
+        float stars = 0;
+        float cloudCover = 0.45f;
+        float sunElevation = 0;  // degrees; below 0 the light in the sky is the moon
+    };
+    static Look LookAt(float hours);
+    Look look() const { return LookAt(timeOfDay); }
+
     // The look of the sky at an hour: night dark blue, dawn and dusk orange, noon light blue.
     static Color SkyColorAt(float hours);
     static Color SunColorAt(float hours);

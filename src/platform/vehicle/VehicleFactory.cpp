@@ -30,8 +30,10 @@ void AddLight(Engine& engine, GameObject& group, const char* name, Vector3 at, L
     light->kind = kind;
     light->color = color;
     light->range = range;
-    light->spotAngle = 50;
-    light->intensity = kind == Light::Kind::Spot ? 2.f : 0.8f;
+    light->spotAngle = 56;
+    light->intensity = kind == Light::Kind::Spot ? 2.2f : 0.8f;
+    // Headlights dip a little, so their beams land on the road ahead.
+    if (kind == Light::Kind::Spot) o->transform().SetLocalRotation(Quaternion::Euler(6, 0, 0));
     light->SetEnabled(false);
 }
 

@@ -81,5 +81,26 @@ TEST_F(SkyTest, SunAndBackgroundFollowTheClock) {
     EXPECT_LT(sunLight->intensity, noonIntensity / 4);
 }
 
+// What the renderer draws for each hour: stars only at night, a warm horizon at dawn and dusk, and
+// ambient light that drops at night; the day wraps round without a jump.
+TEST_F(SkyTest, TheLookFollowsTheHour) {
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    SkyController::Look noon = SkyController::LookAt(12), night = SkyController::LookAt(1);
+    EXPECT_EQ(noon.stars, 0.f);
+    EXPECT_GT(night.stars, 0.9f);
+    EXPECT_GT(noon.horizon.b, noon.horizon.r) << "a pale blue horizon at noon";
+    EXPECT_GT(brightness(noon.ambientSky), 3 * brightness(night.ambientSky));
+    EXPECT_GT(brightness(noon.ambientSky), brightness(noon.ambientGround)) << "more light from above";
+    for (float hour : {6.6f, 17.8f}) {
+        SkyController::Look low = SkyController::LookAt(hour);
+        EXPECT_GT(low.horizon.r, low.horizon.b + 0.3f) << hour;
+        EXPECT_EQ(low.stars, 0.f) << hour;
+        EXPECT_LT(low.fogStart, noon.fogStart) << "hazier when the sun is low";
+    }
+    SkyController::Look before = SkyController::LookAt(23.99f), after = SkyController::LookAt(0.01f);
+    EXPECT_NEAR(brightness(before.zenith), brightness(after.zenith), 0.01f);
+    EXPECT_NEAR(before.stars, after.stars, 0.01f);
+}
+
 }  // namespace
 }  // namespace gx::test
