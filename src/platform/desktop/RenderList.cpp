@@ -142,6 +142,8 @@ void RenderList::AddGlowLights(const CameraView& camera, int most) {
         const Color& e = s.gpu.emission;
         float strength = std::max({e.r, e.g, e.b});
         if (strength < 0.05f) continue;
+        // A merged chunk of lit windows is no lamp: its middle is nowhere near what it lights.
+        if (s.radius > 20) continue;
         LightItem light;
         light.kind = Light::Kind::Point;
         light.position = s.center;
