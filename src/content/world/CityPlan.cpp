@@ -38,7 +38,10 @@ void AddBuilding(CityPlan& plan, CityPlan::Group& group, std::string name, float
 
 class Generator {
 public:
-    explicit Generator(const CityLayout& layout) : l_(layout), rng_(layout.seed) { plan_.layout = layout; }
+    explicit Generator(const CityLayout& layout)
+        : l_(layout), rng_(layout.seed), detail_(layout.seed ^ 0x5DEECE66Dull) {
+        plan_.layout = layout;
+    }
 
     CityPlan Run() {
         Styles();
@@ -227,7 +230,7 @@ private:
                     ((center.z - size.z / 2) - lot->minZ < nearEdge ? 8 : 0);
         }
         plan_.facades.push_back(
-            {{center.x, base + size.y / 2, center.z}, size, style, ground, front, rng_.Next(), faces});
+            {{center.x, base + size.y / 2, center.z}, size, style, ground, front, detail_.Next(), faces});
     }
 
     // What stands on a flat roof: a parapet round the edge, AC units, water tanks and antennas.
@@ -242,18 +245,18 @@ private:
         }
         if (size.x > 12 && size.z > 12)
             g.pieces.push_back(Box("Roof", {center.x, top + 0.05f, center.z}, {size.x - 2, 0.1f, size.z - 2}, "Roof", Role::Visual));
-        const int items = style.roofItems > 0 ? 1 + rng_.Index(style.roofItems) : 0;
+        const int items = style.roofItems > 0 ? 1 + detail_.Index(style.roofItems) : 0;
         for (int k = 0; k < items; ++k) {
-            Vector3 at{center.x + rng_.Range(-0.5f, 0.5f) * (size.x - 5), top, center.z + rng_.Range(-0.5f, 0.5f) * (size.z - 5)};
-            float pick = rng_.Value();
+            Vector3 at{center.x + detail_.Range(-0.5f, 0.5f) * (size.x - 5), top, center.z + detail_.Range(-0.5f, 0.5f) * (size.z - 5)};
+            float pick = detail_.Value();
             if (pick < 0.5f) {
                 g.pieces.push_back(Box("AC Unit", at + Vector3{0, 0.7f, 0}, {2.4f, 1.4f, 1.8f}, "Metal", Role::Visual));
-                g.pieces.back().yaw = rng_.Value() < 0.5f ? 0 : 90;
+                g.pieces.back().yaw = detail_.Value() < 0.5f ? 0 : 90;
             } else if (pick < 0.8f) {
                 g.pieces.push_back(Box("Tank Stand", at + Vector3{0, 0.6f, 0}, {2.6f, 1.2f, 2.6f}, "Metal", Role::Visual));
                 g.pieces.push_back({"Water Tank", Shape::Kind::Cylinder, at + Vector3{0, 2.7f, 0}, {3.2f, 3, 3.2f}, 0, "Tank", Role::Visual});
             } else {
-                float h = rng_.Range(4, 10);
+                float h = detail_.Range(4, 10);
                 g.pieces.push_back({"Antenna", Shape::Kind::Cylinder, at + Vector3{0, h / 2, 0}, {0.2f, h, 0.2f}, 0, "Metal", Role::Visual});
             }
         }
@@ -273,16 +276,16 @@ private:
         Vector3 front = std::fabs(dz) >= std::fabs(dx) ? Vector3{0, 0, dz >= 0 ? 1.f : -1.f} : Vector3{dx >= 0 ? 1.f : -1.f, 0, 0};
         const std::string wall = BuildingMaterial(styleIndex);
         auto& g = G(group);
-        const bool setback = h > 20 && (tower || rng_.Value() < style.setbackChance);
-        float lower = setback ? h * rng_.Range(0.45f, 0.7f) : h;
-        lower = std::max(style.floorHeight * 2, std::round(lower / style.floorHeight) * style.floorHeight);
+        const bool setback = h > 20 && (tower || detail_.Value() < style.setbackChance);
+        float lower = setback ? h * detail_.Range(0.45f, 0.7f) : h;
+        lower = std::max(style.floorHeight * 2, std::floor(lower / style.floorHeight) * style.floorHeight);
         Part(g, {x, 0, z}, {fw, lower, fd}, kerb(), wall, styleIndex, true, front, &lot);
         if (!setback) {
             Roof(g, {x, 0, z}, {fw, 0, fd}, kerb() + lower, wall, style);
             return;
         }
-        Vector3 upper{fw * rng_.Range(0.55f, 0.8f), h - lower, fd * rng_.Range(0.55f, 0.8f)};
-        Vector3 c{x + (fw - upper.x) / 2 * rng_.Range(-0.6f, 0.6f), 0, z + (fd - upper.z) / 2 * rng_.Range(-0.6f, 0.6f)};
+        Vector3 upper{fw * detail_.Range(0.55f, 0.8f), h - lower, fd * detail_.Range(0.55f, 0.8f)};
+        Vector3 c{x + (fw - upper.x) / 2 * detail_.Range(-0.6f, 0.6f), 0, z + (fd - upper.z) / 2 * detail_.Range(-0.6f, 0.6f)};
         CityLayout::District terrace;
         terrace.roofItems = 0;
         if (style.parapets) Roof(g, {x, 0, z}, {fw, 0, fd}, kerb() + lower, wall, terrace);
@@ -330,7 +333,7 @@ private:
         const Vector3 hq{72, 16, 36};
         const float hz = front + 44 + hq.z / 2;
         AddBuilding(plan_, g, "Headquarters", cx, hz, hq, base, "HQ White");
-        plan_.facades.push_back({{cx, base + hq.y / 2, hz}, hq, 0, false, {0, 0, -1}, rng_.Next(), 0xF});
+        plan_.facades.push_back({{cx, base + hq.y / 2, hz}, hq, 0, false, {0, 0, -1}, detail_.Next(), 0xF});
         Sign(g, {cx, base + hq.y, front + 45.5f});
         g.pieces.push_back(
             Box("Stripe", {cx, base + 11, hz}, {hq.x + 0.6f, 2.2f, hq.z + 0.6f}, "HQ Blue", Role::Visual));
@@ -577,9 +580,9 @@ private:
                         for (float t = std::max(rule.phase, 9.f); t < length - 9; t += rule.spacing) {
                             Vector3 p = side.start + side.along * t + side.inward * rule.inset;
                             p.y = kerb();
-                            if (rng_.Value() >= rule.chance || !Clear(p, room)) continue;
+                            if (detail_.Value() >= rule.chance || !Clear(p, room)) continue;
                             if (rule.kind == "Tree")
-                                plan_.trees.push_back({p, rng_.Range(5, 7.5f), rng_.Range(3, 4)});
+                                plan_.trees.push_back({p, detail_.Range(5, 7.5f), detail_.Range(3, 4)});
                             plan_.props.push_back({rule.kind, p, yaw});
                         }
                     }
@@ -674,6 +677,9 @@ private:
 
     const CityLayout& l_;
     LayoutRandom rng_;
+    // Dressing (setbacks, roofs, windows, furniture) draws from its own stream, so adding to it never
+    // moves a building or a tree of the layout.
+    LayoutRandom detail_;
     CityPlan plan_;
 };
 

@@ -1,5 +1,7 @@
 #include "content/world/TrafficCarPrefab.h"
 
+#include <memory>
+
 #include "content/world/WorldKit.h"
 #include "game/driving/net/TrafficCarManagerNet.h"
 #include "platform/engine/Engine.h"
@@ -36,14 +38,16 @@ void ShapedBody(Engine& engine, GameObject& car, const TrafficCarLook::Body& b, 
     DressCarBody(engine, car, d, b.shape, b.key);
 }
 
-GameObject* MakeTrafficCar(Engine& engine, const TrafficCarLook& look) {
+GameObject* MakeTrafficCar(Engine& engine, const TrafficCarLook& look, int serial) {
     GameObject* car = engine.CreateObject("Traffic Car");
     car->SetLayer(TrafficCar::kTrafficLayer);
     MaterialPtr paint = look.bodies.empty()
                             ? look.glass
                             : look.bodies[Random::Range(0, static_cast<int>(look.bodies.size()))];
     if (!look.shapes.empty()) {
-        ShapedBody(engine, *car, look.shapes[Random::Range(0, static_cast<int>(look.shapes.size()))], paint, look);
+        // Shapes take turns rather than drawing from the game's random source, whose sequence the
+        // traffic's driving depends on.
+        ShapedBody(engine, *car, look.shapes[serial % look.shapes.size()], paint, look);
         Finish(*car, look);
         return car;
     }
@@ -76,8 +80,9 @@ void Finish(GameObject& object, const TrafficCarLook& look) {
 }  // namespace
 
 void RegisterTrafficCarPrefab(const TrafficCarLook& look) {
+    auto made = std::make_shared<int>(0);
     Resources::RegisterPrefab(kTrafficCarPrefab,
-                              [look](Engine& engine) { return MakeTrafficCar(engine, look); });
+                              [look, made](Engine& engine) { return MakeTrafficCar(engine, look, (*made)++); });
 }
 
 }  // namespace gx::content
