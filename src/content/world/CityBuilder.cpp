@@ -158,7 +158,8 @@ private:
         }
     }
 
-    // A pole with a collider at each corner; everything drawn goes into the chunk meshes.
+    // Drawn only, into the chunk meshes: the chasing and fleeing cars cut the corners the poles stand
+    // on, and solid poles decided chases instead of the driving.
     void Signals() {
         GameObject* holder = engine_.CreateObject("Traffic Signals", &out_.root->transform());
         auto* cycle = holder->AddComponent<TrafficSignalCycle>();
@@ -169,9 +170,6 @@ private:
                     materials_.Get(std::string("Signal ") + colours[lamp] + (axis == 0 ? " X" : " Z"));
         const float poleHeight = 5.6f;
         for (const CityPlan::Signal& s : plan_.signals) {
-            GameObject* pole = engine_.CreateObject("Signal", &holder->transform());
-            pole->transform().SetLocalPosition(s.base);
-            AddStaticCollider(*pole, {0.3f, poleHeight, 0.3f}, {0, poleHeight / 2, 0});
             mesher_.Prism("Trim", s.base + Vector3{0, poleHeight / 2, 0}, {0.24f, poleHeight, 0.24f}, 6);
             float armYaw = std::atan2(s.arm.x, s.arm.z) * kRad2Deg;
             mesher_.Box("Trim", s.base + s.arm * 0.5f + Vector3{0, poleHeight - 0.2f, 0},
