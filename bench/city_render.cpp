@@ -38,7 +38,8 @@ void BM_CityWindowFrame(benchmark::State& state) {
     GameObject* spawn = engine->Find("SpawnPoints/SpawnPoint 0");
     GameObject* car = VehicleFactory::BuildPatrolCar(*engine, VehicleDesign{});
     car->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
-    if (GameObject* camera = engine->FindWithTag("MainCamera")) camera->AddComponent<ChaseCamera>()->SetTarget(car);
+    if (GameObject* camera = engine->FindWithTag("MainCamera"))
+        camera->AddComponent<ChaseCamera>()->SetTarget(car);
     DesktopFrontEnd frontEnd(*engine);
     DesktopOptions options;
     options.vsync = false;

@@ -67,7 +67,8 @@ void DressFacade(CityMesher& m, const CityPlan::Facade& f, const CityLayout::Dis
             const float y0 = floor * floorH + floorH * 0.3f, y1 = y0 + floorH * 0.5f;
             for (int c = 0; c < cols; ++c) {
                 float x = start + c * style.windowSpacing;
-                if (floor == 0 && front && std::fabs(x) < kDoorWidth / 2 + style.windowWidth / 2 + 0.4f) continue;
+                if (floor == 0 && front && std::fabs(x) < kDoorWidth / 2 + style.windowWidth / 2 + 0.4f)
+                    continue;
                 float r = rng.Value();
                 const char* material = r < style.litShare * 0.45f ? kWindowNight
                                        : r < style.litShare       ? kWindowEvening

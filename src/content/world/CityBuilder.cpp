@@ -82,10 +82,11 @@ public:
         Traffic();
         WindowSwitch();
         GameObject* chunks = engine_.CreateObject("Chunks", &out_.root->transform());
-        int meshes = mesher_.Emit(engine_, &chunks->transform(), materials_, FlatMaterials(),
-                                  {kWindowDark, kWindowEvening, kWindowNight, "Road Marking", "Road Marking White"});
-        Log::Info("city: ", meshes, " chunk meshes, ", mesher_.vertexCount(), " vertices, ", out_.props.size(),
-                  " street props");
+        int meshes =
+            mesher_.Emit(engine_, &chunks->transform(), materials_, FlatMaterials(),
+                         {kWindowDark, kWindowEvening, kWindowNight, "Road Marking", "Road Marking White"});
+        Log::Info("city: ", meshes, " chunk meshes, ", mesher_.vertexCount(), " vertices, ",
+                  out_.props.size(), " street props");
         out_.night = Night();
         const CityPlan::Area& g = plan_.ground;
         out_.mapBaseOffset = {g.minX, g.minZ};
@@ -122,7 +123,8 @@ private:
     void MeshPiece(const CityPlan::Piece& p) {
         switch (p.shape) {
             case Shape::Kind::Cylinder:
-                mesher_.Prism(p.material, p.center, {p.size.x, p.size.y, p.size.x}, p.size.x > 8 ? 16 : 8, p.yaw);
+                mesher_.Prism(p.material, p.center, {p.size.x, p.size.y, p.size.x}, p.size.x > 8 ? 16 : 8,
+                              p.yaw);
                 break;
             case Shape::Kind::Sphere:
                 mesher_.Ball(p.material, p.center, p.size);
@@ -181,15 +183,17 @@ private:
             // each colour's material for every junction at once.
             for (int lamp = 0; lamp < 3; ++lamp)
                 mesher_.Ball(cycle->lamps[s.alongX ? 0 : 1][lamp]->name,
-                             head + s.facing * 0.2f + Vector3{0, 0.45f - 0.45f * lamp, 0}, Vector3::One() * 0.34f);
+                             head + s.facing * 0.2f + Vector3{0, 0.45f - 0.45f * lamp, 0},
+                             Vector3::One() * 0.34f);
         }
     }
 
     // Ground cover and paint throw no shadows worth the cost of drawing them into the shadow map.
     static std::set<std::string> FlatMaterials() {
-        return {"Grass",  "Asphalt", "Road Marking", "Road Marking White", "Sidewalk", "Path", "Water", "Pitch",
-                kWindowDark, kWindowEvening, kWindowNight, "Roof", "Signal Red X", "Signal Amber X",
-                "Signal Green X", "Signal Red Z", "Signal Amber Z", "Signal Green Z"};
+        return {"Grass",        "Asphalt",        "Road Marking",  "Road Marking White", "Sidewalk",
+                "Path",         "Water",          "Pitch",         kWindowDark,          kWindowEvening,
+                kWindowNight,   "Roof",           "Signal Red X",  "Signal Amber X",     "Signal Green X",
+                "Signal Red Z", "Signal Amber Z", "Signal Green Z"};
     }
 
     void WindowSwitch() {

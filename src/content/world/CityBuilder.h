@@ -33,8 +33,8 @@ struct CityObjects {
     TrafficSpawner* traffic = nullptr;  // on "Traffic System", built inactive: single-player play turns it on
     SkyController* sky = nullptr;
     WindowLights* windows = nullptr;  // lights the windows at night
-    std::vector<GameObject*> props;          // the light street furniture a car knocks over
-    bool night = false;  // the layout's start hour is after dusk or before dawn
+    std::vector<GameObject*> props;   // the light street furniture a car knocks over
+    bool night = false;               // the layout's start hour is after dusk or before dawn
     // Minimap calibration: world x and z of the map's lower-left corner and the world size it covers.
     Vector2 mapBaseOffset;
     Vector2 mapRealScale;

@@ -48,7 +48,8 @@ bool ReadLoop(const nlohmann::json& j, std::vector<CityLayout::BlockIndex>& out,
     return true;
 }
 
-bool ReadDistrict(const nlohmann::json& j, const CityLayout& city, CityLayout::District& d, std::string& error) {
+bool ReadDistrict(const nlohmann::json& j, const CityLayout& city, CityLayout::District& d,
+                  std::string& error) {
     using json::Field;
     if (!j.is_object()) return (error = "not an object", false);
     auto blocks = j.find("blocks");
@@ -60,7 +61,8 @@ bool ReadDistrict(const nlohmann::json& j, const CityLayout& city, CityLayout::D
               Field(j, "towerChance", d.towerChance, error) &&
               Field(j, "maxTowerHeight", d.maxTowerHeight, error) &&
               Field(j, "setbackChance", d.setbackChance, error) &&
-              Field(j, "floorHeight", d.floorHeight, error) && Field(j, "windowWidth", d.windowWidth, error) &&
+              Field(j, "floorHeight", d.floorHeight, error) &&
+              Field(j, "windowWidth", d.windowWidth, error) &&
               Field(j, "windowSpacing", d.windowSpacing, error) && Field(j, "litShare", d.litShare, error) &&
               Field(j, "roofItems", d.roofItems, error) && Field(j, "parapets", d.parapets, error) &&
               Field(j, "shopfronts", d.shopfronts, error) && ReadColors(j, "colors", d.colors, error);
@@ -72,7 +74,8 @@ bool ReadDistrict(const nlohmann::json& j, const CityLayout& city, CityLayout::D
         return (error = "its blocks lie outside the grid or run backwards", false);
     if (!(d.minHeight >= 3) || !(d.maxHeight >= d.minHeight) || !(d.maxTowerHeight >= d.maxHeight) ||
         !(d.maxTowerHeight <= 400))
-        return (error = "heights must rise from minHeight (3 m or more) to maxHeight to maxTowerHeight", false);
+        return (error = "heights must rise from minHeight (3 m or more) to maxHeight to maxTowerHeight",
+                false);
     if (!(d.floorHeight >= 2.5f) || !(d.windowWidth > 0.3f) || !(d.windowSpacing >= d.windowWidth + 0.2f))
         return (error = "floors need 2.5 m and windows need room between them", false);
     if (!(d.towerChance >= 0 && d.towerChance <= 1) || !(d.setbackChance >= 0 && d.setbackChance <= 1) ||
@@ -100,7 +103,8 @@ bool ReadProp(const nlohmann::json& j, const CityLayout& city, CityLayout::PropR
 
 // Each entry stands alone: a bad one is logged and left out, the rest of the city is built.
 template <class Entry, class Read>
-void ReadEntries(const nlohmann::json& j, const char* key, CityLayout& city, std::vector<Entry>& out, Read read) {
+void ReadEntries(const nlohmann::json& j, const char* key, CityLayout& city, std::vector<Entry>& out,
+                 Read read) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if (!it->is_array()) {

@@ -36,7 +36,7 @@ struct CityLayout {
         float litShare = 0.35f;                       // windows lit at night
         int roofItems = 3;                            // AC units, tanks and antennas, at most
         bool parapets = true;
-        bool shopfronts = false;  // a glazed ground floor under an awning
+        bool shopfronts = false;    // a glazed ground floor under an awning
         std::vector<Color> colors;  // empty: the layout's building colours
     };
     // Street furniture along the block sidewalks, one every `spacing` metres of each side.

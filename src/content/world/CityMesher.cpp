@@ -87,7 +87,8 @@ void CityMesher::Ball(const std::string& material, Vector3 center, Vector3 size)
     };
     for (int ring = 0; ring < 3; ++ring)
         for (int k = 0; k < sides; ++k) {
-            Vector3 a = point(ring, k), b = point(ring, k + 1), c = point(ring + 1, k + 1), d = point(ring + 1, k);
+            Vector3 a = point(ring, k), b = point(ring, k + 1), c = point(ring + 1, k + 1),
+                    d = point(ring + 1, k);
             Vector3 mid = (a + b + c + d) * 0.25f;
             Vector3 out = mid - center;
             if (ring == 0 || ring == 2) {
@@ -108,14 +109,16 @@ void CityMesher::Decal(const std::string& material, Vector3 center, Vector2 size
     AddFace(m, center - u - v, center + u - v, center + u + v, center - u + v, Vector3::Up());
 }
 
-void CityMesher::DecalArrowHead(const std::string& material, Vector3 base, float width, float length, float yaw) {
+void CityMesher::DecalArrowHead(const std::string& material, Vector3 base, float width, float length,
+                                float yaw) {
     MeshData& m = Mesh(material, base);
     Quaternion r = Quaternion::Euler(0, yaw, 0);
     Vector3 side = r * Vector3{width / 2, 0, 0}, ahead = r * Vector3{0, 0, length};
     AddFlatTriangle(m, base - side, base + side, base + ahead, Vector3::Up());
 }
 
-void CityMesher::Quad(const std::string& material, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward) {
+void CityMesher::Quad(const std::string& material, Vector3 a, Vector3 b, Vector3 c, Vector3 d,
+                      Vector3 outward) {
     AddFace(Mesh(material, (a + c) * 0.5f), a, b, c, d, outward);
 }
 

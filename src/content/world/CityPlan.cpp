@@ -141,15 +141,18 @@ private:
             Paint(at(stop, laneSide * hw() / 2), hw() - 0.5f, 0.45f, along, white);
             const float arrow = stop + sign * 9;
             Paint(at(arrow + sign * 1.2f, laneSide * laneOffset()), 0.3f, 2.6f, along, white);
-            plan_.markings.push_back({at(arrow - sign * 0.1f, laneSide * laneOffset()) + Vector3{0, 0.006f, 0},
-                                      {1.1f, 1.5f},
-                                      std::atan2(travel.x, travel.z) * kRad2Deg,
-                                      true,
-                                      white});
+            plan_.markings.push_back(
+                {at(arrow - sign * 0.1f, laneSide * laneOffset()) + Vector3{0, 0.006f, 0},
+                 {1.1f, 1.5f},
+                 std::atan2(travel.x, travel.z) * kRad2Deg,
+                 true,
+                 white});
             Paint(at(edge + sign * 12.6f, 0), 0.16f, 16, along, "Road Marking");
         }
-        for (float v : {-hw() + 0.4f, hw() - 0.4f}) Paint(at(length / 2, v), 0.15f, length - 9.5f, along, white);
-        for (float u = 24; u + 3 <= length - 21; u += 8) Paint(at(u + 1.5f, 0), 0.16f, 3, along, "Road Marking");
+        for (float v : {-hw() + 0.4f, hw() - 0.4f})
+            Paint(at(length / 2, v), 0.15f, length - 9.5f, along, white);
+        for (float u = 24; u + 3 <= length - 21; u += 8)
+            Paint(at(u + 1.5f, 0), 0.16f, 3, along, "Road Marking");
     }
 
     void Blocks() {
@@ -212,14 +215,15 @@ private:
         const auto& colors = plan_.styles[style].colors;
         if (colors.empty())
             return "Building " + std::to_string(rng_.Index(static_cast<int>(l_.buildingColors.size())));
-        return "Building " + plan_.styles[style].name + " " + std::to_string(rng_.Index(static_cast<int>(colors.size())));
+        return "Building " + plan_.styles[style].name + " " +
+               std::to_string(rng_.Index(static_cast<int>(colors.size())));
     }
 
     // A solid part of a building with windows on its walls.
     // Walls facing into the block are seen only through the gaps between buildings: a lower part
     // gets windows only on the walls near the block's edge; anything standing higher gets them all.
-    void Part(CityPlan::Group& g, Vector3 center, Vector3 size, float base, const std::string& wall, int style,
-              bool ground, Vector3 front, const Area* lot = nullptr) {
+    void Part(CityPlan::Group& g, Vector3 center, Vector3 size, float base, const std::string& wall,
+              int style, bool ground, Vector3 front, const Area* lot = nullptr) {
         AddBuilding(plan_, g, "Building", center.x, center.z, size, base, wall);
         int faces = 0xF;
         if (ground && lot && size.y < 40) {
@@ -238,26 +242,46 @@ private:
               const CityLayout::District& style) {
         if (style.parapets) {
             const float h = 0.9f, t = 0.4f;
-            g.pieces.push_back(Box("Parapet", {center.x, top + h / 2, center.z + size.z / 2 - t / 2}, {size.x, h, t}, wall, Role::Visual));
-            g.pieces.push_back(Box("Parapet", {center.x, top + h / 2, center.z - size.z / 2 + t / 2}, {size.x, h, t}, wall, Role::Visual));
-            g.pieces.push_back(Box("Parapet", {center.x + size.x / 2 - t / 2, top + h / 2, center.z}, {t, h, size.z - 2 * t}, wall, Role::Visual));
-            g.pieces.push_back(Box("Parapet", {center.x - size.x / 2 + t / 2, top + h / 2, center.z}, {t, h, size.z - 2 * t}, wall, Role::Visual));
+            g.pieces.push_back(Box("Parapet", {center.x, top + h / 2, center.z + size.z / 2 - t / 2},
+                                   {size.x, h, t}, wall, Role::Visual));
+            g.pieces.push_back(Box("Parapet", {center.x, top + h / 2, center.z - size.z / 2 + t / 2},
+                                   {size.x, h, t}, wall, Role::Visual));
+            g.pieces.push_back(Box("Parapet", {center.x + size.x / 2 - t / 2, top + h / 2, center.z},
+                                   {t, h, size.z - 2 * t}, wall, Role::Visual));
+            g.pieces.push_back(Box("Parapet", {center.x - size.x / 2 + t / 2, top + h / 2, center.z},
+                                   {t, h, size.z - 2 * t}, wall, Role::Visual));
         }
         if (size.x > 12 && size.z > 12)
-            g.pieces.push_back(Box("Roof", {center.x, top + 0.05f, center.z}, {size.x - 2, 0.1f, size.z - 2}, "Roof", Role::Visual));
+            g.pieces.push_back(Box("Roof", {center.x, top + 0.05f, center.z}, {size.x - 2, 0.1f, size.z - 2},
+                                   "Roof", Role::Visual));
         const int items = style.roofItems > 0 ? 1 + detail_.Index(style.roofItems) : 0;
         for (int k = 0; k < items; ++k) {
-            Vector3 at{center.x + detail_.Range(-0.5f, 0.5f) * (size.x - 5), top, center.z + detail_.Range(-0.5f, 0.5f) * (size.z - 5)};
+            Vector3 at{center.x + detail_.Range(-0.5f, 0.5f) * (size.x - 5), top,
+                       center.z + detail_.Range(-0.5f, 0.5f) * (size.z - 5)};
             float pick = detail_.Value();
             if (pick < 0.5f) {
-                g.pieces.push_back(Box("AC Unit", at + Vector3{0, 0.7f, 0}, {2.4f, 1.4f, 1.8f}, "Metal", Role::Visual));
+                g.pieces.push_back(
+                    Box("AC Unit", at + Vector3{0, 0.7f, 0}, {2.4f, 1.4f, 1.8f}, "Metal", Role::Visual));
                 g.pieces.back().yaw = detail_.Value() < 0.5f ? 0 : 90;
             } else if (pick < 0.8f) {
-                g.pieces.push_back(Box("Tank Stand", at + Vector3{0, 0.6f, 0}, {2.6f, 1.2f, 2.6f}, "Metal", Role::Visual));
-                g.pieces.push_back({"Water Tank", Shape::Kind::Cylinder, at + Vector3{0, 2.7f, 0}, {3.2f, 3, 3.2f}, 0, "Tank", Role::Visual});
+                g.pieces.push_back(
+                    Box("Tank Stand", at + Vector3{0, 0.6f, 0}, {2.6f, 1.2f, 2.6f}, "Metal", Role::Visual));
+                g.pieces.push_back({"Water Tank",
+                                    Shape::Kind::Cylinder,
+                                    at + Vector3{0, 2.7f, 0},
+                                    {3.2f, 3, 3.2f},
+                                    0,
+                                    "Tank",
+                                    Role::Visual});
             } else {
                 float h = detail_.Range(4, 10);
-                g.pieces.push_back({"Antenna", Shape::Kind::Cylinder, at + Vector3{0, h / 2, 0}, {0.2f, h, 0.2f}, 0, "Metal", Role::Visual});
+                g.pieces.push_back({"Antenna",
+                                    Shape::Kind::Cylinder,
+                                    at + Vector3{0, h / 2, 0},
+                                    {0.2f, h, 0.2f},
+                                    0,
+                                    "Metal",
+                                    Role::Visual});
             }
         }
     }
@@ -271,9 +295,11 @@ private:
         float x = CenterX(parcel) + (w - fw) / 2 * rng_.Range(-1, 1);
         float z = CenterZ(parcel) + (d - fd) / 2 * rng_.Range(-1, 1);
         bool tower = rng_.Value() < style.towerChance;
-        float h = tower ? rng_.Range(style.maxHeight, style.maxTowerHeight) : rng_.Range(style.minHeight, style.maxHeight);
+        float h = tower ? rng_.Range(style.maxHeight, style.maxTowerHeight)
+                        : rng_.Range(style.minHeight, style.maxHeight);
         float dx = (x - CenterX(lot)) / Width(lot), dz = (z - CenterZ(lot)) / Depth(lot);
-        Vector3 front = std::fabs(dz) >= std::fabs(dx) ? Vector3{0, 0, dz >= 0 ? 1.f : -1.f} : Vector3{dx >= 0 ? 1.f : -1.f, 0, 0};
+        Vector3 front = std::fabs(dz) >= std::fabs(dx) ? Vector3{0, 0, dz >= 0 ? 1.f : -1.f}
+                                                       : Vector3{dx >= 0 ? 1.f : -1.f, 0, 0};
         const std::string wall = BuildingMaterial(styleIndex);
         auto& g = G(group);
         const bool setback = h > 20 && (tower || detail_.Value() < style.setbackChance);
@@ -285,7 +311,8 @@ private:
             return;
         }
         Vector3 upper{fw * detail_.Range(0.55f, 0.8f), h - lower, fd * detail_.Range(0.55f, 0.8f)};
-        Vector3 c{x + (fw - upper.x) / 2 * detail_.Range(-0.6f, 0.6f), 0, z + (fd - upper.z) / 2 * detail_.Range(-0.6f, 0.6f)};
+        Vector3 c{x + (fw - upper.x) / 2 * detail_.Range(-0.6f, 0.6f), 0,
+                  z + (fd - upper.z) / 2 * detail_.Range(-0.6f, 0.6f)};
         CityLayout::District terrace;
         terrace.roofItems = 0;
         if (style.parapets) Roof(g, {x, 0, z}, {fw, 0, fd}, kerb() + lower, wall, terrace);
@@ -293,8 +320,15 @@ private:
         Roof(g, c, upper, kerb() + h, wall, style);
         if (tower) {
             // A crown and a mast mark the tallest towers on the skyline.
-            g.pieces.push_back(Box("Crown", {c.x, kerb() + h + 2, c.z}, {upper.x * 0.5f, 4, upper.z * 0.5f}, wall, Role::Visual));
-            g.pieces.push_back({"Mast", Shape::Kind::Cylinder, {c.x, kerb() + h + 10, c.z}, {0.5f, 12, 0.5f}, 0, "Metal", Role::Visual});
+            g.pieces.push_back(Box("Crown", {c.x, kerb() + h + 2, c.z}, {upper.x * 0.5f, 4, upper.z * 0.5f},
+                                   wall, Role::Visual));
+            g.pieces.push_back({"Mast",
+                                Shape::Kind::Cylinder,
+                                {c.x, kerb() + h + 10, c.z},
+                                {0.5f, 12, 0.5f},
+                                0,
+                                "Metal",
+                                Role::Visual});
         }
     }
 
@@ -373,7 +407,8 @@ private:
         };
         const float width = letters.size() * 3 * unit + (letters.size() - 1) * gap;
         const float boardY = foot.y + 1 + height / 2 + 0.6f;
-        g.pieces.push_back(Box("Sign Board", {foot.x, boardY, foot.z}, {width + 3, height + 2, 0.6f}, "HQ Blue", Role::Visual));
+        g.pieces.push_back(Box("Sign Board", {foot.x, boardY, foot.z}, {width + 3, height + 2, 0.6f},
+                               "HQ Blue", Role::Visual));
         const float faceZ = foot.z - 0.35f;
         float left = foot.x - width / 2;
         for (const auto& letter : letters) {
@@ -381,12 +416,14 @@ private:
                 float x0 = left + st.x0 * unit, x1 = left + st.x1 * unit;
                 float y0 = boardY - height / 2 + st.y0 * unit, y1 = boardY - height / 2 + st.y1 * unit;
                 Vector3 size{std::fabs(x1 - x0) + stroke, std::fabs(y1 - y0) + stroke, 0.12f};
-                g.pieces.push_back(Box("Sign Letter", {(x0 + x1) / 2, (y0 + y1) / 2, faceZ}, size, "HQ Sign", Role::Visual));
+                g.pieces.push_back(
+                    Box("Sign Letter", {(x0 + x1) / 2, (y0 + y1) / 2, faceZ}, size, "HQ Sign", Role::Visual));
             }
             left += 3 * unit + gap;
         }
         for (float side : {-1.f, 1.f})
-            g.pieces.push_back(Box("Sign Leg", {foot.x + side * width / 3, foot.y + 0.5f, foot.z + 0.4f}, {0.4f, 1, 0.4f}, "Metal", Role::Visual));
+            g.pieces.push_back(Box("Sign Leg", {foot.x + side * width / 3, foot.y + 0.5f, foot.z + 0.4f},
+                                   {0.4f, 1, 0.4f}, "Metal", Role::Visual));
     }
 
     void Park(size_t group, const Area& lot) {
@@ -434,8 +471,13 @@ private:
                 float yaw = std::atan2(tangent.x, tangent.z) * kRad2Deg;
                 float height = 5 + 5.5f * t;
                 Vector3 size{tier + 0.2f, height, tangent.Magnitude() + 1.2f};
-                g.pieces.push_back({"Stand", Shape::Kind::Box, {c.x, base + height / 2, c.z}, size, yaw,
-                                    t == 2 ? "Stand Top" : "Stand", Role::Building});
+                g.pieces.push_back({"Stand",
+                                    Shape::Kind::Box,
+                                    {c.x, base + height / 2, c.z},
+                                    size,
+                                    yaw,
+                                    t == 2 ? "Stand Top" : "Stand",
+                                    Role::Building});
                 float reach = 0.5f * std::max(size.x, size.z);
                 plan_.buildingFootprints.push_back({c.x - reach, c.z - reach, c.x + reach, c.z + reach});
             }
@@ -531,10 +573,10 @@ private:
                     bool alongX;
                 };
                 const Approach approaches[] = {
-                    {i > 0 && j > 0, -1, -1, {0, 0, 1}, {-1, 0, 0}, true},     // eastbound
-                    {i < nx && j < nz, 1, 1, {0, 0, -1}, {1, 0, 0}, true},     // westbound
-                    {j > 0 && i < nx, 1, -1, {-1, 0, 0}, {0, 0, -1}, false},   // northbound
-                    {j < nz && i > 0, -1, 1, {1, 0, 0}, {0, 0, 1}, false},     // southbound
+                    {i > 0 && j > 0, -1, -1, {0, 0, 1}, {-1, 0, 0}, true},    // eastbound
+                    {i < nx && j < nz, 1, 1, {0, 0, -1}, {1, 0, 0}, true},    // westbound
+                    {j > 0 && i < nx, 1, -1, {-1, 0, 0}, {0, 0, -1}, false},  // northbound
+                    {j < nz && i > 0, -1, 1, {1, 0, 0}, {0, 0, 1}, false},    // southbound
                 };
                 for (const Approach& a : approaches) {
                     if (!a.exists) continue;
@@ -550,7 +592,8 @@ private:
         for (const auto& s : plan_.signals)
             if (Vector3::Distance({s.base.x, 0, s.base.z}, {p.x, 0, p.z}) < room + 0.6f) return false;
         for (const auto& o : plan_.props)
-            if (Vector3::Distance({o.base.x, 0, o.base.z}, {p.x, 0, p.z}) < room + (o.kind == "BusStop" ? 3.f : 0.8f))
+            if (Vector3::Distance({o.base.x, 0, o.base.z}, {p.x, 0, p.z}) <
+                room + (o.kind == "BusStop" ? 3.f : 0.8f))
                 return false;
         return true;
     }

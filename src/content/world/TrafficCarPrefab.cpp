@@ -24,7 +24,8 @@ void Finish(GameObject& car, const TrafficCarLook& look);
 void ShapedBody(Engine& engine, GameObject& car, const TrafficCarLook::Body& b, MaterialPtr paint,
                 const TrafficCarLook& look) {
     const VehicleDesign& d = b.design;
-    GameObject* body = AddPiece(engine, "Body", Shape::Kind::Box, d.bodyCenter, d.bodySize, paint, &car.transform());
+    GameObject* body =
+        AddPiece(engine, "Body", Shape::Kind::Box, d.bodyCenter, d.bodySize, paint, &car.transform());
     AddPiece(engine, "Cabin", Shape::Kind::Box, d.cabinCenter - d.bodyCenter, d.cabinSize, look.glass,
              &body->transform());
     GameObject* models = engine.CreateObject("Wheel Models", &car.transform());
@@ -81,8 +82,8 @@ void Finish(GameObject& object, const TrafficCarLook& look) {
 
 void RegisterTrafficCarPrefab(const TrafficCarLook& look) {
     auto made = std::make_shared<int>(0);
-    Resources::RegisterPrefab(kTrafficCarPrefab,
-                              [look, made](Engine& engine) { return MakeTrafficCar(engine, look, (*made)++); });
+    Resources::RegisterPrefab(
+        kTrafficCarPrefab, [look, made](Engine& engine) { return MakeTrafficCar(engine, look, (*made)++); });
 }
 
 }  // namespace gx::content

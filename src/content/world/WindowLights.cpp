@@ -60,7 +60,8 @@ void TrafficSignalCycle::OnFirstFrame() { Show(clock_); }
 void TrafficSignalCycle::OnFrame() {
     Lamp before = LampAt(true, clock_);
     clock_ += engine().time.deltaTime;
-    if (LampAt(true, clock_) != before || LampAt(false, clock_) != LampAt(false, clock_ - engine().time.deltaTime))
+    if (LampAt(true, clock_) != before ||
+        LampAt(false, clock_) != LampAt(false, clock_ - engine().time.deltaTime))
         Show(clock_);
 }
 

@@ -67,7 +67,8 @@ TEST_F(CityMesherTest, OneMeshPerChunkAndMaterialWithFlatOnesCastingNoShadow) {
     EXPECT_EQ(mesher.Emit(*engine, &root->transform(), materials, {"Grass"}, {}), 4);
     std::map<std::string, std::vector<Shape*>> chunks;
     for (Transform* chunk : root->transform().children())
-        for (Shape* s : chunk->gameObject().GetComponents<Shape>()) chunks[chunk->gameObject().name()].push_back(s);
+        for (Shape* s : chunk->gameObject().GetComponents<Shape>())
+            chunks[chunk->gameObject().name()].push_back(s);
     ASSERT_EQ(chunks.size(), 3u);
     ASSERT_EQ(chunks["Chunk 0,0"].size(), 2u);
     for (Shape* s : chunks["Chunk 0,0"]) {

@@ -1,9 +1,8 @@
 #include "content/world/CityPlan.h"
 
-#include "content/world/CityBuilder.h"
-
 #include <gtest/gtest.h>
 
+#include "content/world/CityBuilder.h"
 #include "platform/nav/RoadGraph.h"
 #include "support/AssetDir.h"
 
@@ -126,7 +125,8 @@ TEST(CityFurniture, PropsSignalsAndTreesStandClearOfEveryLane) {
         ASSERT_FALSE(plan.InsideBuilding(at));
         for (int n = 0; n < graph->nodeCount(); ++n)
             for (const auto& edge : graph->node(n).out)
-                ASSERT_GE(GroundDistance(at, graph->node(n).position, graph->node(edge.to).position), clearance);
+                ASSERT_GE(GroundDistance(at, graph->node(n).position, graph->node(edge.to).position),
+                          clearance);
     }
 }
 
