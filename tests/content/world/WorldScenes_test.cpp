@@ -48,7 +48,10 @@ TEST_F(WorldScenes, CityHasTaggedBuildingsSpawnPointsCourseLightsAndConnectedLan
     EXPECT_GT(buildings.size(), 200u);
     for (GameObject* b : buildings) EXPECT_NE(b->GetComponent<BoxCollider>(), nullptr) << b->name();
     auto chunks = Children("City/Chunks");
-    ASSERT_EQ(chunks.size(), 4u) << "a 6 x 6 grid in squares of 3 x 3 blocks";
+    const content::CityLayout layout = content::LoadCityLayout();
+    const size_t across =
+        (std::max(layout.blocksX, layout.blocksZ) + layout.chunkBlocks - 1) / layout.chunkBlocks;
+    ASSERT_EQ(chunks.size(), across * across) << "one chunk per square of chunkBlocks blocks";
     for (GameObject* chunk : chunks)
         for (Shape* s : chunk->GetComponents<Shape>()) {
             ASSERT_EQ(s->kind, Shape::Kind::Mesh);
