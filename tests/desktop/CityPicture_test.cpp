@@ -3,6 +3,8 @@
 // taking the same frame without the thing and comparing.
 #include <SDL.h>
 
+#include <set>
+
 #include "content/GameContent.h"
 #include "desktop/DesktopPicture.h"
 #include "platform/camera/ChaseCamera.h"
@@ -24,6 +26,21 @@ protected:
     }
     void SetActive(const std::vector<GameObject*>& objects, bool active) {
         for (GameObject* o : objects) o->SetActive(active);
+    }
+    // The scene's materials whose names begin with one of `prefixes`.
+    std::vector<Material*> Materials(const std::vector<std::string>& prefixes) {
+        std::set<Material*> found;
+        engine->ForEachObject(false, [&](GameObject& o) {
+            for (Shape* s : o.GetComponents<Shape>())
+                for (const std::string& p : prefixes)
+                    if (s->material && s->material->name.rfind(p, 0) == 0) found.insert(s->material.get());
+            return true;
+        });
+        return {found.begin(), found.end()};
+    }
+    // A clear material is not drawn at all.
+    void SetClear(const std::vector<Material*>& materials, bool clear) {
+        for (Material* m : materials) m->color.a = clear ? 0 : 1;
     }
 };
 
@@ -53,12 +70,13 @@ TEST_F(CityPictureTest, TheChaseViewShowsTheRoadBuildingsAndTheCar) {
     RunFrames(1);
     Picture noCar = Shoot("no-car.png");
     SetActive({car}, true);
-    std::vector<GameObject*> buildings = engine->FindGameObjectsWithTag("Building");
-    ASSERT_FALSE(buildings.empty());
-    SetActive(buildings, false);
+    // The buildings are merged into the chunk meshes: a clear material hides every wall and window.
+    std::vector<Material*> walls = Materials({"Building", "Window"});
+    ASSERT_FALSE(walls.empty());
+    SetClear(walls, true);
     RunFrames(1);
     Picture noBuildings = Shoot("no-buildings.png");
-    SetActive(buildings, true);
+    SetClear(walls, false);
 
     const int area = city.width * city.height;
     int carPixels = Changed(still, noCar);

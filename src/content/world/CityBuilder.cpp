@@ -1,12 +1,19 @@
 #include "content/world/CityBuilder.h"
 
+#include <cmath>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "content/scenes/SceneKit.h"
+#include "content/vehicles/CarTemplates.h"
+#include "content/world/BuildingKit.h"
+#include "content/world/CityMesher.h"
 #include "content/world/CityMinimap.h"
 #include "content/world/CityPlan.h"
+#include "content/world/StreetProps.h"
 #include "content/world/TrafficCarPrefab.h"
+#include "content/world/WindowLights.h"
 #include "content/world/WorldKit.h"
 #include "game/missions/FinishLine.h"
 #include "game/missions/WrongWayCheck.h"
@@ -31,9 +38,17 @@ constexpr int kDuskHour = 18, kDawnHour = 6;
 
 class CityBuild {
 public:
-    CityBuild(Engine& engine, const CityLayout& layout) : engine_(engine), plan_(CityPlan::Generate(layout)) {
+    CityBuild(Engine& engine, const CityLayout& layout)
+        : engine_(engine),
+          plan_(CityPlan::Generate(layout)),
+          // Chunks line up with the blocks; the margins beyond the outer roads join the edge chunks.
+          mesher_({plan_.roadX.front(), plan_.roadZ.front()}, layout.chunkBlocks * layout.blockPitch,
+                  (std::max(layout.blocksX, layout.blocksZ) + layout.chunkBlocks - 1) / layout.chunkBlocks) {
         for (size_t i = 0; i < layout.buildingColors.size(); ++i)
             materials_.Set("Building " + std::to_string(i), layout.buildingColors[i]);
+        for (const CityLayout::District& d : plan_.styles)
+            for (size_t i = 0; i < d.colors.size(); ++i)
+                materials_.Set("Building " + d.name + " " + std::to_string(i), d.colors[i]);
         materials_.Set("Street Lamp", {0.95f, 0.92f, 0.80f, 1});
         materials_.Set("Finish Banner", {0.9f, 0.12f, 0.1f, 1});
         out_.lampMaterial = materials_.Get("Street Lamp");
@@ -55,12 +70,23 @@ public:
             if (group.name == "Roads") out_.roads = holder->AddComponent<RoadNetwork>(MakeRoadGraph(plan_));
         }
         Trees();
+        Facades();
+        Markings();
+        Signals();
+        out_.props = BuildStreetProps(engine_, plan_, materials_, mesher_, &out_.root->transform());
         StreetLights();
         SpawnPoints();
         RaceCourse();
         SunSkyAndCamera();
         StreetLightSwitch();
         Traffic();
+        WindowSwitch();
+        GameObject* chunks = engine_.CreateObject("Chunks", &out_.root->transform());
+        int meshes =
+            mesher_.Emit(engine_, &chunks->transform(), materials_, FlatMaterials(),
+                         {kWindowDark, kWindowEvening, kWindowNight, "Road Marking", "Road Marking White"});
+        Log::Info("city: ", meshes, " chunk meshes, ", mesher_.vertexCount(), " vertices, ",
+                  out_.props.size(), " street props");
         out_.night = Night();
         const CityPlan::Area& g = plan_.ground;
         out_.mapBaseOffset = {g.minX, g.minZ};
@@ -77,12 +103,16 @@ private:
             out_.mapSprite = kCityMapSprite;
     }
 
+    // Solid pieces keep an object for their collider (and tag); what they look like goes into the
+    // chunk meshes with everything that is only drawn.
     GameObject* Group(const CityPlan::Group& group, Transform* parent) {
         GameObject* holder = engine_.CreateObject(group.name, parent);
         for (const CityPlan::Piece& p : group.pieces) {
-            GameObject* o = AddPiece(engine_, p.name, p.shape, p.center, p.size, materials_.Get(p.material),
-                                     &holder->transform(), p.yaw);
+            MeshPiece(p);
             if (p.role == CityPlan::Role::Visual) continue;
+            GameObject* o = engine_.CreateObject(p.name, &holder->transform());
+            o->transform().SetLocalPosition(p.center);
+            if (p.yaw != 0) o->transform().SetLocalRotation(Quaternion::Euler(0, p.yaw, 0));
             AddStaticCollider(*o, p.size);
             if (p.role == CityPlan::Role::Building) o->SetTag("Building");
             if (p.role == CityPlan::Role::Ground) {
@@ -93,19 +123,88 @@ private:
         return holder;
     }
 
+    void MeshPiece(const CityPlan::Piece& p) {
+        switch (p.shape) {
+            case Shape::Kind::Cylinder:
+                mesher_.Prism(p.material, p.center, {p.size.x, p.size.y, p.size.x}, p.size.x > 8 ? 16 : 8,
+                              p.yaw);
+                break;
+            case Shape::Kind::Sphere:
+                mesher_.Ball(p.material, p.center, p.size);
+                break;
+            default:
+                mesher_.Box(p.material, p.center, p.size, p.yaw);
+        }
+    }
+
     void Trees() {
         GameObject* trees = engine_.CreateObject("Trees", &out_.root->transform());
-        MaterialPtr bark = materials_.Get("Bark"), leaves = materials_.Get("Leaves");
         for (const CityPlan::Tree& t : plan_.trees) {
             float trunk = t.height * 0.45f;
             GameObject* tree = engine_.CreateObject("Tree", &trees->transform());
             tree->transform().SetLocalPosition(t.base);
-            auto* shape = tree->AddComponent<Shape>(Shape::Kind::Cylinder, Vector3{0.5f, trunk, 0.5f}, bark);
-            shape->offset = {0, trunk / 2, 0};
             AddStaticCollider(*tree, {0.6f, trunk, 0.6f}, {0, trunk / 2, 0});
-            AddPiece(engine_, "Crown", Shape::Kind::Sphere, {0, trunk + t.crown * 0.4f, 0},
-                     Vector3::One() * t.crown, leaves, &tree->transform());
+            mesher_.Prism("Bark", t.base + Vector3{0, trunk / 2, 0}, {0.5f, trunk, 0.5f}, 6);
+            mesher_.Ball("Leaves", t.base + Vector3{0, trunk + t.crown * 0.4f, 0},
+                         {t.crown, t.crown * 1.1f, t.crown});
         }
+    }
+
+    void Facades() {
+        for (const CityPlan::Facade& f : plan_.facades) DressFacade(mesher_, f, plan_.styles[f.style]);
+    }
+
+    void Markings() {
+        for (const CityPlan::Marking& m : plan_.markings) {
+            if (m.arrowHead)
+                mesher_.DecalArrowHead(m.material, m.center, m.size.x, m.size.y, m.yaw);
+            else
+                mesher_.Decal(m.material, m.center, m.size, m.yaw);
+        }
+    }
+
+    // Drawn only, into the chunk meshes: the chasing and fleeing cars cut the corners the poles stand
+    // on, and solid poles decided chases instead of the driving.
+    void Signals() {
+        GameObject* holder = engine_.CreateObject("Traffic Signals", &out_.root->transform());
+        auto* cycle = holder->AddComponent<TrafficSignalCycle>();
+        const char* colours[] = {"Red", "Amber", "Green"};
+        for (int axis = 0; axis < 2; ++axis)
+            for (int lamp = 0; lamp < 3; ++lamp)
+                cycle->lamps[axis][lamp] =
+                    materials_.Get(std::string("Signal ") + colours[lamp] + (axis == 0 ? " X" : " Z"));
+        const float poleHeight = 5.6f;
+        for (const CityPlan::Signal& s : plan_.signals) {
+            mesher_.Prism("Trim", s.base + Vector3{0, poleHeight / 2, 0}, {0.24f, poleHeight, 0.24f}, 6);
+            float armYaw = std::atan2(s.arm.x, s.arm.z) * kRad2Deg;
+            mesher_.Box("Trim", s.base + s.arm * 0.5f + Vector3{0, poleHeight - 0.2f, 0},
+                        {0.14f, 0.14f, s.arm.Magnitude()}, armYaw);
+            Vector3 head = s.base + s.arm + Vector3{0, poleHeight - 1.0f, 0};
+            float faceYaw = std::atan2(s.facing.x, s.facing.z) * kRad2Deg;
+            mesher_.Box("Trim", head, {0.5f, 1.5f, 0.4f}, faceYaw);
+            // Lamps are merged too (a lit lamp in a chunk mesh lights nothing else): the cycle switches
+            // each colour's material for every junction at once.
+            for (int lamp = 0; lamp < 3; ++lamp)
+                mesher_.Ball(cycle->lamps[s.alongX ? 0 : 1][lamp]->name,
+                             head + s.facing * 0.2f + Vector3{0, 0.45f - 0.45f * lamp, 0},
+                             Vector3::One() * 0.34f);
+        }
+    }
+
+    // Ground cover and paint throw no shadows worth the cost of drawing them into the shadow map.
+    static std::set<std::string> FlatMaterials() {
+        return {"Grass",        "Asphalt",        "Road Marking",  "Road Marking White", "Sidewalk",
+                "Path",         "Water",          "Pitch",         kWindowDark,          kWindowEvening,
+                kWindowNight,   "Roof",           "Signal Red X",  "Signal Amber X",     "Signal Green X",
+                "Signal Red Z", "Signal Amber Z", "Signal Green Z"};
+    }
+
+    void WindowSwitch() {
+        auto* windows = out_.root->AddComponent<WindowLights>();
+        windows->sky = out_.sky;
+        windows->sets = {{materials_.Get(kWindowEvening), 18, 24}, {materials_.Get(kWindowNight), 19, 6}};
+        windows->Apply();  // the first picture already shows the hour the sky starts at
+        out_.windows = windows;
     }
 
     bool Night() const {
@@ -247,10 +346,18 @@ private:
     void Traffic() {
         TrafficCarLook look;
         const Color paints[] = {{0.75f, 0.10f, 0.10f, 1}, {0.90f, 0.90f, 0.88f, 1}, {0.12f, 0.14f, 0.16f, 1},
-                                {0.20f, 0.35f, 0.65f, 1}, {0.85f, 0.70f, 0.15f, 1}, {0.45f, 0.48f, 0.50f, 1}};
+                                {0.20f, 0.35f, 0.65f, 1}, {0.85f, 0.70f, 0.15f, 1}, {0.45f, 0.48f, 0.50f, 1},
+                                {0.18f, 0.45f, 0.30f, 1}, {0.55f, 0.12f, 0.35f, 1}, {0.95f, 0.50f, 0.12f, 1},
+                                {0.62f, 0.80f, 0.90f, 1}, {0.35f, 0.22f, 0.14f, 1}, {0.70f, 0.72f, 0.75f, 1}};
         for (size_t i = 0; i < std::size(paints); ++i) {
             materials_.Set("Traffic Body " + std::to_string(i), paints[i]);
             look.bodies.push_back(materials_.Get("Traffic Body " + std::to_string(i)));
+        }
+        // Townspeople drive the dealer's body shapes, not its liveries.
+        for (const FleetCar& car : Fleet()) {
+            if (car.bodyStyle == "highway" || car.bodyStyle == "supercar") continue;
+            CarBodyShape shape = BodyShapeFor(car.design, car.bodyStyle);
+            look.shapes.push_back({"Traffic/" + car.name, car.design, shape});
         }
         look.glass = materials_.Get("Car Glass");
         look.tyre = materials_.Get("Tyre");
@@ -268,6 +375,7 @@ private:
 
     Engine& engine_;
     CityPlan plan_;
+    CityMesher mesher_;
     MaterialLibrary materials_;
     CityObjects out_;
 };

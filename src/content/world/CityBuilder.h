@@ -17,6 +17,8 @@ class TrafficSpawner;
 
 namespace gx::content {
 
+class WindowLights;
+
 // What the city builder made that other parts of the scene are wired to.
 struct CityObjects {
     GameObject* root = nullptr;
@@ -30,7 +32,9 @@ struct CityObjects {
     RoadNetwork* roads = nullptr;
     TrafficSpawner* traffic = nullptr;  // on "Traffic System", built inactive: single-player play turns it on
     SkyController* sky = nullptr;
-    bool night = false;  // the layout's start hour is after dusk or before dawn
+    WindowLights* windows = nullptr;  // lights the windows at night
+    std::vector<GameObject*> props;   // the light street furniture a car knocks over
+    bool night = false;               // the layout's start hour is after dusk or before dawn
     // Minimap calibration: world x and z of the map's lower-left corner and the world size it covers.
     Vector2 mapBaseOffset;
     Vector2 mapRealScale;

@@ -1,9 +1,11 @@
 #include "content/world/CityLayout.h"
 
+#include <algorithm>
 #include <set>
 
 #include "content/world/LayoutJson.h"
 #include "platform/engine/JsonFields.h"
+#include "platform/engine/Log.h"
 
 namespace gx::content {
 
@@ -46,7 +48,89 @@ bool ReadLoop(const nlohmann::json& j, std::vector<CityLayout::BlockIndex>& out,
     return true;
 }
 
+bool ReadDistrict(const nlohmann::json& j, const CityLayout& city, CityLayout::District& d,
+                  std::string& error) {
+    using json::Field;
+    if (!j.is_object()) return (error = "not an object", false);
+    auto blocks = j.find("blocks");
+    if (!Field(j, "name", d.name, error) || d.name.empty()) return (error = "it needs a \"name\"", false);
+    if (blocks == j.end() || !blocks->is_array() || blocks->size() != 2 || !ReadBlock((*blocks)[0], d.from) ||
+        !ReadBlock((*blocks)[1], d.to))
+        return (error = "\"blocks\" must be [[column, row], [column, row]]", false);
+    bool ok = Field(j, "minHeight", d.minHeight, error) && Field(j, "maxHeight", d.maxHeight, error) &&
+              Field(j, "towerChance", d.towerChance, error) &&
+              Field(j, "maxTowerHeight", d.maxTowerHeight, error) &&
+              Field(j, "setbackChance", d.setbackChance, error) &&
+              Field(j, "floorHeight", d.floorHeight, error) &&
+              Field(j, "windowWidth", d.windowWidth, error) &&
+              Field(j, "windowSpacing", d.windowSpacing, error) && Field(j, "litShare", d.litShare, error) &&
+              Field(j, "roofItems", d.roofItems, error) && Field(j, "parapets", d.parapets, error) &&
+              Field(j, "shopfronts", d.shopfronts, error) && ReadColors(j, "colors", d.colors, error);
+    if (!ok) return false;
+    auto inGrid = [&](CityLayout::BlockIndex b) {
+        return b.x >= 0 && b.z >= 0 && b.x < city.blocksX && b.z < city.blocksZ;
+    };
+    if (!inGrid(d.from) || !inGrid(d.to) || d.from.x > d.to.x || d.from.z > d.to.z)
+        return (error = "its blocks lie outside the grid or run backwards", false);
+    if (!(d.minHeight >= 3) || !(d.maxHeight >= d.minHeight) || !(d.maxTowerHeight >= d.maxHeight) ||
+        !(d.maxTowerHeight <= 400))
+        return (error = "heights must rise from minHeight (3 m or more) to maxHeight to maxTowerHeight",
+                false);
+    if (!(d.floorHeight >= 2.5f) || !(d.windowWidth > 0.3f) || !(d.windowSpacing >= d.windowWidth + 0.2f))
+        return (error = "floors need 2.5 m and windows need room between them", false);
+    if (!(d.towerChance >= 0 && d.towerChance <= 1) || !(d.setbackChance >= 0 && d.setbackChance <= 1) ||
+        !(d.litShare >= 0 && d.litShare <= 1) || d.roofItems < 0 || d.roofItems > 12)
+        return (error = "chances and shares are 0 to 1, roof items 0 to 12", false);
+    return true;
+}
+
+bool ReadProp(const nlohmann::json& j, const CityLayout& city, CityLayout::PropRule& p, std::string& error) {
+    using json::Field;
+    if (!j.is_object()) return (error = "not an object", false);
+    if (!Field(j, "kind", p.kind, error) || !Field(j, "spacing", p.spacing, error) ||
+        !Field(j, "phase", p.phase, error) || !Field(j, "inset", p.inset, error) ||
+        !Field(j, "chance", p.chance, error))
+        return false;
+    const auto& kinds = CityLayout::PropKinds();
+    if (std::find(kinds.begin(), kinds.end(), p.kind) == kinds.end())
+        return (error = "unknown kind \"" + p.kind + "\"", false);
+    if (!(p.spacing >= 5) || !(p.phase >= 0)) return (error = "spacing must be 5 m or more", false);
+    if (!(p.chance > 0 && p.chance <= 1)) return (error = "chance must be above 0 and at most 1", false);
+    if (!(p.inset >= 0.3f) || !(p.inset <= city.sidewalkWidth - 0.3f))
+        return (error = "it must stand on the sidewalk, off the kerb", false);
+    return true;
+}
+
+// Each entry stands alone: a bad one is logged and left out, the rest of the city is built.
+template <class Entry, class Read>
+void ReadEntries(const nlohmann::json& j, const char* key, CityLayout& city, std::vector<Entry>& out,
+                 Read read) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (!it->is_array()) {
+        city.skipped.push_back(std::string("\"") + key + "\" is not a list");
+        Log::Warning("city layout: ", city.skipped.back());
+        return;
+    }
+    out.clear();
+    for (size_t i = 0; i < it->size(); ++i) {
+        Entry entry;
+        std::string error;
+        if (read((*it)[i], city, entry, error)) {
+            out.push_back(std::move(entry));
+            continue;
+        }
+        city.skipped.push_back(std::string(key) + " entry " + std::to_string(i) + " skipped: " + error);
+        Log::Warning("city layout: ", city.skipped.back());
+    }
+}
+
 }  // namespace
+
+const std::vector<std::string>& CityLayout::PropKinds() {
+    static const std::vector<std::string> kinds{"Bench", "Bin", "Hydrant", "Sign", "Cone", "Tree", "BusStop"};
+    return kinds;
+}
 
 std::optional<CityLayout> CityLayout::FromJson(const nlohmann::json& j, std::string& error) {
     using json::Field;
@@ -71,6 +155,7 @@ std::optional<CityLayout> CityLayout::FromJson(const nlohmann::json& j, std::str
         Field(grid, "kerbHeight", c.kerbHeight, error) &&
         Field(grid, "groundMargin", c.groundMargin, error) &&
         Field(grid, "laneWaypointSpacing", c.laneWaypointSpacing, error) &&
+        Field(grid, "chunkBlocks", c.chunkBlocks, error) &&
         Field(buildings, "parcelsPerSide", c.parcelsPerSide, error) &&
         Field(buildings, "parcelGap", c.parcelGap, error) &&
         Field(buildings, "minHeight", c.minHeight, error) &&
@@ -92,6 +177,8 @@ std::optional<CityLayout> CityLayout::FromJson(const nlohmann::json& j, std::str
         error = problem;
         return std::nullopt;
     }
+    ReadEntries(j, "districts", c, c.districts, ReadDistrict);
+    ReadEntries(j, "props", c, c.props, ReadProp);
     return c;
 }
 
@@ -102,6 +189,7 @@ std::string CityLayout::Validate() const {
         return "road width must be at least 4 m and the kerb 0 to 0.5 m high";
     if (!(blockPitch >= roadWidth + 2 * sidewalkWidth + 40)) return "blocks are too small for their roads";
     if (!(laneWaypointSpacing >= 2)) return "lane waypoints must be at least 2 m apart";
+    if (chunkBlocks < 1 || chunkBlocks > 12) return "a merged chunk is 1 to 12 blocks a side";
     if (parcelsPerSide < 1 || parcelsPerSide > 8) return "a block holds 1 to 8 parcels a side";
     if (!(minHeight > 0) || !(maxHeight >= minHeight) || !(maxTowerHeight >= maxHeight))
         return "building heights must rise from minHeight to maxHeight to maxTowerHeight";
@@ -134,6 +222,12 @@ std::string CityLayout::Validate() const {
     if (!(startHour >= 0) || !(startHour < 24) || !(dayLengthMinutes >= 0))
         return "the start hour must be 0 to 24";
     return {};
+}
+
+const CityLayout::District* CityLayout::DistrictOf(BlockIndex block) const {
+    for (const District& d : districts)
+        if (block.x >= d.from.x && block.x <= d.to.x && block.z >= d.from.z && block.z <= d.to.z) return &d;
+    return nullptr;
 }
 
 const CityLayout::Landmark* CityLayout::FindLandmark(const std::string& kind) const {

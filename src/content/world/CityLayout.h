@@ -24,6 +24,31 @@ struct CityLayout {
         std::string kind;  // "PoliceHQ", "Park", "Stadium", "Tower"
         BlockIndex block;
     };
+    // How the buildings of a rectangle of blocks look; blocks no district covers use `buildings`.
+    struct District {
+        std::string name;
+        BlockIndex from, to;  // corner blocks, both included
+        float minHeight = 12, maxHeight = 55;
+        float towerChance = 0.12f, maxTowerHeight = 130;
+        float setbackChance = 0.3f;  // a narrower upper part on top of the main one
+        float floorHeight = 3.6f;
+        float windowWidth = 2.4f, windowSpacing = 4;  // along a facade
+        float litShare = 0.35f;                       // windows lit at night
+        int roofItems = 3;                            // AC units, tanks and antennas, at most
+        bool parapets = true;
+        bool shopfronts = false;    // a glazed ground floor under an awning
+        std::vector<Color> colors;  // empty: the layout's building colours
+    };
+    // Street furniture along the block sidewalks, one every `spacing` metres of each side.
+    struct PropRule {
+        std::string kind;  // one of PropKinds()
+        float spacing = 40;
+        float phase = 10;  // metres from the corner to the first one
+        float inset = 1;   // metres from the kerb into the sidewalk
+        float chance = 1;  // of each place getting one
+    };
+    // The furniture the builders know how to make.
+    static const std::vector<std::string>& PropKinds();
 
     uint32_t seed = 1234;
     // Grid: blocks between road centre lines `blockPitch` apart; roads two lanes wide with sidewalks.
@@ -34,6 +59,7 @@ struct CityLayout {
     float kerbHeight = 0.15f;
     float groundMargin = 120;
     float laneWaypointSpacing = 20;
+    int chunkBlocks = 3;  // static geometry is merged per square of this many blocks a side
 
     // Buildings: a block's lot is cut into parcels; each gets one building (or stays a small plaza).
     int parcelsPerSide = 3;
@@ -52,6 +78,10 @@ struct CityLayout {
     Color lightColor{1.f, 0.86f, 0.62f, 1};
     float lightRange = 24;
     float lightIntensity = 1.6f;
+
+    std::vector<District> districts;
+    std::vector<PropRule> props;
+    std::vector<std::string> skipped;  // why entries of "districts" and "props" were left out
 
     std::vector<Landmark> landmarks{
         {"PoliceHQ", {2, 2}}, {"Park", {3, 3}}, {"Stadium", {4, 1}}, {"Tower", {1, 4}}};
@@ -75,6 +105,8 @@ struct CityLayout {
     // Empty when the values fit together; else what is wrong.
     std::string Validate() const;
     const Landmark* FindLandmark(const std::string& kind) const;
+    // The district a block belongs to; nullptr for the default look.
+    const District* DistrictOf(BlockIndex block) const;
 };
 
 }  // namespace gx::content

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "content/world/LayoutRandom.h"
 #include "platform/nav/RoadGraph.h"
 
 namespace gx::content {
@@ -15,25 +17,6 @@ using Area = CityPlan::Area;
 
 constexpr float kRoadTop = 0.02f;      // the carriageway's surface, just above the ground
 constexpr float kSpawnHeight = 0.25f;  // a car's root sits on the ground; a little above lets it settle
-
-// The layout's own generator: the same seed gives the same city on every machine and every run,
-// whatever the game's random source is doing (std distributions are not portable).
-class LayoutRandom {
-public:
-    explicit LayoutRandom(uint32_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    float Value() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }  // [0, 1)
-    float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
-    int Index(int count) { return std::min(static_cast<int>(Value() * count), count - 1); }
-
-private:
-    uint64_t state_;
-};
 
 float Width(const Area& a) { return a.maxX - a.minX; }
 float Depth(const Area& a) { return a.maxZ - a.minZ; }
@@ -55,14 +38,20 @@ void AddBuilding(CityPlan& plan, CityPlan::Group& group, std::string name, float
 
 class Generator {
 public:
-    explicit Generator(const CityLayout& layout) : l_(layout), rng_(layout.seed) { plan_.layout = layout; }
+    explicit Generator(const CityLayout& layout)
+        : l_(layout), rng_(layout.seed), detail_(layout.seed ^ 0x5DEECE66Dull) {
+        plan_.layout = layout;
+    }
 
     CityPlan Run() {
+        Styles();
         Grid();
         Ground();
         Roads();
         Blocks();
         StreetLights();
+        Signals();
+        Props();
         SpawnPoints();
         Course();
         Lanes();
@@ -118,20 +107,52 @@ private:
                                    "Asphalt", Role::Visual));
             plan_.roadAreas.push_back({x - hw(), z0, x + hw(), z1});
         }
-        // Centre lines between intersections.
-        const float length = l_.blockPitch - l_.roadWidth - 4;
         for (size_t j = 0; j < plan_.roadZ.size(); ++j)
             for (size_t i = 0; i + 1 < plan_.roadX.size(); ++i)
-                g.pieces.push_back(
-                    Box("Centre Line",
-                        {(plan_.roadX[i] + plan_.roadX[i + 1]) / 2, kRoadTop + 0.006f, plan_.roadZ[j]},
-                        {length, 0.01f, 0.2f}, "Road Marking", Role::Visual));
+                StretchMarkings({plan_.roadX[i] + hw(), kRoadTop, plan_.roadZ[j]}, {1, 0, 0});
         for (size_t i = 0; i < plan_.roadX.size(); ++i)
             for (size_t j = 0; j + 1 < plan_.roadZ.size(); ++j)
-                g.pieces.push_back(
-                    Box("Centre Line",
-                        {plan_.roadX[i], kRoadTop + 0.006f, (plan_.roadZ[j] + plan_.roadZ[j + 1]) / 2},
-                        {0.2f, 0.01f, length}, "Road Marking", Role::Visual));
+                StretchMarkings({plan_.roadX[i], kRoadTop, plan_.roadZ[j] + hw()}, {0, 0, 1});
+    }
+
+    void Paint(Vector3 at, float across, float along, Vector3 dir, const char* material, bool head = false) {
+        float yaw = std::atan2(dir.x, dir.z) * kRad2Deg;
+        plan_.markings.push_back({at + Vector3{0, 0.006f, 0}, {across, along}, yaw, head, material});
+    }
+
+    // One stretch of road from one junction's edge to the next: a zebra crossing, a stop line and
+    // an arrow at each end for the lane arriving there, edge lines, and the centre line, solid near
+    // the junctions and dashed between.
+    void StretchMarkings(Vector3 start, Vector3 along) {
+        const float length = l_.blockPitch - l_.roadWidth;
+        const Vector3 right = Vector3::Cross(Vector3::Up(), along).Normalized();
+        auto at = [&](float u, float v) { return start + along * u + right * v; };
+        const char* white = "Road Marking White";
+        for (int end = 0; end < 2; ++end) {
+            const float sign = end == 0 ? 1.f : -1.f;
+            const float edge = end == 0 ? 0.f : length;
+            const int stripes = static_cast<int>((l_.roadWidth - 1) / 1.1f);
+            for (int k = 0; k < stripes; ++k)
+                Paint(at(edge + sign * 2.5f, (k - (stripes - 1) / 2.f) * 1.1f), 0.55f, 3, along, white);
+            // The lane arriving at this end: at the far end the one driving along, else the other.
+            const float laneSide = end == 0 ? -1.f : 1.f;
+            const Vector3 travel = along * -sign;
+            const float stop = edge + sign * 4.6f;
+            Paint(at(stop, laneSide * hw() / 2), hw() - 0.5f, 0.45f, along, white);
+            const float arrow = stop + sign * 9;
+            Paint(at(arrow + sign * 1.2f, laneSide * laneOffset()), 0.3f, 2.6f, along, white);
+            plan_.markings.push_back(
+                {at(arrow - sign * 0.1f, laneSide * laneOffset()) + Vector3{0, 0.006f, 0},
+                 {1.1f, 1.5f},
+                 std::atan2(travel.x, travel.z) * kRad2Deg,
+                 true,
+                 white});
+            Paint(at(edge + sign * 12.6f, 0), 0.16f, 16, along, "Road Marking");
+        }
+        for (float v : {-hw() + 0.4f, hw() - 0.4f})
+            Paint(at(length / 2, v), 0.15f, length - 9.5f, along, white);
+        for (float u = 24; u + 3 <= length - 21; u += 8)
+            Paint(at(u + 1.5f, 0), 0.16f, 3, along, "Road Marking");
     }
 
     void Blocks() {
@@ -152,7 +173,7 @@ private:
                                        {Width(slab), kerb(), Depth(slab)}, "Sidewalk", Role::Solid));
                 size_t index = plan_.groups.size() - 1;
                 if (!landmark)
-                    Buildings(index, lot);
+                    Buildings(index, lot, StyleOf({bx, bz}));
                 else if (landmark->kind == "PoliceHQ")
                     PoliceHQ(index, lot);
                 else if (landmark->kind == "Park")
@@ -173,11 +194,145 @@ private:
 
     CityPlan::Group& G(size_t index) { return plan_.groups[index]; }
 
-    std::string BuildingMaterial() {
-        return "Building " + std::to_string(rng_.Index(static_cast<int>(l_.buildingColors.size())));
+    void Styles() {
+        CityLayout::District town;
+        town.name = "Town";
+        town.minHeight = l_.minHeight;
+        town.maxHeight = l_.maxHeight;
+        town.towerChance = l_.towerChance;
+        town.maxTowerHeight = l_.maxTowerHeight;
+        plan_.styles.push_back(town);
+        for (const auto& d : l_.districts) plan_.styles.push_back(d);
     }
 
-    void Buildings(size_t group, const Area& lot) {
+    int StyleOf(CityLayout::BlockIndex block) const {
+        for (size_t i = 0; i < l_.districts.size(); ++i)
+            if (&l_.districts[i] == l_.DistrictOf(block)) return static_cast<int>(i) + 1;
+        return 0;
+    }
+
+    std::string BuildingMaterial(int style) {
+        const auto& colors = plan_.styles[style].colors;
+        if (colors.empty())
+            return "Building " + std::to_string(rng_.Index(static_cast<int>(l_.buildingColors.size())));
+        return "Building " + plan_.styles[style].name + " " +
+               std::to_string(rng_.Index(static_cast<int>(colors.size())));
+    }
+
+    // A solid part of a building with windows on its walls.
+    // Walls facing into the block are seen only through the gaps between buildings: a lower part
+    // gets windows only on the walls near the block's edge; anything standing higher gets them all.
+    void Part(CityPlan::Group& g, Vector3 center, Vector3 size, float base, const std::string& wall,
+              int style, bool ground, Vector3 front, const Area* lot = nullptr) {
+        AddBuilding(plan_, g, "Building", center.x, center.z, size, base, wall);
+        int faces = 0xF;
+        if (ground && lot && size.y < 40) {
+            const float nearEdge = 16;
+            faces = (lot->maxX - (center.x + size.x / 2) < nearEdge ? 1 : 0) |
+                    ((center.x - size.x / 2) - lot->minX < nearEdge ? 2 : 0) |
+                    (lot->maxZ - (center.z + size.z / 2) < nearEdge ? 4 : 0) |
+                    ((center.z - size.z / 2) - lot->minZ < nearEdge ? 8 : 0);
+        }
+        plan_.facades.push_back(
+            {{center.x, base + size.y / 2, center.z}, size, style, ground, front, detail_.Next(), faces});
+    }
+
+    // What stands on a flat roof: a parapet round the edge, AC units, water tanks and antennas.
+    void Roof(CityPlan::Group& g, Vector3 center, Vector3 size, float top, const std::string& wall,
+              const CityLayout::District& style) {
+        if (style.parapets) {
+            const float h = 0.9f, t = 0.4f;
+            g.pieces.push_back(Box("Parapet", {center.x, top + h / 2, center.z + size.z / 2 - t / 2},
+                                   {size.x, h, t}, wall, Role::Visual));
+            g.pieces.push_back(Box("Parapet", {center.x, top + h / 2, center.z - size.z / 2 + t / 2},
+                                   {size.x, h, t}, wall, Role::Visual));
+            g.pieces.push_back(Box("Parapet", {center.x + size.x / 2 - t / 2, top + h / 2, center.z},
+                                   {t, h, size.z - 2 * t}, wall, Role::Visual));
+            g.pieces.push_back(Box("Parapet", {center.x - size.x / 2 + t / 2, top + h / 2, center.z},
+                                   {t, h, size.z - 2 * t}, wall, Role::Visual));
+        }
+        if (size.x > 12 && size.z > 12)
+            g.pieces.push_back(Box("Roof", {center.x, top + 0.05f, center.z}, {size.x - 2, 0.1f, size.z - 2},
+                                   "Roof", Role::Visual));
+        const int items = style.roofItems > 0 ? 1 + detail_.Index(style.roofItems) : 0;
+        for (int k = 0; k < items; ++k) {
+            Vector3 at{center.x + detail_.Range(-0.5f, 0.5f) * (size.x - 5), top,
+                       center.z + detail_.Range(-0.5f, 0.5f) * (size.z - 5)};
+            float pick = detail_.Value();
+            if (pick < 0.5f) {
+                g.pieces.push_back(
+                    Box("AC Unit", at + Vector3{0, 0.7f, 0}, {2.4f, 1.4f, 1.8f}, "Metal", Role::Visual));
+                g.pieces.back().yaw = detail_.Value() < 0.5f ? 0 : 90;
+            } else if (pick < 0.8f) {
+                g.pieces.push_back(
+                    Box("Tank Stand", at + Vector3{0, 0.6f, 0}, {2.6f, 1.2f, 2.6f}, "Metal", Role::Visual));
+                g.pieces.push_back({"Water Tank",
+                                    Shape::Kind::Cylinder,
+                                    at + Vector3{0, 2.7f, 0},
+                                    {3.2f, 3, 3.2f},
+                                    0,
+                                    "Tank",
+                                    Role::Visual});
+            } else {
+                float h = detail_.Range(4, 10);
+                g.pieces.push_back({"Antenna",
+                                    Shape::Kind::Cylinder,
+                                    at + Vector3{0, h / 2, 0},
+                                    {0.2f, h, 0.2f},
+                                    0,
+                                    "Metal",
+                                    Role::Visual});
+            }
+        }
+    }
+
+    // One building on a parcel: a main part, sometimes a narrower setback on top (towers always),
+    // its entrance on the side towards the nearer road.
+    void Building(size_t group, const Area& parcel, const Area& lot, int styleIndex) {
+        const CityLayout::District& style = plan_.styles[styleIndex];
+        const float w = Width(parcel), d = Depth(parcel);
+        float fw = w * rng_.Range(0.7f, 1.f), fd = d * rng_.Range(0.7f, 1.f);
+        float x = CenterX(parcel) + (w - fw) / 2 * rng_.Range(-1, 1);
+        float z = CenterZ(parcel) + (d - fd) / 2 * rng_.Range(-1, 1);
+        bool tower = rng_.Value() < style.towerChance;
+        float h = tower ? rng_.Range(style.maxHeight, style.maxTowerHeight)
+                        : rng_.Range(style.minHeight, style.maxHeight);
+        float dx = (x - CenterX(lot)) / Width(lot), dz = (z - CenterZ(lot)) / Depth(lot);
+        Vector3 front = std::fabs(dz) >= std::fabs(dx) ? Vector3{0, 0, dz >= 0 ? 1.f : -1.f}
+                                                       : Vector3{dx >= 0 ? 1.f : -1.f, 0, 0};
+        const std::string wall = BuildingMaterial(styleIndex);
+        auto& g = G(group);
+        const bool setback = h > 20 && (tower || detail_.Value() < style.setbackChance);
+        float lower = setback ? h * detail_.Range(0.45f, 0.7f) : h;
+        lower = std::max(style.floorHeight * 2, std::floor(lower / style.floorHeight) * style.floorHeight);
+        Part(g, {x, 0, z}, {fw, lower, fd}, kerb(), wall, styleIndex, true, front, &lot);
+        if (!setback) {
+            Roof(g, {x, 0, z}, {fw, 0, fd}, kerb() + lower, wall, style);
+            return;
+        }
+        Vector3 upper{fw * detail_.Range(0.55f, 0.8f), h - lower, fd * detail_.Range(0.55f, 0.8f)};
+        Vector3 c{x + (fw - upper.x) / 2 * detail_.Range(-0.6f, 0.6f), 0,
+                  z + (fd - upper.z) / 2 * detail_.Range(-0.6f, 0.6f)};
+        CityLayout::District terrace;
+        terrace.roofItems = 0;
+        if (style.parapets) Roof(g, {x, 0, z}, {fw, 0, fd}, kerb() + lower, wall, terrace);
+        Part(g, c, upper, kerb() + lower, wall, styleIndex, false, front);
+        Roof(g, c, upper, kerb() + h, wall, style);
+        if (tower) {
+            // A crown and a mast mark the tallest towers on the skyline.
+            g.pieces.push_back(Box("Crown", {c.x, kerb() + h + 2, c.z}, {upper.x * 0.5f, 4, upper.z * 0.5f},
+                                   wall, Role::Visual));
+            g.pieces.push_back({"Mast",
+                                Shape::Kind::Cylinder,
+                                {c.x, kerb() + h + 10, c.z},
+                                {0.5f, 12, 0.5f},
+                                0,
+                                "Metal",
+                                Role::Visual});
+        }
+    }
+
+    void Buildings(size_t group, const Area& lot, int style) {
         const int n = l_.parcelsPerSide;
         const float w = (Width(lot) - (n - 1) * l_.parcelGap) / n;
         const float d = (Depth(lot) - (n - 1) * l_.parcelGap) / n;
@@ -190,16 +345,7 @@ private:
                     Plaza(parcel);
                     continue;
                 }
-                float fw = w * rng_.Range(0.7f, 1.f), fd = d * rng_.Range(0.7f, 1.f);
-                float x = CenterX(parcel) + (w - fw) / 2 * rng_.Range(-1, 1);
-                float z = CenterZ(parcel) + (d - fd) / 2 * rng_.Range(-1, 1);
-                bool tower = rng_.Value() < l_.towerChance;
-                float h = tower ? rng_.Range(l_.maxHeight, l_.maxTowerHeight)
-                                : rng_.Range(l_.minHeight, l_.maxHeight);
-                AddBuilding(plan_, G(group), "Building", x, z, {fw, h, fd}, kerb(), BuildingMaterial());
-                if (fw > 12 && fd > 12)
-                    G(group).pieces.push_back(
-                        Box("Roof", {x, kerb() + h + 0.4f, z}, {fw - 2, 0.8f, fd - 2}, "Roof", Role::Visual));
+                Building(group, parcel, lot, style);
             }
     }
 
@@ -221,6 +367,8 @@ private:
         const Vector3 hq{72, 16, 36};
         const float hz = front + 44 + hq.z / 2;
         AddBuilding(plan_, g, "Headquarters", cx, hz, hq, base, "HQ White");
+        plan_.facades.push_back({{cx, base + hq.y / 2, hz}, hq, 0, false, {0, 0, -1}, detail_.Next(), 0xF});
+        Sign(g, {cx, base + hq.y, front + 45.5f});
         g.pieces.push_back(
             Box("Stripe", {cx, base + 11, hz}, {hq.x + 0.6f, 2.2f, hq.z + 0.6f}, "HQ Blue", Role::Visual));
         g.pieces.push_back(Box("Entrance Canopy", {cx, base + 4.5f, front + 44 - 3.5f}, {18, 0.5f, 7},
@@ -241,6 +389,41 @@ private:
         g.pieces.push_back(pole);
         g.pieces.push_back(Box("Flag", {cx - 24.2f, base + 12.8f, front + 30}, {3.6f, 2.2f, 0.08f}, "HQ Blue",
                                Role::Visual));
+    }
+
+    // "POLICE" in lit block letters on a board along the front of the roof, read from down the street.
+    void Sign(CityPlan::Group& g, Vector3 foot) {
+        const float unit = 0.9f, stroke = 0.55f, height = 5 * unit, gap = 1.3f;
+        struct Stroke {
+            float x0, y0, x1, y1;
+        };
+        const std::vector<std::vector<Stroke>> letters = {
+            {{0, 0, 0, 5}, {0, 5, 3, 5}, {3, 5, 3, 2.5f}, {0, 2.5f, 3, 2.5f}},  // P
+            {{0, 0, 0, 5}, {3, 0, 3, 5}, {0, 5, 3, 5}, {0, 0, 3, 0}},           // O
+            {{0, 0, 0, 5}, {0, 0, 3, 0}},                                       // L
+            {{1.5f, 0, 1.5f, 5}},                                               // I
+            {{0, 0, 0, 5}, {0, 5, 3, 5}, {0, 0, 3, 0}},                         // C
+            {{0, 0, 0, 5}, {0, 5, 3, 5}, {0, 2.5f, 2.4f, 2.5f}, {0, 0, 3, 0}},  // E
+        };
+        const float width = letters.size() * 3 * unit + (letters.size() - 1) * gap;
+        const float boardY = foot.y + 1 + height / 2 + 0.6f;
+        g.pieces.push_back(Box("Sign Board", {foot.x, boardY, foot.z}, {width + 3, height + 2, 0.6f},
+                               "HQ Blue", Role::Visual));
+        const float faceZ = foot.z - 0.35f;
+        float left = foot.x - width / 2;
+        for (const auto& letter : letters) {
+            for (const Stroke& st : letter) {
+                float x0 = left + st.x0 * unit, x1 = left + st.x1 * unit;
+                float y0 = boardY - height / 2 + st.y0 * unit, y1 = boardY - height / 2 + st.y1 * unit;
+                Vector3 size{std::fabs(x1 - x0) + stroke, std::fabs(y1 - y0) + stroke, 0.12f};
+                g.pieces.push_back(
+                    Box("Sign Letter", {(x0 + x1) / 2, (y0 + y1) / 2, faceZ}, size, "HQ Sign", Role::Visual));
+            }
+            left += 3 * unit + gap;
+        }
+        for (float side : {-1.f, 1.f})
+            g.pieces.push_back(Box("Sign Leg", {foot.x + side * width / 3, foot.y + 0.5f, foot.z + 0.4f},
+                                   {0.4f, 1, 0.4f}, "Metal", Role::Visual));
     }
 
     void Park(size_t group, const Area& lot) {
@@ -272,11 +455,33 @@ private:
         auto& g = G(group);
         const float cx = CenterX(lot), cz = CenterZ(lot), base = kerb();
         g.pieces.push_back(Box("Pitch", {cx, base + 0.03f, cz}, {110, 0.06f, 70}, "Pitch", Role::Visual));
-        const float h = 18;
-        AddBuilding(plan_, g, "Stand North", cx, cz + 49, {Width(lot) - 24, h, 16}, base, "Stand");
-        AddBuilding(plan_, g, "Stand South", cx, cz - 49, {Width(lot) - 24, h, 16}, base, "Stand");
-        AddBuilding(plan_, g, "Stand East", cx + 69, cz, {16, h, 82}, base, "Stand");
-        AddBuilding(plan_, g, "Stand West", cx - 69, cz, {16, h, 82}, base, "Stand");
+        // The bowl: a ring of stands round the pitch, three tiers stepping up and out.
+        const int segments = 32;
+        const float innerX = 60, innerZ = 41, tier = 6.5f;
+        for (int k = 0; k < segments; ++k) {
+            float a = 2 * kPi * (k + 0.5f) / segments;
+            for (int t = 0; t < 3; ++t) {
+                float rx = innerX + tier * (t + 0.5f), rz = innerZ + tier * (t + 0.5f);
+                Vector3 c{cx + std::sin(a) * rx, 0, cz + std::cos(a) * rz};
+                // Each piece is long enough to meet its neighbours on the ellipse.
+                float step = 2 * kPi / segments;
+                Vector3 p0{std::sin(a - step / 2) * rx, 0, std::cos(a - step / 2) * rz};
+                Vector3 p1{std::sin(a + step / 2) * rx, 0, std::cos(a + step / 2) * rz};
+                Vector3 tangent = p1 - p0;
+                float yaw = std::atan2(tangent.x, tangent.z) * kRad2Deg;
+                float height = 5 + 5.5f * t;
+                Vector3 size{tier + 0.2f, height, tangent.Magnitude() + 1.2f};
+                g.pieces.push_back({"Stand",
+                                    Shape::Kind::Box,
+                                    {c.x, base + height / 2, c.z},
+                                    size,
+                                    yaw,
+                                    t == 2 ? "Stand Top" : "Stand",
+                                    Role::Building});
+                float reach = 0.5f * std::max(size.x, size.z);
+                plan_.buildingFootprints.push_back({c.x - reach, c.z - reach, c.x + reach, c.z + reach});
+            }
+        }
         for (float sx : {-1.f, 1.f})
             for (float sz : {-1.f, 1.f}) {
                 Vector3 foot{cx + sx * 80, base, cz + sz * 75};
@@ -317,8 +522,10 @@ private:
         for (float sx : {-1.f, 1.f})
             for (float sz : {-1.f, 1.f}) {
                 Vector3 size{40, rng_.Range(l_.minHeight, l_.maxHeight), 40};
-                AddBuilding(plan_, g, "Building", cx + sx * (Width(lot) / 2 - 28),
-                            cz + sz * (Depth(lot) / 2 - 28), size, base, BuildingMaterial());
+                Vector3 at{cx + sx * (Width(lot) / 2 - 28), 0, cz + sz * (Depth(lot) / 2 - 28)};
+                std::string wall = BuildingMaterial(0);
+                Part(g, at, size, base, wall, 0, true, {0, 0, sz}, &lot);
+                Roof(g, at, size, base + size.y, wall, plan_.styles[0]);
             }
     }
 
@@ -347,6 +554,83 @@ private:
                 place(start, {0, 0, 1}, l_.blockPitch - l_.roadWidth, {1, 0, 0}, i<nx, i> 0);
             }
         for (auto& light : plan_.streetLights) light.base.y = kerb();
+    }
+
+    // A traffic light on the kerb corner to the right of each lane arriving at a junction of three or
+    // more roads, its arm reaching out over that lane.
+    void Signals() {
+        const int nx = l_.blocksX, nz = l_.blocksZ;
+        const float corner = hw() + 0.7f, reach = corner - laneOffset();
+        for (int j = 0; j <= nz; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                int legs = (i > 0) + (i < nx) + (j > 0) + (j < nz);
+                if (legs < 3) continue;
+                const float x = plan_.roadX[i], z = plan_.roadZ[j];
+                struct Approach {
+                    bool exists;
+                    float sx, sz;  // the corner
+                    Vector3 arm, facing;
+                    bool alongX;
+                };
+                const Approach approaches[] = {
+                    {i > 0 && j > 0, -1, -1, {0, 0, 1}, {-1, 0, 0}, true},    // eastbound
+                    {i < nx && j < nz, 1, 1, {0, 0, -1}, {1, 0, 0}, true},    // westbound
+                    {j > 0 && i < nx, 1, -1, {-1, 0, 0}, {0, 0, -1}, false},  // northbound
+                    {j < nz && i > 0, -1, 1, {1, 0, 0}, {0, 0, 1}, false},    // southbound
+                };
+                for (const Approach& a : approaches) {
+                    if (!a.exists) continue;
+                    plan_.signals.push_back(
+                        {{x + a.sx * corner, kerb(), z + a.sz * corner}, a.arm * reach, a.facing, a.alongX});
+                }
+            }
+    }
+
+    bool Clear(Vector3 p, float room) const {
+        for (const auto& s : plan_.streetLights)
+            if (Vector3::Distance({s.base.x, 0, s.base.z}, {p.x, 0, p.z}) < room + 0.6f) return false;
+        for (const auto& s : plan_.signals)
+            if (Vector3::Distance({s.base.x, 0, s.base.z}, {p.x, 0, p.z}) < room + 0.6f) return false;
+        for (const auto& o : plan_.props)
+            if (Vector3::Distance({o.base.x, 0, o.base.z}, {p.x, 0, p.z}) <
+                room + (o.kind == "BusStop" ? 3.f : 0.8f))
+                return false;
+        return true;
+    }
+
+    // Street furniture along every side of every block, by the layout's rules, clear of the lamps,
+    // the traffic lights, the corners and each other.
+    void Props() {
+        for (const auto& rule : l_.props) {
+            const float room = rule.kind == "BusStop" ? 3.f : 0.9f;
+            for (int bz = 0; bz < l_.blocksZ; ++bz)
+                for (int bx = 0; bx < l_.blocksX; ++bx) {
+                    Area slab{plan_.roadX[bx] + hw(), plan_.roadZ[bz] + hw(), plan_.roadX[bx + 1] - hw(),
+                              plan_.roadZ[bz + 1] - hw()};
+                    struct Side {
+                        Vector3 start, along, inward;
+                    };
+                    const Side sides[] = {
+                        {{slab.minX, 0, slab.minZ}, {1, 0, 0}, {0, 0, 1}},
+                        {{slab.maxX, 0, slab.maxZ}, {-1, 0, 0}, {0, 0, -1}},
+                        {{slab.maxX, 0, slab.minZ}, {0, 0, 1}, {-1, 0, 0}},
+                        {{slab.minX, 0, slab.maxZ}, {0, 0, -1}, {1, 0, 0}},
+                    };
+                    for (const Side& side : sides) {
+                        const float length = side.along.x != 0 ? Width(slab) : Depth(slab);
+                        Vector3 toRoad = side.inward * -1.f;
+                        float yaw = std::atan2(toRoad.x, toRoad.z) * kRad2Deg;
+                        for (float t = std::max(rule.phase, 9.f); t < length - 9; t += rule.spacing) {
+                            Vector3 p = side.start + side.along * t + side.inward * rule.inset;
+                            p.y = kerb();
+                            if (detail_.Value() >= rule.chance || !Clear(p, room)) continue;
+                            if (rule.kind == "Tree")
+                                plan_.trees.push_back({p, detail_.Range(5, 7.5f), detail_.Range(3, 4)});
+                            plan_.props.push_back({rule.kind, p, yaw});
+                        }
+                    }
+                }
+        }
     }
 
     // Two lanes of starting places facing east on the road before the police HQ; the first one is on
@@ -436,6 +720,9 @@ private:
 
     const CityLayout& l_;
     LayoutRandom rng_;
+    // Dressing (setbacks, roofs, windows, furniture) draws from its own stream, so adding to it never
+    // moves a building or a tree of the layout.
+    LayoutRandom detail_;
     CityPlan plan_;
 };
 

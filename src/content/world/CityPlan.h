@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,37 @@ struct CityPlan {
             return p.x >= minX - grow && p.x <= maxX + grow && p.z >= minZ - grow && p.z <= maxZ + grow;
         }
     };
+    // Road paint: a flat quad (`size` across by along, turned `yaw`) or an arrow head pointing along.
+    struct Marking {
+        Vector3 center;
+        Vector2 size;
+        float yaw = 0;
+        bool arrowHead = false;
+        std::string material;
+    };
+    // A building part whose walls get windows; a ground part facing `front` gets the entrance.
+    struct Facade {
+        Vector3 center, size;
+        int style = 0;  // index into styles
+        bool entrance = false;
+        Vector3 front;
+        uint64_t seed = 0;
+        // Walls with windows, bits +x, -x, +z, -z: the ones a player sees from a road or over the roofs.
+        int windowFaces = 0xF;
+    };
+    // Street furniture on a sidewalk, turned `yaw` degrees so that its +z faces the road.
+    struct Prop {
+        std::string kind;
+        Vector3 base;
+        float yaw = 0;
+    };
+    // A traffic light: a pole on a corner, an arm out over the lane, a head facing the drivers.
+    struct Signal {
+        Vector3 base;
+        Vector3 arm;  // from the pole to the head, level
+        Vector3 facing;
+        bool alongX = true;  // shows to traffic driving along x
+    };
     struct Lane {
         std::vector<Vector3> points;
         int fromIntersection = -1, toIntersection = -1;  // index into intersections
@@ -69,6 +101,11 @@ struct CityPlan {
     std::vector<Area> buildingFootprints;
     std::vector<Group> groups;
     std::vector<Tree> trees;
+    std::vector<CityLayout::District> styles;  // 0: the layout's own; then its districts in order
+    std::vector<Facade> facades;
+    std::vector<Marking> markings;
+    std::vector<Prop> props;
+    std::vector<Signal> signals;
     std::vector<StreetLight> streetLights;
     std::vector<Pose> spawnPoints;
     std::vector<Pose> course;

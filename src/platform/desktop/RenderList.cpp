@@ -160,6 +160,8 @@ void RenderList::AddGlowLights(const CameraView& camera, int most) {
         const Color& e = s.gpu.emission;
         float strength = std::max({e.r, e.g, e.b});
         if (strength < 0.05f) continue;
+        // A merged chunk of lit windows is no lamp: its middle is nowhere near what it lights.
+        if (s.radius > 20) continue;
         bool lit = std::any_of(localLights.begin(), localLights.end(), [&](const LightItem& l) {
             return (l.position - s.center).SqrMagnitude() < (s.radius + kBesideALight) * (s.radius + kBesideALight);
         });
