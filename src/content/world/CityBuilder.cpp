@@ -115,10 +115,7 @@ private:
             if (p.yaw != 0) o->transform().SetLocalRotation(Quaternion::Euler(0, p.yaw, 0));
             AddStaticCollider(*o, p.size);
             if (p.role == CityPlan::Role::Building) o->SetTag("Building");
-            if (p.role == CityPlan::Role::Ground) {
-                o->SetLayer(kGroundLayer);
-                o->GetComponent<Shape>()->castShadows = false;  // nothing lies under the ground
-            }
+            if (p.role == CityPlan::Role::Ground) o->SetLayer(kGroundLayer);
         }
         return holder;
     }
