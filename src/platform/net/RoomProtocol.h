@@ -36,6 +36,7 @@ inline constexpr uint32_t kMaxPlayers = 255;
 inline constexpr uint32_t kMaxListedRooms = 100000;
 inline constexpr uint32_t kMaxLobbyKeys = 64;
 inline constexpr size_t kMaxPayload = 64 * 1024;
+inline constexpr uint32_t kMaxObjects = 16 * 1024;
 }  // namespace wire
 
 enum class RoomMsg : uint8_t {
@@ -58,6 +59,7 @@ enum class RoomMsg : uint8_t {
     Stream,
     LoadLevel,
     Ping,
+    RejoinRoom,  // a player whose connection dropped mid-match takes its held place back
     // service -> client
     Welcome = 64,
     Refused,
@@ -79,7 +81,9 @@ enum class RoomMsg : uint8_t {
     StreamEvent,
     LoadLevelEvent,
     Pong,
-    Redirect,  // the room is served by another process of the cluster: go there and ask again
+    Redirect,    // the room is served by another process of the cluster: go there and ask again
+    PlayerAway,  // a player's connection dropped mid-match; its place is held for a while
+    PlayerBack,  // and it came back
 };
 
 // Why the service refused or dropped a connection (also the ENet disconnect data).
@@ -118,6 +122,7 @@ enum class ErrorCode : uint8_t {
     TooManyRooms,
     NotMaster,
     InvalidTarget,
+    RejoinRefused,  // no held place: a wrong token, or the grace period is over
     Count
 };
 
@@ -391,6 +396,19 @@ struct Ping {
     }
 };
 
+struct RejoinRoom {
+    static constexpr RoomMsg kType = RoomMsg::RejoinRoom;
+    std::string name;
+    int32_t actorNumber = 0;
+    std::string token;
+    template <class V>
+    void Visit(V& v) {
+        v(name, wire::kMaxName);
+        v(actorNumber);
+        v(token, wire::kMaxName);
+    }
+};
+
 struct Welcome {
     static constexpr RoomMsg kType = RoomMsg::Welcome;
     double serverTime = 0;
@@ -467,6 +485,11 @@ struct JoinedRoom {
     std::vector<PlayerInfo> players;
     int32_t loadedLevel = -1;  // the level the master last loaded, -1 = none
     std::string chatPass;      // admits this player, and only this player, to the room's chat
+    // Proves, after a dropped connection, that a rejoin comes from this player; a secret.
+    std::string rejoinToken;
+    bool rejoined = false;            // the answer to a rejoin: this client's old place
+    std::vector<int32_t> awayActors;  // players whose places are held while they are away
+    std::vector<int32_t> liveViews;   // on a rejoin: the objects still alive, to drop stale copies
     template <class V>
     void Visit(V& v) {
         v(name, wire::kMaxName);
@@ -482,6 +505,10 @@ struct JoinedRoom {
         v(players, wire::kMaxPlayers);
         v(loadedLevel);
         v(chatPass, wire::kMaxName);
+        v(rejoinToken, wire::kMaxName);
+        v(rejoined);
+        v(awayActors, wire::kMaxPlayers);
+        v(liveViews, wire::kMaxObjects);
     }
 };
 
@@ -505,6 +532,24 @@ struct PlayerJoined {
 
 struct PlayerLeft {
     static constexpr RoomMsg kType = RoomMsg::PlayerLeft;
+    int32_t actorNumber = 0;
+    template <class V>
+    void Visit(V& v) {
+        v(actorNumber);
+    }
+};
+
+struct PlayerAway {
+    static constexpr RoomMsg kType = RoomMsg::PlayerAway;
+    int32_t actorNumber = 0;
+    template <class V>
+    void Visit(V& v) {
+        v(actorNumber);
+    }
+};
+
+struct PlayerBack {
+    static constexpr RoomMsg kType = RoomMsg::PlayerBack;
     int32_t actorNumber = 0;
     template <class V>
     void Visit(V& v) {
