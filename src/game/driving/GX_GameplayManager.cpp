@@ -1,4 +1,3 @@
-#include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/driving/GX_GameplayManager.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_UICanvasManager.h"
+#include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/driving/net/WireContract.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/flow/SceneIndex.h"
@@ -23,6 +23,7 @@
 #include "game/profile/GX_Settings.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "game/widgets/HornAndSiren.h"
+#include "game/widgets/UIInfoDisplayer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/camera/ChaseCamera.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleCustomizer.h"
+#include "platform/vehicle/VehicleNetSync.h"
 #include "platform/vehicle/VehiclePackage.h"
 
 namespace gx {
@@ -688,6 +690,7 @@ void GX_GameplayManager::Pause() {
 
 void GX_GameplayManager::Quit() {
     if (leaving_) return;
+    if (room().Reconnecting()) room().Disconnect();  // the held place is given up, not waited for
     if (isGameInSingleMode || !room().InRoom()) {
         BackToMenu("");
         return;
@@ -711,17 +714,49 @@ void GX_GameplayManager::BackToMenu(const std::string& reason) {
 
 void GX_GameplayManager::OnLeftRoom(LeaveReason reason) {
     room().SetLocalPlayerProperties({{wire::kSpawnPoint, int32_t{wire::kNoSpawnPoint}}});
-    BackToMenu(reason == LeaveReason::Kicked      ? wire::kKickedMessage
+    BackToMenu(reason == LeaveReason::Kicked       ? wire::kKickedMessage
                : reason == LeaveReason::ServerLost ? wire::kServerLostMessage
                                                    : "");
 }
 
 void GX_GameplayManager::OnDisconnected(DisconnectReason reason, const std::string& message) {
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance()) box->CloseInfo();
     if (isGameInSingleMode || reason == DisconnectReason::ClientRequest) return;
     BackToMenu("Lost the connection to the server: " + message);
 }
 
 void GX_GameplayManager::OnPlayerLeftRoom(const PlayerInfo&) { InvokeOnPlayerForceQuit(); }
+
+// An away player's car stays in the race where it was, still, until its owner is back.
+void GX_GameplayManager::OnPlayerAway(const PlayerInfo& player) {
+    for (const auto& [viewId, manager] : allNetworkPlayers) {
+        NetworkView* view = manager ? manager->View() : nullptr;
+        if (!view || view->ownerActor != player.actorNumber) continue;
+        if (auto* sync = manager->GetComponent<VehicleNetSync>()) sync->Hold();
+        Log::Info("player ", player.nickname, " is away: car ", viewId, " held where it was");
+    }
+}
+
+void GX_GameplayManager::OnPlayerReturned(const PlayerInfo& player) {
+    Log::Info("player ", player.nickname, " is back");
+}
+
+void GX_GameplayManager::OnReconnecting() {
+    Log::Info("connection lost mid-match at gate ", lastPassedCheckPointIndex, "/", totalCheckpointNumber,
+              ": reconnecting");
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance())
+        box->Info(wire::kReconnectingMessage, 1, -150, 150, 650, 150);
+}
+
+// The car never left this scene: it is still the local one, driven by the local controls, with its
+// laps and score; only the room's news of the time away is new.
+void GX_GameplayManager::OnRejoinedRoom() {
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance()) box->CloseInfo();
+    GX_PlayerManager* local = LocalPlayer();
+    Log::Info("back in the room as actor ", room().LocalActor(), ": car ", local ? local->ViewId() : 0,
+              " re-attached at gate ", lastPassedCheckPointIndex, "/", totalCheckpointNumber);
+    RemoveMissingPlayers();
+}
 
 void GX_GameplayManager::OnMasterClientSwitched(const PlayerInfo&) {
     // A master who left during the race's start hands the announcement to the next one.
