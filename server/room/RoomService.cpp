@@ -5,6 +5,7 @@
 #include <random>
 
 #include "directory/Directory.h"
+
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
 
@@ -486,8 +487,7 @@ void RoomService::SendJoined(Client& c, Room& room, bool created, bool rejoined,
     for (const auto& [actor, p] : room.players) joined.players.push_back({actor, p->nickname, p->properties});
     for (const auto& [actor, a] : room.away) joined.players.push_back({actor, a.nickname, a.properties});
     joined.loadedLevel = room.loadedLevel;
-    if (settings_.chatPasses)
-        joined.chatPass = c.chatPass = settings_.chatPasses->Issue(room.name, c.nickname);
+    if (settings_.chatPasses) joined.chatPass = c.chatPass = settings_.chatPasses->Issue(room.name, c.nickname);
     ShareChatPass(c);
     joined.rejoinToken = c.rejoinToken = NewRejoinToken();
     joined.rejoined = rejoined;

@@ -14,8 +14,8 @@
 #include "game/driving/GX_PlayerNameTag.h"
 #include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/flow/GX_SoundtrackManager.h"
-#include "game/flow/PersistentCarrier.h"
 #include "game/meta/Reklam.h"
+#include "game/flow/PersistentCarrier.h"
 #include "game/missions/MissionClock.h"
 #include "game/missions/ParkourManager.h"
 #include "game/profile/GX_API.h"
@@ -24,8 +24,8 @@
 #include "game/vehicles/GX_VehicleUpgrade_UpgradeManager.h"
 #include "game/widgets/ButtonAudio.h"
 #include "game/widgets/MapTargetHandler.h"
-#include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/QualitySettings.h"
 #include "platform/engine/Camera.h"
@@ -36,11 +36,11 @@
 #include "platform/nav/RoadRouteNavigator.h"
 #include "platform/net/RoomClient.h"
 #include "platform/network/NetworkView.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/traffic/TrafficCar.h"
-#include "platform/ui/Image.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/vehicle/VehicleController.h"
@@ -192,28 +192,17 @@ bool ScriptRunner::Update() {
 
 ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
     static const std::map<std::string, Handler> handlers = {
-        {"wait", &ScriptRunner::Wait},
-        {"expect", &ScriptRunner::Expect},
-        {"press", &ScriptRunner::Press},
-        {"type", &ScriptRunner::Type},
-        {"toggle", &ScriptRunner::SetWidget},
-        {"slider", &ScriptRunner::SetWidget},
-        {"dropdown", &ScriptRunner::SetWidget},
-        {"key", &ScriptRunner::KeyStep},
-        {"hold", &ScriptRunner::Hold},
-        {"scene-change", &ScriptRunner::SceneChange},
-        {"load", &ScriptRunner::Load},
-        {"screenshot", &ScriptRunner::Screenshot},
-        {"set", &ScriptRunner::Pref},
-        {"log", &ScriptRunner::LogStep},
-        {"quit", &ScriptRunner::Quit},
-        {"wallet", &ScriptRunner::Wallet},
-        {"drag", &ScriptRunner::Pointer},
-        {"pointer", &ScriptRunner::Pointer},
-        {"target", &ScriptRunner::Target},
-        {"autopilot", &ScriptRunner::Autopilot},
-        {"navigate", &ScriptRunner::Navigate},
-        {"traffic", &ScriptRunner::TrafficStep},
+        {"wait", &ScriptRunner::Wait},          {"expect", &ScriptRunner::Expect},
+        {"press", &ScriptRunner::Press},        {"type", &ScriptRunner::Type},
+        {"toggle", &ScriptRunner::SetWidget},   {"slider", &ScriptRunner::SetWidget},
+        {"dropdown", &ScriptRunner::SetWidget}, {"key", &ScriptRunner::KeyStep},
+        {"hold", &ScriptRunner::Hold},          {"scene-change", &ScriptRunner::SceneChange},
+        {"load", &ScriptRunner::Load},          {"screenshot", &ScriptRunner::Screenshot},
+        {"set", &ScriptRunner::Pref},           {"log", &ScriptRunner::LogStep},
+        {"quit", &ScriptRunner::Quit},          {"wallet", &ScriptRunner::Wallet},
+        {"drag", &ScriptRunner::Pointer},       {"pointer", &ScriptRunner::Pointer},
+        {"target", &ScriptRunner::Target},      {"autopilot", &ScriptRunner::Autopilot},
+        {"navigate", &ScriptRunner::Navigate},  {"traffic", &ScriptRunner::TrafficStep},
         {"keep-course", &ScriptRunner::KeepCourse},
         {"advert", &ScriptRunner::Advert},
         {"netdrop", &ScriptRunner::NetDrop},
@@ -487,8 +476,7 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         AdNetwork& ads = engine_.System<AdNetwork>();
         bool up = w[i + 1] == "showing" ? ads.showing() != nullptr : ads.bannerDrawn();
         if (up == flag) return true;
-        m = std::string(w[i + 1] == "showing" ? "a full-screen advert" : "the banner") +
-            (up ? " is up" : " is not up");
+        m = std::string(w[i + 1] == "showing" ? "a full-screen advert" : "the banner") + (up ? " is up" : " is not up");
         return false;
     }
     if (what == "arrived") {  // arrived METRES: the local car is that close to the navigation target
@@ -897,8 +885,7 @@ ScriptRunner::Outcome ScriptRunner::TrafficStep(const Step& s, std::string& m) {
     const double now = engine_.platform().room().ServerTime();
     if (s.args.size() >= 3 && s.args[1] == "every") {
         double every;
-        if (!ParseNumber(s.args[2], every) || every <= 0)
-            return m = "bad step: traffic every SECONDS", Outcome::Fail;
+        if (!ParseNumber(s.args[2], every) || every <= 0) return m = "bad step: traffic every SECONDS", Outcome::Fail;
         const double slot = std::floor(now / every);
         if (trafficSlot_ < 0) trafficSlot_ = slot;
         if (slot <= trafficSlot_) return Outcome::Wait;
@@ -984,8 +971,7 @@ ScriptRunner::Outcome ScriptRunner::Advert(const Step& s, std::string& m) {
         Reklam::ShowInterstitial(engine_);
         return Outcome::Done;
     }
-    if (s.args.size() != 3)
-        return m = "use: advert SETTING VALUE | advert close | advert interstitial", Outcome::Fail;
+    if (s.args.size() != 3) return m = "use: advert SETTING VALUE | advert close | advert interstitial", Outcome::Fail;
     const std::string& name = s.args[1];
     if (name == "offline") {
         bool offline;

@@ -1,3 +1,4 @@
+#include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/driving/GX_GameplayManager.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 #include "game/driving/GX_PlayerManager.h"
 #include "game/driving/GX_UICanvasManager.h"
-#include "game/driving/net/TrafficCarManagerNet.h"
 #include "game/driving/net/WireContract.h"
 #include "game/flow/PersistentCarrier.h"
 #include "game/flow/SceneIndex.h"
@@ -714,7 +714,7 @@ void GX_GameplayManager::BackToMenu(const std::string& reason) {
 
 void GX_GameplayManager::OnLeftRoom(LeaveReason reason) {
     room().SetLocalPlayerProperties({{wire::kSpawnPoint, int32_t{wire::kNoSpawnPoint}}});
-    BackToMenu(reason == LeaveReason::Kicked       ? wire::kKickedMessage
+    BackToMenu(reason == LeaveReason::Kicked      ? wire::kKickedMessage
                : reason == LeaveReason::ServerLost ? wire::kServerLostMessage
                                                    : "");
 }

@@ -81,9 +81,10 @@ enum class RoomMsg : uint8_t {
     StreamEvent,
     LoadLevelEvent,
     Pong,
-    Redirect,    // the room is served by another process of the cluster: go there and ask again
-    PlayerAway,  // a player's connection dropped mid-match; its place is held for a while
-    PlayerBack,  // and it came back
+    Redirect,  // the room is served by another process of the cluster: go there and ask again
+    // A player's connection dropped mid-match and its place is held for a while; then it came back.
+    PlayerAway,
+    PlayerBack,
 };
 
 // Why the service refused or dropped a connection (also the ENet disconnect data).
