@@ -13,7 +13,8 @@ export GX_REDIS_PORT=${GX_REDIS_PORT:-16390} GX_CLUSTER_PORT=${GX_CLUSTER_PORT:-
 
 run() {
   local n=$1
-  ./gx cluster "$n" >/dev/null 2>&1 &
+  # Every simulated player comes from 127.0.0.1: lift the per-address limit on unfinished handshakes.
+  ./gx cluster "$n" --max-pending-per-address 4096 --max-pending 4096 >/dev/null 2>&1 &
   local cluster=$!
   for i in $(seq 0 $((n - 1))); do
     local port=$((GX_CLUSTER_PORT + 2 * i))

@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     app.add_option("--app-version", appVersion, "Application version clients must present")
         ->capture_default_str();
     std::string directory;
-    app.add_option("--directory", directory,
-                   "Join a cluster: the shared directory, redis://HOST:PORT (without it the server runs alone)");
+    app.add_option(
+        "--directory", directory,
+        "Join a cluster: the shared directory, redis://HOST:PORT (without it the server runs alone)");
     app.add_option("--advertise", room.advertiseHost,
                    "In a cluster, the address other servers send players to (default: the bind address)");
     app.add_option("--directory-ttl", room.directoryTtlSeconds,

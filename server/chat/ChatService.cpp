@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "directory/ChatBackplane.h"
-
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
 

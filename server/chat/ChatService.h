@@ -85,7 +85,7 @@ private:
         std::string userId;
         std::set<std::string> channels;
         std::map<std::string, std::string> passes;  // channel -> the pass it was entered with
-        std::set<std::string> remotePasses;          // of those, the ones another process issued
+        std::set<std::string> remotePasses;         // of those, the ones another process issued
         TokenBucket traffic;
         TokenBucket publishes;
     };

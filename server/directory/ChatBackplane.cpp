@@ -21,7 +21,8 @@ ChatBackplane::ChatBackplane(RedisAddress address, std::string selfId, size_t ma
 bool ChatBackplane::Admits(const std::string& pass, const std::string& channel, const std::string& nickname,
                            double now) {
     if (pass.empty() || !commands_.Ensure(now)) return false;
-    std::string value = ReplyString(commands_.Command({"GET", cluster::PassKey(cluster::PassDigest(pass))}).get());
+    std::string value =
+        ReplyString(commands_.Command({"GET", cluster::PassKey(cluster::PassDigest(pass))}).get());
     cluster::PassHolder holder;
     if (value.empty() || !cluster::Unpack(value, holder)) return false;
     return holder.nickname == nickname && holder.room + ChatPasses::kChannelSuffix == channel;
@@ -43,7 +44,8 @@ void ChatBackplane::Publish(const std::string& channel, const std::vector<std::s
     std::vector<RedisLink::Args> commands;
     commands.push_back({"PUBLISH", cluster::ChatChannel(channel), cluster::Pack(lines)});
     RedisLink::Args push{"RPUSH", key};
-    for (size_t i = 0; i < messages.size(); ++i) push.push_back(cluster::Pack(cluster::ChatLine{senders[i], messages[i]}));
+    for (size_t i = 0; i < messages.size(); ++i)
+        push.push_back(cluster::Pack(cluster::ChatLine{senders[i], messages[i]}));
     commands.push_back(std::move(push));
     commands.push_back({"LTRIM", key, "-" + std::to_string(std::max<size_t>(maxHistory_, 1)), "-1"});
     commands.push_back({"EXPIRE", key, kHistorySeconds});
@@ -53,7 +55,8 @@ void ChatBackplane::Publish(const std::string& channel, const std::vector<std::s
 std::vector<cluster::ChatLine> ChatBackplane::History(const std::string& channel, size_t count, double now) {
     std::vector<cluster::ChatLine> lines;
     if (count == 0 || !commands_.Ensure(now)) return lines;
-    auto reply = commands_.Command({"LRANGE", cluster::HistoryKey(channel), "-" + std::to_string(count), "-1"});
+    auto reply =
+        commands_.Command({"LRANGE", cluster::HistoryKey(channel), "-" + std::to_string(count), "-1"});
     if (!reply || reply->type != REDIS_REPLY_ARRAY) return lines;
     for (size_t i = 0; i < reply->elements; ++i) {
         cluster::ChatLine line;

@@ -109,6 +109,16 @@ void Directory::Heartbeat(const LocalState& state) {
     }
 }
 
+void Directory::Withdraw(const LocalState& state) {
+    if (!link_.Connected()) return;
+    queuedRooms_.clear();
+    for (const auto& room : state.rooms) queuedRooms_[room.name] = std::nullopt;
+    for (const auto& [pass, holder] : state.passes) RevokePass(pass);
+    FlushQueued();
+    link_.Pipeline({{"DEL", cluster::ServerKey(selfId_), cluster::RoomsKey(selfId_)},
+                    {"SREM", cluster::kServersKey, selfId_}});
+}
+
 bool Directory::Refresh() {
     auto members = link_.Command({"SMEMBERS", cluster::kServersKey});
     if (!members || members->type != REDIS_REPLY_ARRAY) return DropSnapshot();
@@ -141,7 +151,8 @@ bool Directory::Refresh() {
         next.servers[server.id] = std::move(server);
     }
     if (!gone.empty()) link_.Pipeline(gone);
-    bool changed = next.servers.size() != snapshot_.servers.size() || next.rooms.size() != snapshot_.rooms.size();
+    bool changed =
+        next.servers.size() != snapshot_.servers.size() || next.rooms.size() != snapshot_.rooms.size();
     if (!changed) {
         for (const auto& [name, room] : next.rooms) {
             auto it = snapshot_.rooms.find(name);

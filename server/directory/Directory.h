@@ -14,9 +14,16 @@ namespace gx {
 
 struct DirectorySettings {
     RedisAddress address;
-    double ttlSeconds = 3.0;          // a silent process drops out of every lobby after this
-    double refreshSeconds = 0.5;      // how often the other processes' rooms are read
-    uint32_t commandTimeoutMs = 50;   // the most one Redis round trip may hold up the service loop
+    double ttlSeconds = 3.0;         // a silent process drops out of every lobby after this
+    double refreshSeconds = 0.5;     // how often the other processes' rooms are read
+    uint32_t commandTimeoutMs = 50;  // the most one Redis round trip may hold up the service loop
+};
+
+// What one process holds, written in full on every heartbeat.
+struct DirectoryLocalState {
+    cluster::ServerEntry self;
+    std::vector<RoomInfo> rooms;
+    std::vector<std::pair<std::string, cluster::PassHolder>> passes;  // (pass, holder)
 };
 
 // One room service's view of the cluster's shared directory: it registers itself, its rooms,
@@ -33,12 +40,7 @@ public:
         std::map<std::string, cluster::ServerEntry> servers;  // by id, this process included
         std::map<std::string, ListedRoom> rooms;              // every live process's rooms by name
     };
-    // What this process holds, written in full on every heartbeat.
-    struct LocalState {
-        cluster::ServerEntry self;
-        std::vector<RoomInfo> rooms;
-        std::vector<std::pair<std::string, cluster::PassHolder>> passes;  // (pass, holder)
-    };
+    using LocalState = DirectoryLocalState;
     enum class Claim { Ok, Taken, Unreachable };
 
     Directory(DirectorySettings settings, std::string selfId, LogSink log);
@@ -74,6 +76,10 @@ public:
         nextRefresh_ = now + settings_.refreshSeconds;
         return Refresh();
     }
+
+    // A clean stop: takes this process, its rooms, their names and its passes out at once rather
+    // than at expiry.
+    void Withdraw(const LocalState& state);
 
     const Snapshot& Current() const { return snapshot_; }
     // Counts a player sent to another process until the next read shows the real number, so a

@@ -44,7 +44,8 @@ bool RedisLink::Ensure(double now) {
     timeval tv{0, static_cast<suseconds_t>(timeoutMs_) * 1000};
     redisContext* c = redisConnectWithTimeout(address_.host.c_str(), address_.port, tv);
     if (c == nullptr || c->err != 0) {
-        if (!warned_ && log_) log_("directory: cannot reach " + address_.ToString() + (c ? ": " + std::string(c->errstr) : ""));
+        if (!warned_ && log_)
+            log_("directory: cannot reach " + address_.ToString() + (c ? ": " + std::string(c->errstr) : ""));
         warned_ = true;
         if (c != nullptr) redisFree(c);
         return false;

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "directory/Directory.h"
-
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
 
@@ -126,6 +125,7 @@ void RoomService::Service(uint32_t timeoutMs) {
 void RoomService::Shutdown() {
     if (host_ == nullptr || stopped_) return;
     stopped_ = true;
+    LeaveDirectory();
     msg::Refused refused{DisconnectReason::ServerShutdown, "the server is shutting down"};
     auto bytes = EncodeMessage(refused);
     for (auto& [id, c] : clients_) {
@@ -394,7 +394,7 @@ void RoomService::OnCreateRoom(Client& c, msg::CreateRoom& m) {
     NameCheck name = NameCheck::Of(m.name, settings_.maxRoomNameLength, true, "room name");
     if (!name.ok) return Fail(c, op, ErrorCode::InvalidName, name.problem);
     m.name = std::move(name.name);
-    if (PlaceElsewhere(c, m)) return;
+    if (!m.placed && PlaceElsewhere(c, m)) return;
     if (m.name.empty() && directory_) m.name = ClusterRoomName();
     if (m.name.empty()) {
         do {

@@ -61,6 +61,7 @@ struct RoomServiceSettings {
 };
 
 class Directory;
+struct DirectoryLocalState;
 
 // The room service: lobby with live room lists, rooms with properties, a master client, remote
 // calls (buffered ones kept for late joiners), networked objects with owner-only streams,
@@ -200,6 +201,8 @@ private:
     // The cluster (RoomServiceCluster.cpp); all of them do nothing without a directory.
     bool StartDirectory(std::string* error);
     void ServiceDirectory();
+    void LeaveDirectory();
+    DirectoryLocalState DirectoryState() const;
     void NoteListingChanged(const std::string& name);
     void MergeRemoteRooms();
     void AppendRemoteRooms(msg::RoomListUpdate& list) const;

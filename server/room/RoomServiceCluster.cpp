@@ -58,24 +58,34 @@ void RoomService::ServiceDirectory() {
         }
     }
     directoryDirty_.clear();
-    bool changed = directory_->Tick(Now(), [this] {
-        Directory::LocalState state;
-        state.self.id = directory_->SelfId();
-        state.self.host = settings_.advertiseHost;
-        state.self.roomPort = port_;
-        state.self.chatPort = settings_.advertiseChatPort;
-        state.self.clients = static_cast<uint32_t>(clients_.size());
-        for (const auto& [name, room] : rooms_) state.self.players += static_cast<uint32_t>(room->players.size());
-        state.self.capacity = static_cast<uint32_t>(settings_.maxClients);
-        state.self.rooms = static_cast<uint32_t>(rooms_.size());
-        for (const auto& [name, room] : rooms_) state.rooms.push_back(ListingOf(*room));
-        for (const auto& [id, c] : clients_) {
-            if (c->room != nullptr && !c->chatPass.empty())
-                state.passes.push_back({c->chatPass, {c->room->name, c->nickname}});
-        }
-        return state;
-    });
+    bool changed = directory_->Tick(Now(), [this] { return DirectoryState(); });
     if (changed) MergeRemoteRooms();
+}
+
+DirectoryLocalState RoomService::DirectoryState() const {
+    DirectoryLocalState state;
+    state.self.id = directory_->SelfId();
+    state.self.host = settings_.advertiseHost;
+    state.self.roomPort = port_;
+    state.self.chatPort = settings_.advertiseChatPort;
+    state.self.clients = static_cast<uint32_t>(clients_.size());
+    state.self.capacity = static_cast<uint32_t>(settings_.maxClients);
+    state.self.rooms = static_cast<uint32_t>(rooms_.size());
+    for (const auto& [name, room] : rooms_) {
+        state.self.players += static_cast<uint32_t>(room->players.size());
+        state.rooms.push_back(ListingOf(*room));
+    }
+    for (const auto& [id, c] : clients_) {
+        if (c->room != nullptr && !c->chatPass.empty())
+            state.passes.push_back({c->chatPass, {c->room->name, c->nickname}});
+    }
+    return state;
+}
+
+void RoomService::LeaveDirectory() {
+    if (!directory_) return;
+    directory_->Withdraw(DirectoryState());
+    Log("left the cluster");
 }
 
 void RoomService::NoteListingChanged(const std::string& name) {
@@ -178,7 +188,8 @@ void RoomService::JoinFullestInCluster(Client& c, msg::JoinRandomRoom& m) {
             return;
         }
     }
-    if (local == nullptr) return Fail(c, RoomMsg::JoinRandomRoom, ErrorCode::NoMatchingRoom, "no open room matches");
+    if (local == nullptr)
+        return Fail(c, RoomMsg::JoinRandomRoom, ErrorCode::NoMatchingRoom, "no open room matches");
     EnterRoom(c, *local, std::move(m.playerProperties), false);
 }
 

@@ -714,7 +714,7 @@ void GX_GameplayManager::BackToMenu(const std::string& reason) {
 
 void GX_GameplayManager::OnLeftRoom(LeaveReason reason) {
     room().SetLocalPlayerProperties({{wire::kSpawnPoint, int32_t{wire::kNoSpawnPoint}}});
-    BackToMenu(reason == LeaveReason::Kicked      ? wire::kKickedMessage
+    BackToMenu(reason == LeaveReason::Kicked       ? wire::kKickedMessage
                : reason == LeaveReason::ServerLost ? wire::kServerLostMessage
                                                    : "");
 }

@@ -126,7 +126,8 @@ bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error
     return true;
 }
 
-bool RoomClient::OpenConnection(const std::string& host, uint16_t port, uint32_t timeoutMs, std::string* error) {
+bool RoomClient::OpenConnection(const std::string& host, uint16_t port, uint32_t timeoutMs,
+                                std::string* error) {
     ENetAddress address{};
     if (!ResolveAddress(host, port, address, error)) return false;
     host_ = enet_host_create(nullptr, 1, kRoomChannelCount, 0, 0);
@@ -259,8 +260,9 @@ void RoomClient::HandleDisconnected(uint32_t data) {
         if (hop_.connecting)
             message = "the server of room " + QuoteForLog(hop_.roomName) + " at " + settings_.host + ":" +
                       std::to_string(settings_.port) + " cannot be reached";
-        if (returning_) message = "the room's server went away and " + home_.host + ":" +
-                                  std::to_string(home_.port) + " cannot be reached";
+        if (returning_)
+            message = "the room's server went away and " + home_.host + ":" + std::to_string(home_.port) +
+                      " cannot be reached";
     }
     hop_.connecting = false;
     returning_ = false;
@@ -326,6 +328,8 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             if (!decode(m)) return;
             refusedReason_ = m.reason;
             refusedMessage_ = m.message;
+            // A room process stopping says so first: no need to wait for its goodbye.
+            if (m.reason == DisconnectReason::ServerShutdown) ReturnHome(m.reason);
             return;
         }
         case RoomMsg::Pong: {
@@ -521,7 +525,8 @@ void RoomClient::HandleFailure(const msg::OpFailed& m) {
     Log(std::string("operation failed: ") + ToString(m.code) + ": " + m.message);
     // A quick match handed to another process was asked there as a join of the room it found.
     RoomMsg op = m.op;
-    if (joining && hop_.followed > 0 && hop_.requested == RoomMsg::JoinRandomRoom) op = RoomMsg::JoinRandomRoom;
+    if (joining && hop_.followed > 0 && hop_.requested == RoomMsg::JoinRandomRoom)
+        op = RoomMsg::JoinRandomRoom;
     switch (op) {
         case RoomMsg::CreateRoom:
             Notify([&](RoomClientListener& l) { l.OnCreateRoomFailed(m.code, m.message); });
@@ -696,7 +701,8 @@ void RoomClient::FollowRedirect(const msg::Redirect& m) {
     Log("room " + QuoteForLog(m.roomName) + " is served at " + m.host + ":" + std::to_string(m.port));
     hop_.resend = m.op;
     if (m.op == RoomMsg::JoinRoom) hop_.roomName = m.roomName;
-    if (peer_ != nullptr) enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
+    if (peer_ != nullptr)
+        enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
     ResetConnection();
     if (!OpenConnection(m.host, m.port, settings_.connectTimeoutMs, &error)) {
         state_ = ClientState::Disconnected;
@@ -719,7 +725,7 @@ void RoomClient::ResumeAfterHop() {
         SendMessage(msg::JoinLobby{});
     }
     if (hop_.resend == RoomMsg::CreateRoom) {
-        SendMessage(msg::CreateRoom{hop_.roomName, hop_.options, localProperties_});
+        SendMessage(msg::CreateRoom{hop_.roomName, hop_.options, localProperties_, true});
     } else {
         SendMessage(msg::JoinRoom{hop_.roomName, localProperties_});
     }
@@ -739,9 +745,11 @@ bool RoomClient::ReturnHome(DisconnectReason reason) {
         returningFromRoom_ = false;
         returningFromLobby_ = joinedFromLobby_;
     } else {
-        returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving;
+        returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving ||
+                             state_ == ClientState::Reconnecting;
         returningFromLobby_ = state_ == ClientState::JoinedLobby;
     }
+    rejoin_ = {};  // the held place died with its process
     Log("the room's server went away (" + std::string(ToString(reason)) + "); back to " + home_.host + ":" +
         std::to_string(home_.port));
     ResetConnection();

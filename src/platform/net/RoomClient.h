@@ -217,12 +217,12 @@ private:
     // A join handed to another process of the cluster, followed without the listeners seeing the
     // change of connection: they hear the join's answer as from the first process.
     struct Hop {
-        bool connecting = false;                   // from the redirect to the new process's welcome
-        RoomMsg requested = RoomMsg::JoinRoom;     // what the game asked for
-        RoomMsg resend = RoomMsg::JoinRoom;        // what is asked of the new process
+        bool connecting = false;                // from the redirect to the new process's welcome
+        RoomMsg requested = RoomMsg::JoinRoom;  // what the game asked for
+        RoomMsg resend = RoomMsg::JoinRoom;     // what is asked of the new process
         std::string roomName;
-        RoomOptions options;                       // of a room to create
-        int followed = 0;                          // redirects followed for this request
+        RoomOptions options;  // of a room to create
+        int followed = 0;     // redirects followed for this request
     };
     Hop hop_;
     bool swallowLobby_ = false;  // the lobby re-joined on the new process is not news

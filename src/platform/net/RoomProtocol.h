@@ -243,11 +243,13 @@ struct CreateRoom {
     std::string name;
     RoomOptions options;
     Properties playerProperties;  // the creator's own properties
+    bool placed = false;          // sent where a hand-off led: the room is made here, not handed on
     template <class V>
     void Visit(V& v) {
         v(name, wire::kMaxName);
         v(options);
         v(playerProperties);
+        v(placed);
     }
 };
 

@@ -17,7 +17,9 @@ struct Lines : ChatClientListener {
                        const std::vector<std::string>& messages) override {
         for (size_t i = 0; i < messages.size(); ++i) said.push_back(senders[i] + ": " + messages[i]);
     }
-    void OnChatError(ChatErrorCode code, const std::string&, const std::string&) override { errors.push_back(code); }
+    void OnChatError(ChatErrorCode code, const std::string&, const std::string&) override {
+        errors.push_back(code);
+    }
     void OnUnsubscribed(const std::string& channel) override { unsubscribed.insert(channel); }
 };
 
@@ -53,7 +55,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
         return WaitFor(
             [&] {
-                if (rooms) rooms->Service(0);
+                if (rooms && roomsAlive) rooms->Service(0);
                 chatA->Service(0);
                 chatB->Service(0);
                 for (auto& p : players) {
@@ -92,6 +94,7 @@ protected:
     static constexpr const char* kChannel = "Dock Chat";
     RedisProcess redis;
     std::unique_ptr<RoomService> rooms;
+    bool roomsAlive = true;  // false: the room process hangs or died, and says nothing more
     std::unique_ptr<ChatService> chatA, chatB;
     std::vector<std::unique_ptr<Player>> players;
 };
@@ -139,13 +142,38 @@ TEST_F(ChatAcrossProcessesTest, LeavingTheRoomClosesItsChatOnTheOtherProcessToo)
     EXPECT_EQ(eve.chat.Channels().count(kChannel), 0u);
 }
 
-TEST_F(ChatAcrossProcessesTest, ARoomProcessThatDiesTakesItsPassesWithIt) {
+TEST_F(ChatAcrossProcessesTest, LinesCrossAgainOnceRedisIsBack) {
+    Player& ann = Join("Ann", *chatA);
+    Player& ben = Join("Ben", *chatB);
+    redis.Stop();
+    ASSERT_TRUE(redis.Start());
+    // Lines said while the backplane reconnects may be lost; later ones get through.
+    auto next = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() >= next) {
+                ann.chat.Publish(kChannel, "radio check");
+                next += std::chrono::milliseconds(300);
+            }
+            return !ben.heard.said.empty();
+        },
+        6.0));
+    EXPECT_EQ(ben.heard.said.front(), "Ann: radio check");
+}
+
+TEST_F(ChatAcrossProcessesTest, ARoomProcessThatStopsOrDiesTakesItsChatsWithIt) {
     Join("Ann", *chatA);
     Player& ben = Join("Ben", *chatB);
-    // Gone without a word: nothing is revoked, the passes just stop being renewed.
-    rooms.reset();
+    // Dead without a word: nothing is revoked, the passes just stop being renewed.
+    roomsAlive = false;
     EXPECT_TRUE(RunUntil([&] { return ben.heard.unsubscribed.count(kChannel) == 1; }, 8.0));
     EXPECT_EQ(ben.chat.Channels().count(kChannel), 0u);
+
+    // A clean stop takes its passes back at once.
+    roomsAlive = true;
+    Player& cal = Join("Cal", *chatB);
+    rooms.reset();
+    EXPECT_TRUE(RunUntil([&] { return cal.heard.unsubscribed.count(kChannel) == 1; }, 1.0));
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ protected:
         s.roomPort = FreeUdpPort();
         s.chatPort = FreeUdpPort();
         s.log = ::testing::TempDir() + "gx-cluster-" + which + "-" + std::to_string(s.roomPort) + ".log";
-        s.pid = SpawnProcess({kServer, "--room-port", std::to_string(s.roomPort), "--chat-port",
-                              std::to_string(s.chatPort), "--directory", redis.Url(), "--directory-ttl",
-                              std::to_string(kTtl)},
-                             s.log);
+        s.pid = SpawnProcess(
+            {kServer, "--room-port", std::to_string(s.roomPort), "--chat-port", std::to_string(s.chatPort),
+             "--directory", redis.Url(), "--directory-ttl", std::to_string(kTtl)},
+            s.log);
         return s;
     }
 
@@ -173,7 +173,8 @@ TEST_F(ClusterTest, NewRoomsGoToTheLeastLoadedProcessAndNamesAreUniqueAcrossIt) 
     InNewRoom("Ida", a, "Busy");
     InRoom("Ian", a, "Busy");
     InRoom("Ivy", a, "Busy");
-    EXPECT_NE(a.Log().find("create room 'Busy'"), std::string::npos) << "all idle: a room stays where it is asked for";
+    EXPECT_NE(a.Log().find("create room 'Busy'"), std::string::npos)
+        << "all idle: a room stays where it is asked for";
     // Let A's heartbeat carry its load to the others.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
@@ -224,6 +225,23 @@ TEST_F(ClusterTest, AKilledProcessTakesOnlyItsRoomsAndARestartedRedisIsRefilled)
     TestClient& joiner = Client("Jo", b);
     joiner.client.JoinRoom("Alpha");
     EXPECT_TRUE(RunUntil([&] { return joiner.client.InRoom(); }));
+}
+
+TEST_F(ClusterTest, AStoppedProcessLeavesTheDirectoryAtOnce) {
+    const ServerProcess& a = servers[0];
+    ServerProcess& c = servers[2];
+    InNewRoom("Cy", c, "Charlie");
+    TestClient& hal = InRoom("Hal", a, "Charlie");
+    const std::string id = "127.0.0.1:" + std::to_string(c.roomPort);
+    ASSERT_EQ(redis.Query({"EXISTS", "gx:room:Charlie"}), "1");
+
+    StopProcess(c.pid, SIGTERM);
+    // Gone before any expiry could have done it.
+    EXPECT_EQ(redis.Query({"EXISTS", "gx:room:Charlie"}), "0");
+    EXPECT_EQ(redis.Query({"SISMEMBER", "gx:servers", id}), "0");
+    EXPECT_EQ(redis.Query({"EXISTS", "gx:server:" + id}), "0");
+    EXPECT_TRUE(RunUntil([&] { return hal.heard.Heard("lost"); }, 1.0)) << "told at once, not at a timeout";
+    EXPECT_TRUE(hal.client.IsConnectedAndReady());
 }
 
 TEST(GxServerCluster, ABadDirectoryAddressIsRefusedWithAReason) {

@@ -26,10 +26,19 @@ protected:
 TEST_F(DirectoryTest, RoomNamesAreClaimedOncePerClusterWhateverTheyHold) {
     Directory a(Settings(), "a:1", nullptr);
     Directory b(Settings(), "b:1", nullptr);
-    const std::vector<std::string> names = {
-        "plain",         "with space",          "quote\"s and 'ticks'", "crlf\r\nFLUSHALL\r\n",
-        "*",             "{braces}[and]*?",     "\xc3\xbc" "n" "\xc3\xaf" "code", "$5\r\nhello\r\n",
-        "gx:server:a:1", std::string("nul\0in", 6)};
+    const std::vector<std::string> names = {"plain",
+                                            "with space",
+                                            "quote\"s and 'ticks'",
+                                            "crlf\r\nFLUSHALL\r\n",
+                                            "*",
+                                            "{braces}[and]*?",
+                                            "\xc3\xbc"
+                                            "n"
+                                            "\xc3\xaf"
+                                            "code",
+                                            "$5\r\nhello\r\n",
+                                            "gx:server:a:1",
+                                            std::string("nul\0in", 6)};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(a.ClaimName(name, 0), Directory::Claim::Ok);

@@ -25,7 +25,8 @@ public:
         while (enet_host_service(host_, &e, 0) > 0) {
             if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
             uint8_t type = e.packet->dataLength > 0 ? e.packet->data[0] : 0;
-            if (type == static_cast<uint8_t>(RoomMsg::Hello)) SendBytes(e.peer, EncodeMessage(msg::Welcome{}), true);
+            if (type == static_cast<uint8_t>(RoomMsg::Hello))
+                SendBytes(e.peer, EncodeMessage(msg::Welcome{}), true);
             if (type == static_cast<uint8_t>(RoomMsg::JoinRoom)) {
                 joins++;
                 SendBytes(e.peer, EncodeMessage(redirect), true);
@@ -97,13 +98,13 @@ TEST_P(RedirectTest, AHandOffThatCannotBeFollowedEndsTheJoinWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RedirectTest,
-    ::testing::Values(BadRedirect{"NoPort", "127.0.0.1", To::NoPort, RoomMsg::JoinRoom, "join-failed"},
-                      BadRedirect{"NoHost", "", To::Itself, RoomMsg::JoinRoom, "join-failed"},
-                      BadRedirect{"NotAJoin", "127.0.0.1", To::Itself, RoomMsg::Rpc, "join-failed"},
-                      BadRedirect{"BackToItselfForever", "127.0.0.1", To::Itself, RoomMsg::JoinRoom,
-                                  "join-failed"},
-                      BadRedirect{"Unresolvable", "no such host", To::Itself, RoomMsg::JoinRoom, "join-failed"},
-                      BadRedirect{"NobodyThere", "127.0.0.1", To::Nobody, RoomMsg::JoinRoom, "join-failed"}),
+    ::testing::Values(
+        BadRedirect{"NoPort", "127.0.0.1", To::NoPort, RoomMsg::JoinRoom, "join-failed"},
+        BadRedirect{"NoHost", "", To::Itself, RoomMsg::JoinRoom, "join-failed"},
+        BadRedirect{"NotAJoin", "127.0.0.1", To::Itself, RoomMsg::Rpc, "join-failed"},
+        BadRedirect{"BackToItselfForever", "127.0.0.1", To::Itself, RoomMsg::JoinRoom, "join-failed"},
+        BadRedirect{"Unresolvable", "no such host", To::Itself, RoomMsg::JoinRoom, "join-failed"},
+        BadRedirect{"NobodyThere", "127.0.0.1", To::Nobody, RoomMsg::JoinRoom, "join-failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
