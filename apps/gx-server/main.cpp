@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
         ->add_option("--silence-timeout-ms", room.guard.silenceTimeoutMs,
                      "A player who sends nothing this long is dropped (and a room's master handed over)")
         ->capture_default_str();
+    limits
+        ->add_option("--rejoin-grace", room.rejoinGraceSeconds,
+                     "Seconds a player dropped mid-match keeps its place to rejoin (0: never)")
+        ->capture_default_str();
     limits->add_option("--chat-max-message", chat.maxMessageLength, "Characters in a chat line")
         ->capture_default_str();
     limits->add_option("--chat-history", chat.defaultHistory, "Chat lines sent on subscribe by default")
