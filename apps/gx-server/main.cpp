@@ -134,6 +134,10 @@ int main(int argc, char** argv) {
                      "Longest time between two sends to a player, the time a loaded server stretches to")
         ->check(CLI::Range(0.0, 1000.0))
         ->capture_default_str();
+    limits
+        ->add_option("--rejoin-grace", room.rejoinGraceSeconds,
+                     "Seconds a player dropped mid-match keeps its place to rejoin (0: never)")
+        ->capture_default_str();
     limits->add_option("--chat-max-message", chat.maxMessageLength, "Characters in a chat line")
         ->capture_default_str();
     limits->add_option("--chat-history", chat.defaultHistory, "Chat lines sent on subscribe by default")

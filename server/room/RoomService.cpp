@@ -3,7 +3,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <random>
 
 #include "directory/Directory.h"
 #include "platform/net/EnetUtil.h"
@@ -34,6 +36,26 @@ bool Matches(const Properties& have, const Properties& expected) {
         if (it == have.end() || it->second != value) return false;
     }
     return true;
+}
+
+// 128 random bits as 32 hexadecimal digits.
+std::string NewRejoinToken() {
+    std::random_device entropy;  // the kernel's generator on Linux
+    std::string token;
+    char digits[9];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(entropy()));
+        token += digits;
+    }
+    return token;
+}
+
+// Takes as long for a near miss as for a wild guess, so timing tells nothing about the token.
+bool SameSecret(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 }  // namespace
@@ -97,6 +119,7 @@ void RoomService::Service(uint32_t timeoutMs) {
     ServiceDirectory();
     FlushLobbyUpdates();
     CheckHandshakes();
+    ExpireAwayPlayers();
     if (Flush()) ScheduleNextTick(start, ThreadCpuSeconds() - cpuStart);
 }
 
@@ -147,6 +170,9 @@ void RoomService::DispatchEvents(ENetEvent& event, int rc) {
                 HandleConnect(event.peer);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
+                // A goodbye carries its reason; ENet's own timeout carries none.
+                if (auto* c = static_cast<Client*>(event.peer->data); c != nullptr && event.data == 0)
+                    c->timedOut = true;
                 HandleDisconnect(event.peer);
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
@@ -223,7 +249,7 @@ void RoomService::HandleDisconnect(ENetPeer* peer) {
     auto* c = static_cast<Client*>(peer->data);
     if (c == nullptr) return;
     if (c->welcomed && !c->closing) Log("disconnect #" + std::to_string(c->id) + " " + Quote(c->nickname));
-    LeaveRoom(*c, LeaveReason::Requested, false);
+    if (!c->timedOut || c->closing || !HoldPlace(*c)) LeaveRoom(*c, LeaveReason::Requested, false);
     lobby_.erase(c);
     peer->data = nullptr;
     clients_.erase(c->id);
@@ -360,6 +386,12 @@ bool RoomService::Dispatch(Client& c, RoomMsg type, ByteReader& r, std::span<con
             OnLoadLevel(c, m);
             return true;
         }
+        case RoomMsg::RejoinRoom: {
+            msg::RejoinRoom m;
+            if (!decode(m)) return false;
+            OnRejoinRoom(c, m);
+            return true;
+        }
         case RoomMsg::Ping: {
             msg::Ping m;
             if (!decode(m)) return false;
@@ -477,7 +509,7 @@ void RoomService::OnJoinRoom(Client& c, msg::JoinRoom& m) {
     Room& room = *it->second;
     if (!room.options.isOpen)
         return Fail(c, op, ErrorCode::RoomClosed, "room " + Quote(m.name) + " is closed");
-    if (room.players.size() >= room.options.maxPlayers) {
+    if (room.players.size() + room.away.size() >= room.options.maxPlayers) {
         return Fail(c, op, ErrorCode::RoomFull, "room " + Quote(m.name) + " is full");
     }
     EnterRoom(c, room, std::move(m.playerProperties), false);
@@ -490,7 +522,7 @@ void RoomService::OnJoinRandomRoom(Client& c, msg::JoinRandomRoom& m) {
     Room* best = nullptr;
     for (auto& [name, room] : rooms_) {
         const RoomOptions& o = room->options;
-        if (!o.isOpen || !o.isVisible || room->players.size() >= o.maxPlayers) continue;
+        if (!o.isOpen || !o.isVisible || room->players.size() + room->away.size() >= o.maxPlayers) continue;
         if (m.expectedMaxPlayers != 0 && o.maxPlayers != m.expectedMaxPlayers) continue;
         if (!Matches(ListingOf(*room).customProperties, m.expectedProperties)) continue;
         if (best == nullptr || room->sequence < best->sequence) best = room.get();
@@ -512,7 +544,12 @@ void RoomService::EnterRoom(Client& c, Room& room, Properties playerProps, bool 
     SendToRoom(room, EncodeMessage(msg::PlayerJoined{info}), 0);
     room.players.emplace(c.actor, &c);
     if (room.master == 0) room.master = c.actor;
+    SendJoined(c, room, created, false);
+    Log("join room " + Quote(room.name) + " #" + std::to_string(c.id) + " " + Quote(c.nickname) +
+        " as actor " + std::to_string(c.actor));
+}
 
+void RoomService::SendJoined(Client& c, Room& room, bool created, bool rejoined, uint64_t replayFrom) {
     msg::JoinedRoom joined;
     joined.name = room.name;
     joined.created = created;
@@ -525,15 +562,24 @@ void RoomService::EnterRoom(Client& c, Room& room, Properties playerProps, bool 
     joined.masterActor = room.master;
     joined.localActor = c.actor;
     for (const auto& [actor, p] : room.players) joined.players.push_back({actor, p->nickname, p->properties});
+    for (const auto& [actor, a] : room.away) joined.players.push_back({actor, a.nickname, a.properties});
     joined.loadedLevel = room.loadedLevel;
     if (settings_.chatPasses) joined.chatPass = c.chatPass = settings_.chatPasses->Issue(room.name, c.nickname);
     ShareChatPass(c);
+    joined.rejoinToken = c.rejoinToken = NewRejoinToken();
+    joined.rejoined = rejoined;
+    for (const auto& [actor, a] : room.away) joined.awayActors.push_back(actor);
+    if (rejoined) {
+        for (const auto& [viewId, owner] : room.objects) joined.liveViews.push_back(viewId);
+        std::sort(joined.liveViews.begin(), joined.liveViews.end());
+    }
     Send(c, EncodeMessage(joined));
-    // Live objects and buffered calls, in the order they were first sent.
-    for (const auto& e : room.cache) Send(c, e.packet);
+    // Live objects and buffered calls, in the order they were first sent; a returning player has
+    // seen what was sent before it dropped.
+    for (const auto& e : room.cache) {
+        if (e.sequence >= replayFrom) Send(c, e.packet);
+    }
     MarkListed(room);
-    Log("join room " + Quote(room.name) + " #" + std::to_string(c.id) + " " + Quote(c.nickname) +
-        " as actor " + std::to_string(c.actor));
 }
 
 void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
@@ -545,13 +591,19 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
     c.room = nullptr;
     c.actor = 0;
     c.properties.clear();
+    c.rejoinToken.clear();
     if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Revoke(c.chatPass);
     WithdrawChatPass(c.chatPass);
     c.chatPass.clear();
     if (notify) Send(c, EncodeMessage(msg::LeftRoom{reason}));
     Log(std::string(reason == LeaveReason::Kicked ? "kicked from room " : "leave room ") + Quote(room.name) +
         " #" + std::to_string(c.id) + " actor " + std::to_string(actor));
+    ReleasePlace(room, actor);
+}
 
+// What a leave means for the others: the player, its objects and its buffered calls go, and the
+// room closes when nobody is connected to it any more.
+void RoomService::ReleasePlace(Room& room, int32_t actor) {
     if (room.players.empty()) {
         pendingListings_[room.name] = RoomInfo{
             room.name, room.options.isOpen, room.options.isVisible, true, 0, room.options.maxPlayers, {}};
@@ -584,6 +636,79 @@ void RoomService::LeaveRoom(Client& c, LeaveReason reason, bool notify) {
     MarkListed(room);
 }
 
+// A connection that timed out mid-match keeps its place for the grace period: the others are told
+// the player is away, its objects and calls stay, and the master passes on as on a leave.
+bool RoomService::HoldPlace(Client& c) {
+    Room* room = c.room;
+    if (room == nullptr || room->loadedLevel < 0 || room->players.size() < 2 ||
+        settings_.rejoinGraceSeconds <= 0)
+        return false;
+    const int32_t actor = c.actor;
+    room->away[actor] = {c.nickname, c.properties, c.rejoinToken, Now() + settings_.rejoinGraceSeconds,
+                         room->nextCacheSequence};
+    room->players.erase(actor);
+    if (settings_.chatPasses && !c.chatPass.empty()) settings_.chatPasses->Revoke(c.chatPass);
+    WithdrawChatPass(c.chatPass);
+    c.chatPass.clear();
+    c.rejoinToken.clear();
+    c.room = nullptr;
+    c.actor = 0;
+    Log("away from room " + Quote(room->name) + " #" + std::to_string(c.id) + " actor " +
+        std::to_string(actor) + ": place held for " +
+        std::to_string(static_cast<int>(settings_.rejoinGraceSeconds)) + " s");
+    SendToRoom(*room, EncodeMessage(msg::PlayerAway{actor}), 0);
+    if (room->master == actor) SetMaster(*room, room->players.begin()->first);
+    return true;
+}
+
+void RoomService::OnRejoinRoom(Client& c, const msg::RejoinRoom& m) {
+    const RoomMsg op = RoomMsg::RejoinRoom;
+    if (c.room != nullptr) return Fail(c, op, ErrorCode::InvalidOperation, "already in a room");
+    auto it = rooms_.find(m.name);
+    Room* room = it == rooms_.end() ? nullptr : it->second.get();
+    auto held = room ? room->away.find(m.actorNumber) : std::map<int32_t, AwayPlayer>::iterator{};
+    // One answer for every refusal, so a guesser learns nothing about which part was wrong.
+    if (room == nullptr || held == room->away.end() || !SameSecret(held->second.token, m.token) ||
+        Now() > held->second.until) {
+        Log("rejoin refused: #" + std::to_string(c.id) + " for room " + Quote(m.name) + " actor " +
+            std::to_string(m.actorNumber));
+        return Fail(c, op, ErrorCode::RejoinRefused, "no place is held for you in room " + Quote(m.name));
+    }
+    if (c.inLobby) {
+        c.inLobby = false;
+        lobby_.erase(&c);
+    }
+    AwayPlayer back = std::move(held->second);
+    room->away.erase(held);
+    c.room = room;
+    c.actor = m.actorNumber;
+    c.nickname = back.nickname;
+    c.properties = std::move(back.properties);
+    SendToRoom(*room, EncodeMessage(msg::PlayerBack{c.actor}), 0);
+    room->players.emplace(c.actor, &c);
+    SendJoined(c, *room, false, true, back.seenCache);
+    Log("rejoin room " + Quote(room->name) + " #" + std::to_string(c.id) + " " + Quote(c.nickname) +
+        " as actor " + std::to_string(c.actor));
+}
+
+void RoomService::ExpireAwayPlayers() {
+    const double now = Now();
+    std::vector<std::pair<std::string, int32_t>> expired;
+    for (const auto& [name, room] : rooms_) {
+        for (const auto& [actor, a] : room->away) {
+            if (now > a.until) expired.emplace_back(name, actor);
+        }
+    }
+    for (const auto& [name, actor] : expired) {
+        auto it = rooms_.find(name);
+        if (it == rooms_.end()) continue;
+        Room& room = *it->second;
+        room.away.erase(actor);
+        Log("gave up the place of actor " + std::to_string(actor) + " in room " + Quote(name));
+        ReleasePlace(room, actor);
+    }
+}
+
 void RoomService::RemoveObject(Room& room, int32_t viewId) {
     room.objects.erase(viewId);
     Uncache(room, [viewId](const CachedEvent& e) { return e.viewId == viewId; });
@@ -606,6 +731,7 @@ std::string RoomService::CacheRefusal(const Room& room, int32_t actor, size_t by
 }
 
 void RoomService::Cache(Room& room, CachedEvent event) {
+    event.sequence = room.nextCacheSequence++;
     room.cacheBytes += event.packet.size();
     room.cacheBytesBy[event.sender] += event.packet.size();
     room.cache.push_back(std::move(event));
@@ -871,7 +997,7 @@ RoomInfo RoomService::ListingOf(const Room& room) const {
     info.name = room.name;
     info.isOpen = room.options.isOpen;
     info.isVisible = room.options.isVisible;
-    info.playerCount = static_cast<uint8_t>(room.players.size());
+    info.playerCount = static_cast<uint8_t>(room.players.size() + room.away.size());
     info.maxPlayers = room.options.maxPlayers;
     for (const auto& key : room.options.lobbyProperties) {
         auto it = room.options.customProperties.find(key);
@@ -922,9 +1048,11 @@ void RoomService::DropGuarded() {
                 enet_peer_reset(peer);
         },
         [this](ENetPeer* peer) {
-            if (auto* c = static_cast<Client*>(peer->data))
+            if (auto* c = static_cast<Client*>(peer->data)) {
                 Log("timeout #" + std::to_string(c->id) + " " + Quote(c->nickname) + ": silent for " +
                     std::to_string(settings_.guard.silenceTimeoutMs) + " ms");
+                c->timedOut = true;
+            }
             HandleDisconnect(peer);
             enet_peer_reset(peer);
         });

@@ -44,6 +44,8 @@ struct RoomServiceSettings {
     size_t maxCachedBytesPerPlayer = 16 * 1024;  // of those, what one player's calls and objects take
     size_t maxCachedBytesPerRoom = 256 * 1024;   // and all of a room's: what a joiner is sent
     double handshakeTimeoutSeconds = 5.0;
+    // A player whose connection times out while its room plays a level keeps its place this long.
+    double rejoinGraceSeconds = 60.0;
     // Pending connections, silent peers, fragments; its message size follows maxMessageSize.
     ConnectionGuardSettings guard;
     // What is due to a client is held and sent as one packet per channel (a batch), so a client
@@ -129,6 +131,18 @@ private:
         std::string chatPass;  // while in a room; a secret, never logged
         Outbox out[2];         // by channel: reliable, unreliable
         bool queued = false;   // listed in dirty_
+        std::string rejoinToken;  // while in a room; a secret, never logged
+        bool timedOut = false;    // its connection fell silent, as opposed to a goodbye
+    };
+
+    // The place of a player whose connection dropped mid-match: its actor number, objects and
+    // buffered calls stay in the room until it comes back or the grace period ends.
+    struct AwayPlayer {
+        std::string nickname;
+        Properties properties;
+        std::string token;
+        double until = 0;
+        uint64_t seenCache = 0;  // cache sequence the player had seen when it dropped
     };
 
     struct CachedEvent {
@@ -136,6 +150,7 @@ private:
         int32_t viewId = 0;
         bool isInstantiate = false;
         std::vector<uint8_t> packet;
+        uint64_t sequence = 0;
     };
 
     struct Room {
@@ -150,6 +165,8 @@ private:
         size_t cacheBytes = 0;
         std::unordered_map<int32_t, size_t> cacheBytesBy;  // by sender actor
         int32_t loadedLevel = -1;
+        std::map<int32_t, AwayPlayer> away;  // by actor number
+        uint64_t nextCacheSequence = 1;
     };
 
     void HandleConnect(ENetPeer* peer);
@@ -176,6 +193,11 @@ private:
 
     void EnterRoom(Client& c, Room& room, Properties playerProps, bool created);
     void LeaveRoom(Client& c, LeaveReason reason, bool notify);
+    void ReleasePlace(Room& room, int32_t actor);
+    bool HoldPlace(Client& c);
+    void OnRejoinRoom(Client& c, const msg::RejoinRoom& m);
+    void ExpireAwayPlayers();
+    void SendJoined(Client& c, Room& room, bool created, bool rejoined, uint64_t replayFrom = 0);
     void RemoveObject(Room& room, int32_t viewId);
     // Empty when `actor` may add `bytes` to the room's cache, else why not.
     std::string CacheRefusal(const Room& room, int32_t actor, size_t bytes) const;

@@ -4,12 +4,13 @@
 #   - every car starts at its own spawn point and every game has the others' cars with name tags;
 #   - Alice switches her police lights and siren on and the others see and hear them;
 #   - Dave joins the running match and finds every car where it is;
-#   - Charlie's game is killed: his car leaves the others' match;
+#   - Charlie's game is killed: his car waits, away, then leaves the others' match when his place
+#     is given up (a short grace here; a crash looks like any dropped connection);
 #   - the server stops: every game is back in the menu, told why.
 set -uo pipefail
 game=$1
 source "$(dirname "$0")/lib/server.sh"
-start_server
+GX_SERVER_FLAGS="--rejoin-grace 2" start_server
 
 join() {  # joins "Patrol-3" from the room list
     cat <<S
@@ -103,6 +104,8 @@ wait until distance InterceptorSUV(Clone) "SpawnPoints/SpawnPoint 0" above 10 ti
 wait until flag InterceptorSUV(Clone) lights true timeout 10
 wait until nametag Alice timeout 10
 log dave-sees-all
+wait until away 1 timeout 20
+expect exists CityCompact(Clone)
 wait until missing CityCompact(Clone) timeout 20
 wait until players 3 timeout 20
 log charlie-gone

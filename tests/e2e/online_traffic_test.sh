@@ -6,7 +6,7 @@
 set -uo pipefail
 game=$1
 source "$(dirname "$0")/lib/server.sh"
-start_server
+GX_SERVER_FLAGS="--rejoin-grace 2" start_server  # the killed master's place is soon given up
 export GX_GAME_FLAGS=--realtime  # both at a player's frame rate, so the stream paces what each sees
 
 {

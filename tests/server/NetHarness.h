@@ -64,6 +64,10 @@ struct RecordingListener : RoomClientListener {
     void OnPlayerEnteredRoom(const PlayerInfo& p) override { lines.push_back("entered:" + p.nickname); }
     void OnPlayerLeftRoom(const PlayerInfo& p) override { lines.push_back("gone:" + p.nickname); }
     void OnMasterClientSwitched(const PlayerInfo& p) override { lines.push_back("master:" + p.nickname); }
+    void OnPlayerAway(const PlayerInfo& p) override { lines.push_back("away:" + p.nickname); }
+    void OnPlayerReturned(const PlayerInfo& p) override { lines.push_back("back:" + p.nickname); }
+    void OnReconnecting() override { lines.push_back("reconnecting"); }
+    void OnRejoinedRoom() override { lines.push_back("rejoined"); }
     void OnPlayerPropertiesUpdate(const PlayerInfo& p, const Properties&) override {
         lines.push_back("props:" + p.nickname);
     }
@@ -89,6 +93,7 @@ private:
 struct TestClient {
     RoomClient client;
     RecordingListener heard;
+    bool paused = false;  // not serviced at all, as a game whose network went dark
     TestClient() { client.AddListener(&heard); }
 };
 
@@ -253,7 +258,9 @@ public:
     void Pump() {
         service.Service(1);
         if (link) link->Pump();
-        for (auto& c : clients) c->client.Service();
+        for (auto& c : clients) {
+            if (!c->paused) c->client.Service();
+        }
         for (RawPeer* r : raw) r->Service();
         if (link) link->Pump();
     }

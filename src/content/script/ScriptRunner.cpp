@@ -205,6 +205,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Step& s, std::string& m) {
         {"navigate", &ScriptRunner::Navigate},  {"traffic", &ScriptRunner::TrafficStep},
         {"keep-course", &ScriptRunner::KeepCourse},
         {"advert", &ScriptRunner::Advert},
+        {"netdrop", &ScriptRunner::NetDrop},
     };
     auto it = handlers.find(s.args[0]);
     if (it == handlers.end()) {
@@ -382,6 +383,14 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, size_t i, std::strin
         float value = w[i + 2] == "points" ? player->SubTotalPoints() : player->totalDriftCoins;
         if (value > limit) return true;
         m = w[i + 1] + " has " + std::to_string(value) + " drift " + w[i + 2];
+        return false;
+    }
+    if (what == "away") {  // away N: players of the room whose connection dropped, their places held
+        if (!need(2)) return false;
+        const CurrentRoom* room = engine_.platform().room().Room();
+        const size_t away = room ? room->away.size() : 0;
+        if (std::to_string(away) == w[i + 1]) return true;
+        m = std::to_string(away) + " players are away";
         return false;
     }
     if (what == "players") {  // players N: cars in the match's registry
@@ -892,6 +901,17 @@ ScriptRunner::Outcome ScriptRunner::TrafficStep(const Step& s, std::string& m) {
         ++shown;
     }
     m = std::to_string(shown) + " shared traffic cars";
+    return Outcome::Done;
+}
+
+// netdrop SECONDS: the room connection's socket is neither read nor written for that long, as a
+// network that went dark; the game goes on meanwhile.
+ScriptRunner::Outcome ScriptRunner::NetDrop(const Step& s, std::string& m) {
+    double seconds;
+    if (s.args.size() != 2 || !ParseNumber(s.args[1], seconds) || seconds <= 0)
+        return m = "use: netdrop SECONDS", Outcome::Fail;
+    engine_.platform().room().SuspendFor(seconds);
+    m = "room connection dark for " + s.args[1] + " s";
     return Outcome::Done;
 }
 

@@ -66,6 +66,7 @@ private:
     Outcome Target(const Step& s, std::string& m);
     Outcome Navigate(const Step& s, std::string& m);
     Outcome TrafficStep(const Step& s, std::string& m);
+    Outcome NetDrop(const Step& s, std::string& m);
     double trafficSlot_ = -1;  // "traffic every N": the shared-clock slot the step started in
     Outcome KeepCourse(const Step& s, std::string& m);
     // While on: steers the local car along the middle of the shown parkour course, as a player

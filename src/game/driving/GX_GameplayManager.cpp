@@ -24,6 +24,7 @@
 #include "game/profile/GX_Settings.h"
 #include "game/widgets/GX_UIInformer.h"
 #include "game/widgets/HornAndSiren.h"
+#include "game/widgets/UIInfoDisplayer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/camera/ChaseCamera.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleCustomizer.h"
+#include "platform/vehicle/VehicleNetSync.h"
 #include "platform/vehicle/VehiclePackage.h"
 
 namespace gx {
@@ -690,6 +692,7 @@ void GX_GameplayManager::Pause() {
 
 void GX_GameplayManager::Quit() {
     if (leaving_) return;
+    if (room().Reconnecting()) room().Disconnect();  // the held place is given up, not waited for
     if (isGameInSingleMode || !room().InRoom()) {
         BackToMenu("");
         return;
@@ -719,11 +722,43 @@ void GX_GameplayManager::OnLeftRoom(LeaveReason reason) {
 }
 
 void GX_GameplayManager::OnDisconnected(DisconnectReason reason, const std::string& message) {
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance()) box->CloseInfo();
     if (isGameInSingleMode || reason == DisconnectReason::ClientRequest) return;
     BackToMenu("Lost the connection to the server: " + message);
 }
 
 void GX_GameplayManager::OnPlayerLeftRoom(const PlayerInfo&) { InvokeOnPlayerForceQuit(); }
+
+// An away player's car stays in the race where it was, still, until its owner is back.
+void GX_GameplayManager::OnPlayerAway(const PlayerInfo& player) {
+    for (const auto& [viewId, manager] : allNetworkPlayers) {
+        NetworkView* view = manager ? manager->View() : nullptr;
+        if (!view || view->ownerActor != player.actorNumber) continue;
+        if (auto* sync = manager->GetComponent<VehicleNetSync>()) sync->Hold();
+        Log::Info("player ", player.nickname, " is away: car ", viewId, " held where it was");
+    }
+}
+
+void GX_GameplayManager::OnPlayerReturned(const PlayerInfo& player) {
+    Log::Info("player ", player.nickname, " is back");
+}
+
+void GX_GameplayManager::OnReconnecting() {
+    Log::Info("connection lost mid-match at gate ", lastPassedCheckPointIndex, "/", totalCheckpointNumber,
+              ": reconnecting");
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance())
+        box->Info(wire::kReconnectingMessage, 1, -150, 150, 650, 150);
+}
+
+// The car never left this scene: it is still the local one, driven by the local controls, with its
+// laps and score; only the room's news of the time away is new.
+void GX_GameplayManager::OnRejoinedRoom() {
+    if (UIInfoDisplayer* box = UIInfoDisplayer::Instance()) box->CloseInfo();
+    GX_PlayerManager* local = LocalPlayer();
+    Log::Info("back in the room as actor ", room().LocalActor(), ": car ", local ? local->ViewId() : 0,
+              " re-attached at gate ", lastPassedCheckPointIndex, "/", totalCheckpointNumber);
+    RemoveMissingPlayers();
+}
 
 void GX_GameplayManager::OnMasterClientSwitched(const PlayerInfo&) {
     // A master who left during the race's start hands the announcement to the next one.

@@ -145,6 +145,10 @@ public:
     void OnDisconnected(DisconnectReason reason, const std::string& message) override;
     void OnPlayerLeftRoom(const PlayerInfo& player) override;
     void OnMasterClientSwitched(const PlayerInfo& newMaster) override;
+    void OnPlayerAway(const PlayerInfo& player) override;
+    void OnPlayerReturned(const PlayerInfo& player) override;
+    void OnReconnecting() override;
+    void OnRejoinedRoom() override;
 
 protected:
     int ExecutionOrder() const override { return -100; }  // spawns the car before anyone's first frame

@@ -36,6 +36,8 @@ const char* ToString(ClientState state) {
             return "Leaving";
         case ClientState::Disconnecting:
             return "Disconnecting";
+        case ClientState::Reconnecting:
+            return "Reconnecting";
     }
     return "Unknown";
 }
@@ -113,6 +115,8 @@ bool RoomClient::Connect(const RoomConnectSettings& settings, std::string* error
     hop_ = {};
     swallowLobby_ = false;
     returning_ = false;
+    rejoin_ = {};
+    rejoinToken_.clear();
     refusedReason_ = DisconnectReason::None;
     refusedMessage_.clear();
     clockSynced_ = false;
@@ -144,6 +148,13 @@ bool RoomClient::OpenConnection(const std::string& host, uint16_t port, uint32_t
 
 void RoomClient::Disconnect() {
     if (offline_) return;
+    if (state_ == ClientState::Reconnecting && rejoin_.active) {
+        // Between tries there may be no connection at all; the held place is given up.
+        rejoin_ = {};
+        ResetConnection();
+        pending_.push_back({{}, true, static_cast<uint32_t>(DisconnectReason::ClientRequest)});
+        return;
+    }
     if (peer_ != nullptr && state_ != ClientState::Disconnecting) {
         if (state_ == ClientState::Connecting) {
             // Nothing to say goodbye to yet.
@@ -201,18 +212,18 @@ void RoomClient::Service() {
         }
     }
     SendClock();
-    if (host_ != nullptr) enet_host_flush(host_);
+    if (host_ != nullptr && LocalTime() >= suspendedUntil_) enet_host_flush(host_);
 }
 
 void RoomClient::PollHost() {
-    if (host_ == nullptr) return;
+    if (host_ == nullptr || LocalTime() < suspendedUntil_) return;
     ENetEvent event;
     while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 KeepThrottleOpen(peer_);
                 enet_peer_timeout(peer_, 0, settings_.silenceTimeoutMs, settings_.silenceTimeoutMs);
-                if (!hop_.connecting && !returning_) state_ = ClientState::Authenticating;
+                if (!hop_.connecting && !returning_ && !rejoin_.active) state_ = ClientState::Authenticating;
                 msg::Hello hello;
                 hello.appId = settings_.appId;
                 hello.appVersion = settings_.appVersion;
@@ -256,6 +267,7 @@ void RoomClient::HandleDisconnected(uint32_t data) {
     std::string message = refusedMessage_;
     if (reason == DisconnectReason::None)
         reason = ReasonForDisconnect(data, state_ == ClientState::Disconnecting);
+    if (Rejoin(reason, message.empty() ? ToString(reason) : message)) return;
     if (ReturnHome(reason)) return;
     if (refusedReason_ == DisconnectReason::None) {
         message = ToString(reason);
@@ -273,6 +285,7 @@ void RoomClient::HandleDisconnected(uint32_t data) {
     room_ = {};
     roomList_.clear();
     localActor_ = 0;
+    rejoinToken_.clear();
     Log("disconnected: " + message);
     Notify([&](RoomClientListener& l) { l.OnDisconnected(reason, message); });
 }
@@ -318,6 +331,8 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
                 clockOffset_ = m.serverTime - LocalTime();
                 nextPingAt_ = 0;
             }
+            if (rejoin_.active)
+                return SendMessage(msg::RejoinRoom{rejoin_.roomName, rejoin_.actor, rejoinToken_});
             if (hop_.connecting) return ResumeAfterHop();
             if (returning_) return ResumeAtHome();
             state_ = ClientState::ConnectedToMaster;
@@ -394,6 +409,7 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
         case RoomMsg::JoinedRoom: {
             msg::JoinedRoom m;
             if (!decode(m)) return;
+            if (m.rejoined && rejoin_.active) return HandleRejoined(m);
             HandleJoinedRoom(m);
             return;
         }
@@ -424,7 +440,24 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
             if (it == room_.players.end()) return;
             PlayerInfo gone = it->second;
             room_.players.erase(it);
+            room_.away.erase(m.actorNumber);
             Notify([&](RoomClientListener& l) { l.OnPlayerLeftRoom(gone); });
+            return;
+        }
+        case RoomMsg::PlayerAway:
+        case RoomMsg::PlayerBack: {
+            msg::PlayerAway m;  // both carry only the actor number
+            if (!decode(m) || !inRoom) return;
+            auto it = room_.players.find(m.actorNumber);
+            if (it == room_.players.end()) return;
+            const PlayerInfo player = it->second;
+            if (type == RoomMsg::PlayerAway) {
+                room_.away.insert(m.actorNumber);
+                Notify([&](RoomClientListener& l) { l.OnPlayerAway(player); });
+            } else {
+                room_.away.erase(m.actorNumber);
+                Notify([&](RoomClientListener& l) { l.OnPlayerReturned(player); });
+            }
             return;
         }
         case RoomMsg::NicknameChanged: {
@@ -497,6 +530,10 @@ void RoomClient::HandleMessage(std::span<const uint8_t> bytes) {
 }
 
 void RoomClient::HandleFailure(const msg::OpFailed& m) {
+    if (m.op == RoomMsg::RejoinRoom) {
+        if (rejoin_.active) GiveUpRejoin(m.message);
+        return;
+    }
     bool joining =
         state_ == ClientState::Joining &&
         (m.op == RoomMsg::CreateRoom || m.op == RoomMsg::JoinRoom || m.op == RoomMsg::JoinRandomRoom);
@@ -534,7 +571,9 @@ void RoomClient::HandleJoinedRoom(const msg::JoinedRoom& m) {
     room_.masterActor = m.masterActor;
     room_.loadedLevel = m.loadedLevel;
     room_.chatPass = m.chatPass;
+    room_.away.insert(m.awayActors.begin(), m.awayActors.end());
     for (const auto& p : m.players) room_.players[p.actorNumber] = p;
+    rejoinToken_ = m.rejoinToken;
     localActor_ = m.localActor;
     nextViewSlot_ = 1;
     if (auto it = room_.players.find(localActor_); it != room_.players.end()) {
@@ -553,12 +592,112 @@ void RoomClient::HandleJoinedRoom(const msg::JoinedRoom& m) {
 void RoomClient::HandleLeftRoom(LeaveReason reason) {
     if (state_ != ClientState::Joined && state_ != ClientState::Leaving) return;
     room_ = {};
+    rejoinToken_.clear();
     localActor_ = 0;
     state_ = ClientState::ConnectedToMaster;
     Notify([&](RoomClientListener& l) { l.OnLeftRoom(reason); });
     // Back on the master, as after the first connection.
     if (state_ == ClientState::ConnectedToMaster)
         Notify([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+}
+
+// A connection that timed out mid-match goes back to the same process and asks for its held place,
+// again and again until the rejoin time is up. Returns whether it took care of the disconnect.
+bool RoomClient::Rejoin(DisconnectReason reason, const std::string& message) {
+    if (rejoin_.active) {
+        if (reason != DisconnectReason::Timeout) {
+            GiveUpRejoin(message);
+            return true;
+        }
+        if (LocalTime() >= rejoin_.until) {
+            GiveUpRejoin("no answer from the server for " +
+                         std::to_string(static_cast<int>(settings_.rejoinSeconds)) + " s");
+            return true;
+        }
+    } else {
+        if (offline_ || reason != DisconnectReason::Timeout || hop_.connecting || returning_ ||
+            state_ != ClientState::Joined || room_.loadedLevel < 0 || rejoinToken_.empty() ||
+            settings_.rejoinSeconds <= 0)
+            return false;
+        rejoin_ = {true, LocalTime() + settings_.rejoinSeconds, room_.name, localActor_};
+        state_ = ClientState::Reconnecting;
+        Log("connection lost mid-match; trying to get back into room " + QuoteForLog(room_.name));
+        Notify([](RoomClientListener& l) { l.OnReconnecting(); });
+        if (!rejoin_.active) return true;  // a listener gave up (Disconnect)
+    }
+    ResetConnection();
+    std::string error;
+    if (!OpenConnection(settings_.host, settings_.port, settings_.connectTimeoutMs, &error)) {
+        GiveUpRejoin(error);
+        return true;
+    }
+    clockSamples_.clear();
+    clockSynced_ = false;
+    pingsSent_ = 0;
+    return true;
+}
+
+// Back in the old place: the room as it is now, told as the differences from before the drop.
+void RoomClient::HandleRejoined(const msg::JoinedRoom& m) {
+    std::map<int32_t, PlayerInfo> before = std::move(room_.players);
+    const int32_t oldMaster = room_.masterActor;
+    room_.players.clear();
+    for (const auto& p : m.players) room_.players[p.actorNumber] = p;
+    room_.away = {m.awayActors.begin(), m.awayActors.end()};
+    room_.isOpen = m.isOpen;
+    room_.isVisible = m.isVisible;
+    room_.customProperties = m.customProperties;
+    room_.masterActor = m.masterActor;
+    room_.loadedLevel = m.loadedLevel;
+    room_.chatPass = m.chatPass;
+    rejoinToken_ = m.rejoinToken;
+    rejoin_ = {};
+    localActor_ = m.localActor;
+    std::set<int32_t> live(m.liveViews.begin(), m.liveViews.end());
+    std::vector<int32_t> gone;
+    for (const auto& [viewId, owner] : room_.objects) {
+        if (live.count(viewId) == 0) gone.push_back(viewId);
+    }
+    for (int32_t viewId : gone) room_.objects.erase(viewId);
+    // What the game set while away reaches the room now.
+    if (auto it = room_.players.find(localActor_); it != room_.players.end()) {
+        MergeProperties(it->second.customProperties, localProperties_);
+        localProperties_ = it->second.customProperties;
+    }
+    state_ = ClientState::Joined;
+    if (!localProperties_.empty()) SendMessage(msg::SetPlayerProps{localActor_, localProperties_});
+    Log("back in room " + QuoteForLog(room_.name) + " as actor " + std::to_string(localActor_));
+    Notify([](RoomClientListener& l) { l.OnRejoinedRoom(); });
+    for (int32_t viewId : gone) Notify([&](RoomClientListener& l) { l.OnDestroy(viewId); });
+    for (const auto& [actor, p] : before) {
+        if (room_.players.count(actor) == 0) Notify([&](RoomClientListener& l) { l.OnPlayerLeftRoom(p); });
+    }
+    for (const auto& [actor, p] : room_.players) {
+        if (before.count(actor) == 0) Notify([&](RoomClientListener& l) { l.OnPlayerEnteredRoom(p); });
+    }
+    if (room_.masterActor != oldMaster) {
+        PlayerInfo master = room_.players.count(room_.masterActor) ? room_.players[room_.masterActor]
+                                                                   : PlayerInfo{room_.masterActor, {}, {}};
+        Notify([&](RoomClientListener& l) { l.OnMasterClientSwitched(master); });
+    }
+}
+
+// The held place is gone: as if the room's connection had simply dropped.
+void RoomClient::GiveUpRejoin(const std::string& why) {
+    Log("could not get back into room " + QuoteForLog(rejoin_.roomName) + ": " + why);
+    rejoin_ = {};
+    rejoinToken_.clear();
+    if (peer_ != nullptr)
+        enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DisconnectReason::ClientRequest));
+    ResetConnection();
+    state_ = ClientState::Joined;
+    if (ReturnHome(DisconnectReason::Timeout)) return;
+    state_ = ClientState::Disconnected;
+    room_ = {};
+    roomList_.clear();
+    localActor_ = 0;
+    const std::string message = "could not get back into the room: " + why;
+    Notify([&](RoomClientListener& l) { l.OnDisconnected(DisconnectReason::Timeout, message); });
 }
 
 // The room lives on another process of the cluster: leave this one and ask there.
@@ -622,9 +761,11 @@ bool RoomClient::ReturnHome(DisconnectReason reason) {
         returningFromRoom_ = false;
         returningFromLobby_ = joinedFromLobby_;
     } else {
-        returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving;
+        returningFromRoom_ = state_ == ClientState::Joined || state_ == ClientState::Leaving ||
+                             state_ == ClientState::Reconnecting;
         returningFromLobby_ = state_ == ClientState::JoinedLobby;
     }
+    rejoin_ = {};  // the held place died with its process
     Log("the room's server went away (" + std::string(ToString(reason)) + "); back to " + home_.host + ":" +
         std::to_string(home_.port));
     ResetConnection();

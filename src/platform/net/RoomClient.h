@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ enum class ClientState : uint8_t {
     Joined,
     Leaving,
     Disconnecting,
+    Reconnecting,  // the connection dropped mid-match; getting the held place back
 };
 
 const char* ToString(ClientState state);
@@ -40,6 +42,8 @@ struct RoomConnectSettings {
     // Once connected, a service that acknowledges nothing this long is gone. It drops a silent
     // player after a second itself, so waiting longer would only keep the player from the news.
     uint32_t silenceTimeoutMs = 5000;
+    // How long a connection lost mid-match keeps trying to get back into its room.
+    double rejoinSeconds = 60.0;
 };
 
 // The room the client is in, as the service last told it.
@@ -55,7 +59,8 @@ struct CurrentRoom {
     std::map<int32_t, PlayerInfo> players;  // by actor number, so iteration is join order
     std::map<int32_t, int32_t> objects;     // live networked objects: view id -> owner actor
     int32_t loadedLevel = -1;
-    std::string chatPass;  // this player's admission to the room's chat; empty offline
+    std::string chatPass;    // this player's admission to the room's chat; empty offline
+    std::set<int32_t> away;  // players whose connection dropped; their places are held
 };
 
 // Client of the room service, engine-independent: call Service() once per frame; callbacks run
@@ -84,6 +89,9 @@ public:
     bool IsConnectedAndReady() const;
     bool InLobby() const { return state_ == ClientState::JoinedLobby; }
     bool InRoom() const { return state_ == ClientState::Joined; }
+    bool Reconnecting() const { return state_ == ClientState::Reconnecting; }
+    // Stops reading and writing the socket for a while, as a network that went dark (tests).
+    void SuspendFor(double seconds) { suspendedUntil_ = LocalTime() + seconds; }
     const ServiceLimits& Limits() const { return limits_; }
 
     // While paused, received traffic and local deliveries are held (e.g. during a level load).
@@ -159,6 +167,9 @@ private:
     void HandleDisconnected(uint32_t data);
     void HandleJoinedRoom(const msg::JoinedRoom& m);
     void HandleLeftRoom(LeaveReason reason);
+    bool Rejoin(DisconnectReason reason, const std::string& message);
+    void HandleRejoined(const msg::JoinedRoom& m);
+    void GiveUpRejoin(const std::string& why);
     void HandleFailure(const msg::OpFailed& m);
     void SendClock();
     template <typename Msg>
@@ -225,6 +236,17 @@ private:
     bool returningFromLobby_ = false;
     std::string joinFailure_;  // a hand-off that could not be followed, told once back home
     int32_t nextViewSlot_ = 1;
+
+    // A place held by the service after this client's connection dropped mid-match.
+    struct Rejoining {
+        bool active = false;
+        double until = 0;
+        std::string roomName;
+        int32_t actor = 0;
+    };
+    Rejoining rejoin_;
+    std::string rejoinToken_;  // from the last join; a secret, never logged
+    double suspendedUntil_ = 0;
 
     uint64_t startTicks_ = 0;
     double clockOffset_ = 0;

@@ -33,6 +33,14 @@ public:
 
     virtual void OnPlayerEnteredRoom(const PlayerInfo& /*player*/) {}
     virtual void OnPlayerLeftRoom(const PlayerInfo& /*player*/) {}
+    // A player's connection dropped mid-match: its place, objects and properties are held until it
+    // comes back (OnPlayerReturned) or its grace period ends (OnPlayerLeftRoom).
+    virtual void OnPlayerAway(const PlayerInfo& /*player*/) {}
+    virtual void OnPlayerReturned(const PlayerInfo& /*player*/) {}
+    // This client's own connection dropped mid-match and it is trying to get its place back; then
+    // either OnRejoinedRoom (same actor, objects and properties) or OnDisconnected.
+    virtual void OnReconnecting() {}
+    virtual void OnRejoinedRoom() {}
     virtual void OnMasterClientSwitched(const PlayerInfo& /*newMaster*/) {}
     virtual void OnPlayerPropertiesUpdate(const PlayerInfo& /*target*/, const Properties& /*changed*/) {}
     virtual void OnRoomPropertiesUpdate(const Properties& /*changed*/) {}

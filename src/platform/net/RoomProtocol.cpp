@@ -67,6 +67,8 @@ const char* ToString(ErrorCode code) {
             return "not the master client";
         case ErrorCode::InvalidTarget:
             return "invalid target";
+        case ErrorCode::RejoinRefused:
+            return "rejoin refused";
         case ErrorCode::Count:
             break;
     }

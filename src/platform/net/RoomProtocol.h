@@ -37,6 +37,7 @@ inline constexpr uint32_t kMaxPlayers = 255;
 inline constexpr uint32_t kMaxListedRooms = 100000;
 inline constexpr uint32_t kMaxLobbyKeys = 64;
 inline constexpr size_t kMaxPayload = 64 * 1024;
+inline constexpr uint32_t kMaxObjects = 16 * 1024;
 }  // namespace wire
 
 enum class RoomMsg : uint8_t {
@@ -59,6 +60,7 @@ enum class RoomMsg : uint8_t {
     Stream,
     LoadLevel,
     Ping,
+    RejoinRoom,  // a player whose connection dropped mid-match takes its held place back
     // service -> client
     Welcome = 64,
     Refused,
@@ -82,6 +84,9 @@ enum class RoomMsg : uint8_t {
     Pong,
     Batch,     // several service messages; see AppendToBatch
     Redirect,  // the room is served by another process of the cluster: go there and ask again
+    // A player's connection dropped mid-match and its place is held for a while; then it came back.
+    PlayerAway,
+    PlayerBack,
 };
 
 // Why the service refused or dropped a connection (also the ENet disconnect data).
@@ -120,6 +125,7 @@ enum class ErrorCode : uint8_t {
     TooManyRooms,
     NotMaster,
     InvalidTarget,
+    RejoinRefused,  // no held place: a wrong token, or the grace period is over
     Count
 };
 
@@ -395,6 +401,19 @@ struct Ping {
     }
 };
 
+struct RejoinRoom {
+    static constexpr RoomMsg kType = RoomMsg::RejoinRoom;
+    std::string name;
+    int32_t actorNumber = 0;
+    std::string token;
+    template <class V>
+    void Visit(V& v) {
+        v(name, wire::kMaxName);
+        v(actorNumber);
+        v(token, wire::kMaxName);
+    }
+};
+
 struct Welcome {
     static constexpr RoomMsg kType = RoomMsg::Welcome;
     double serverTime = 0;
@@ -471,6 +490,11 @@ struct JoinedRoom {
     std::vector<PlayerInfo> players;
     int32_t loadedLevel = -1;  // the level the master last loaded, -1 = none
     std::string chatPass;      // admits this player, and only this player, to the room's chat
+    // Proves, after a dropped connection, that a rejoin comes from this player; a secret.
+    std::string rejoinToken;
+    bool rejoined = false;            // the answer to a rejoin: this client's old place
+    std::vector<int32_t> awayActors;  // players whose places are held while they are away
+    std::vector<int32_t> liveViews;   // on a rejoin: the objects still alive, to drop stale copies
     template <class V>
     void Visit(V& v) {
         v(name, wire::kMaxName);
@@ -486,6 +510,10 @@ struct JoinedRoom {
         v(players, wire::kMaxPlayers);
         v(loadedLevel);
         v(chatPass, wire::kMaxName);
+        v(rejoinToken, wire::kMaxName);
+        v(rejoined);
+        v(awayActors, wire::kMaxPlayers);
+        v(liveViews, wire::kMaxObjects);
     }
 };
 
@@ -509,6 +537,24 @@ struct PlayerJoined {
 
 struct PlayerLeft {
     static constexpr RoomMsg kType = RoomMsg::PlayerLeft;
+    int32_t actorNumber = 0;
+    template <class V>
+    void Visit(V& v) {
+        v(actorNumber);
+    }
+};
+
+struct PlayerAway {
+    static constexpr RoomMsg kType = RoomMsg::PlayerAway;
+    int32_t actorNumber = 0;
+    template <class V>
+    void Visit(V& v) {
+        v(actorNumber);
+    }
+};
+
+struct PlayerBack {
+    static constexpr RoomMsg kType = RoomMsg::PlayerBack;
     int32_t actorNumber = 0;
     template <class V>
     void Visit(V& v) {

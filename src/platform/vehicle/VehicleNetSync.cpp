@@ -183,6 +183,14 @@ void VehicleNetSync::ReadInput(const VehicleController&, VehicleInput& input) {
     if (hasTarget_) input = target_.input;
 }
 
+void VehicleNetSync::Hold() {
+    if (!hasTarget_) return;
+    target_.input = {};
+    target_.input.handbrake = 1;  // brake at rest would select reverse
+    target_.velocity = {};
+    target_.angularVelocity = {};
+}
+
 void VehicleNetSync::OnPhysicsStep() {
     if (isMine_ || !hasTarget_) return;
     Follow(engine().time.fixedDeltaTime);

@@ -75,6 +75,9 @@ public:
     Vector3 receivedVelocity() const { return target_.velocity; }
 
     void ReadInput(const VehicleController& car, VehicleInput& input) override;
+    // The owner went quiet for a while (its connection dropped): the copy stops at the last pose
+    // instead of sliding on with the last velocity. The next stream lifts the hold.
+    void Hold();
 
 protected:
     // The game's values after the package's; a reader must read exactly what the writer wrote.

@@ -24,7 +24,7 @@ start_server() {
     for _ in 1 2 3 4 5; do
         port=$((20000 + RANDOM % 40000))
         "$server_bin" --room-port "$port" --chat-port $((port + 1)) --app-id "$app_id" \
-            --app-version "$version" >"$work/server.log" 2>&1 &
+            --app-version "$version" ${GX_SERVER_FLAGS:-} >"$work/server.log" 2>&1 &
         server_pid=$!
         for _ in $(seq 20); do
             grep -q "room service listening" "$work/server.log" && break

@@ -73,6 +73,24 @@ TEST_F(VehicleNetSyncTest, CopyTakesTheDrivingStateAndIsPulledTowardsThePredicte
     EXPECT_NEAR(copy->input.steer, 0.25f, 1e-3f) << "the steering wheel in 10 bits";
 }
 
+// The owner's connection dropped while it drove: its copy stops where it was last seen instead of
+// sliding on, and the owner's next stream lifts the hold.
+TEST_F(VehicleNetSyncTest, AHeldCopyStopsAtTheLastPoseWithoutDrifting) {
+    Drive(owner).throttle = 1;
+    Seconds(2);
+    ASSERT_TRUE(Deliver(Stream()));
+    ASSERT_GT(copySync->receivedVelocity().Magnitude(), 3.f);
+    const Vector3 lastSeen = copySync->receivedPosition();
+    copySync->Hold();
+    Seconds(3);
+    EXPECT_LT(Vector3::Distance(copy->transform().position(), lastSeen), 1.f);
+    EXPECT_LT(copy->speed, 3.f);  // km/h
+
+    ASSERT_TRUE(Deliver(Stream()));
+    engine->Advance(0.02);
+    EXPECT_NEAR(copy->input.throttle, 1, 1e-6f);
+}
+
 TEST_F(VehicleNetSyncTest, CopyFarFromTheReceivedPoseSnapsThereInOneStep) {
     owner->transform().SetPosition({40, 0.2f, 30});
     Seconds(0.5);

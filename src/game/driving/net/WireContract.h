@@ -64,6 +64,7 @@ struct RemoteCall {
 inline constexpr RemoteCall kKickPlayerRPC{"KickPlayerRPC", Delivery::All};
 inline constexpr const char* kKickedMessage = "You Have Been Kicked From The Server!";
 inline constexpr const char* kServerLostMessage = "The room's server went away";
+inline constexpr const char* kReconnectingMessage = "RECONNECTING...";
 // Gameplay manager: view id of the car's player manager (int).
 inline constexpr RemoteCall kNetworkPlayerSpawned{"NetworkPlayerSpawned", Delivery::AllBuffered};
 inline constexpr RemoteCall kNetworkPlayerDeSpawned{"NetworkPlayerDeSpawned", Delivery::AllBuffered};
