@@ -78,7 +78,7 @@ TEST_F(VehicleNetSyncTest, CopyTakesTheDrivingStateAndIsPulledTowardsThePredicte
 TEST_F(VehicleNetSyncTest, AHeldCopyStopsAtTheLastPoseWithoutDrifting) {
     Drive(owner).throttle = 1;
     Seconds(2);
-    ASSERT_TRUE(Deliver(Stream()));
+    ASSERT_TRUE(Deliver(Frame()));
     ASSERT_GT(copySync->receivedVelocity().Magnitude(), 3.f);
     const Vector3 lastSeen = copySync->receivedPosition();
     copySync->Hold();
@@ -86,7 +86,7 @@ TEST_F(VehicleNetSyncTest, AHeldCopyStopsAtTheLastPoseWithoutDrifting) {
     EXPECT_LT(Vector3::Distance(copy->transform().position(), lastSeen), 1.f);
     EXPECT_LT(copy->speed, 3.f);  // km/h
 
-    ASSERT_TRUE(Deliver(Stream()));
+    ASSERT_TRUE(Deliver(Frame()));
     engine->Advance(0.02);
     EXPECT_NEAR(copy->input.throttle, 1, 1e-6f);
 }

@@ -102,9 +102,13 @@ TEST_F(RejoinTest, ARejoinWithAWrongTokenOrActorIsRefusedAndThePlaceStaysHeld) {
         raw.Send(EncodeMessage(msg::RejoinRoom{"R", actor + r.actorOffset, r.token}));
         bool refused = false;
         net.RunUntil([&] {
-            for (const auto& bytes : raw.received) {
-                if (!bytes.empty() && bytes[0] == static_cast<uint8_t>(RoomMsg::OpFailed)) refused = true;
-                if (!bytes.empty() && bytes[0] == static_cast<uint8_t>(RoomMsg::JoinedRoom)) return true;
+            std::vector<std::span<const uint8_t>> messages;
+            for (const auto& packet : raw.received) {
+                if (!SplitBatch(packet, messages)) messages = {std::span<const uint8_t>(packet)};
+                for (auto bytes : messages) {
+                    if (!bytes.empty() && bytes[0] == static_cast<uint8_t>(RoomMsg::OpFailed)) refused = true;
+                    if (!bytes.empty() && bytes[0] == static_cast<uint8_t>(RoomMsg::JoinedRoom)) return true;
+                }
             }
             return refused;
         });
