@@ -24,7 +24,7 @@ run() {
   echo "== $n process(es), $((PER * n)) players"
   taskset -c "$MAX-$((CORES - 1))" "$BUILD_DIR/bin/gx-load" --server "127.0.0.1:$GX_CLUSTER_PORT" \
     --clients $((PER * n)) --room-size 16 --rate 20 --seconds 10 --threads $((CORES - MAX > 8 ? 8 : CORES - MAX)) |
-    tail -1
+    grep -v '^SUMMARY' | tail -1
   kill -TERM "$cluster"
   wait "$cluster" || true
 }

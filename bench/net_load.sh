@@ -40,7 +40,7 @@ for n in $PLAYERS; do
     echo "gx-server as its own process (taskset -c $SERVER_CPU):"
     taskset -c "$CLIENT_CPUS" "$BUILD_DIR/bin/gx-load" --server "127.0.0.1:$room_port" --server-pid "$server" \
         --clients "$n" --room-size 16 --rate 20 --seconds "$SECONDS_MEASURED" --threads "$THREADS" "$@" |
-        tail -n 1
+        grep -v '^SUMMARY' | tail -n 1
     kill -TERM "$server"
     wait "$server" || true
 done
