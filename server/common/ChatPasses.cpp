@@ -1,18 +1,11 @@
 #include "common/ChatPasses.h"
 
-#include <cstdio>
-#include <random>
+#include "common/RandomSecret.h"
 
 namespace gx {
 
 std::string ChatPasses::Issue(const std::string& room, const std::string& nickname) {
-    std::random_device entropy;  // the kernel's generator on Linux
-    std::string pass;
-    char digits[9];
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(entropy()));
-        pass += digits;
-    }
+    const std::string pass = RandomSecret();
     std::lock_guard lock(mutex_);
     passes_[pass] = {room, nickname};
     return pass;

@@ -3,10 +3,9 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
-#include <random>
 
+#include "common/RandomSecret.h"
 #include "directory/Directory.h"
 #include "platform/net/EnetUtil.h"
 #include "platform/net/NameCheck.h"
@@ -36,18 +35,6 @@ bool Matches(const Properties& have, const Properties& expected) {
         if (it == have.end() || it->second != value) return false;
     }
     return true;
-}
-
-// 128 random bits as 32 hexadecimal digits.
-std::string NewRejoinToken() {
-    std::random_device entropy;  // the kernel's generator on Linux
-    std::string token;
-    char digits[9];
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(entropy()));
-        token += digits;
-    }
-    return token;
 }
 
 // Takes as long for a near miss as for a wild guess, so timing tells nothing about the token.
@@ -566,7 +553,7 @@ void RoomService::SendJoined(Client& c, Room& room, bool created, bool rejoined,
     joined.loadedLevel = room.loadedLevel;
     if (settings_.chatPasses) joined.chatPass = c.chatPass = settings_.chatPasses->Issue(room.name, c.nickname);
     ShareChatPass(c);
-    joined.rejoinToken = c.rejoinToken = NewRejoinToken();
+    joined.rejoinToken = c.rejoinToken = RandomSecret();
     joined.rejoined = rejoined;
     for (const auto& [actor, a] : room.away) joined.awayActors.push_back(actor);
     if (rejoined) {

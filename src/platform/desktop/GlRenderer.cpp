@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/camera/QualitySettings.h"
+#include "platform/desktop/GlProgram.h"
 #include "platform/desktop/MeshBuilder.h"
 #include "platform/desktop/ParticleRenderer.h"
 #include "platform/desktop/RenderList.h"
@@ -258,48 +259,6 @@ void main() {
 const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        error = std::string("shader compile failed: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        error = std::string("shader link failed: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -783,9 +742,9 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string& error) {
     Impl& s = *impl_;
-    s.sceneProgram = Link(kSceneVertex, kSceneFragment, error);
+    s.sceneProgram = LinkProgram(kSceneVertex, kSceneFragment, error);
     if (!s.sceneProgram) return false;
-    s.depthProgram = Link(kDepthVertex, kDepthFragment, error);
+    s.depthProgram = LinkProgram(kDepthVertex, kDepthFragment, error);
     if (!s.depthProgram) return false;
     GLuint p = s.sceneProgram;
     s.u = {glGetUniformLocation(p, "uViewProjection"),  glGetUniformLocation(p, "uCameraPosition"),
@@ -799,7 +758,7 @@ bool GlRenderer::Init(std::string& error) {
            glGetUniformLocation(p, "uShadowTexel"),     glGetUniformLocation(p, "uShadowNormalOffset"),
            glGetUniformLocation(p, "uShadowMap")};
     s.depthViewProjection = glGetUniformLocation(s.depthProgram, "uViewProjection");
-    s.skyProgram = Link(kSkyVertex, kSkyFragment, error);
+    s.skyProgram = LinkProgram(kSkyVertex, kSkyFragment, error);
     if (!s.skyProgram) return false;
     auto sky = [&](const char* name) { return glGetUniformLocation(s.skyProgram, name); };
     s.sky = {sky("uForward"),   sky("uRight"),         sky("uUp"),          sky("uZenith"),
