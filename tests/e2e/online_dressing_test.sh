@@ -13,7 +13,8 @@ choices() {
     printf 'set pref int %sSelectedSiren %s\nset pref int %sSelectedWheel %s\n' "$car" "$3" "$car" "$4"
     printf 'set pref color %sBodyColor %s %s %s 1\n' "$car" "$5" "$6" "$7"
 }
-# As each game shows the patrol sedan dressed with Alice's choices (paint shaded as on her screen).
+# As each game shows the patrol sedan dressed with Alice's choices (paint shaded as on her screen);
+# the chosen wheels are fitted a physics step after the parts show, so they are waited for.
 alices_car() {
     cat <<S
 wait until active $car/Spoilers/Spoiler_3 true timeout 20
@@ -22,7 +23,7 @@ expect active $car/Neon/Neon_Orange true
 expect active $car/Neon/Neon_Green false
 expect active $car/Sirens/Siren_2 true
 expect active $car/Sirens/Siren_3 false
-expect wheels $car Wheel_4(Clone)
+wait until wheels $car Wheel_4(Clone) timeout 20
 expect paint $car/Body 0 0.35 0.7 0.7
 expect paint $car/Spoilers/Spoiler_3/Wing 0 0.5 1 1
 S
