@@ -49,14 +49,8 @@ S
 
 {
     online_player Bravo CityCompact
+    join_free_room Parkour-1
     cat <<S
-press LobbyCanvas/SelectionPanel/ShowRoomsButton
-wait until text $rooms/RoomListLine_0/RoomNameText "Parkour-1" timeout $forever
-press $rooms/RoomListLine_0
-wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 expect active "$course" true
 wait until flag CityCompact(Clone) controllable true timeout 20
 expect distance CityCompact(Clone) "$course/SpawnPoints/SpawnPoint 1" below 1.5

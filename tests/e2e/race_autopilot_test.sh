@@ -20,28 +20,12 @@ S
 }
 {
     online_player Alice InterceptorSUV
-    cat <<S
-press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
-type LobbyCanvas/CreateRoomPanel/RoomNameInput "Race-2"
-press LobbyCanvas/CreateRoomPanel/GameModeButton
-press LobbyCanvas/GameModePanel/RaceModeButton
-press LobbyCanvas/CreateRoomPanel/CreateRoomButton
-wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
-press LobbyCanvas/PlayerListPanel/StartGameButton
-S
+    host_room Race-2 RaceModeButton
     race InterceptorSUV
 } >"$work/a.gxs"
 {
     online_player Bravo PatrolSedan
-    cat <<S
-press LobbyCanvas/SelectionPanel/ShowRoomsButton
-wait until text $rooms/RoomListLine_0/RoomNameText "Race-2" timeout $forever
-press $rooms/RoomListLine_0
-wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-S
+    join_room Race-2
     race PatrolSedan
 } >"$work/b.gxs"
 

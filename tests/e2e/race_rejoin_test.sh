@@ -10,16 +10,8 @@ start_server
 
 {
     online_player Alice InterceptorSUV
+    host_room Race-R RaceModeButton
     cat <<S
-press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
-type LobbyCanvas/CreateRoomPanel/RoomNameInput "Race-R"
-press LobbyCanvas/CreateRoomPanel/GameModeButton
-press LobbyCanvas/GameModePanel/RaceModeButton
-press LobbyCanvas/CreateRoomPanel/CreateRoomButton
-wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
-press LobbyCanvas/PlayerListPanel/StartGameButton
 wait until scene City timeout $forever
 wait until flag InterceptorSUV(Clone) controllable true timeout 60
 autopilot on
@@ -38,12 +30,8 @@ S
 } >"$work/a.gxs"
 {
     online_player Bravo PatrolSedan
+    join_room Race-R
     cat <<S
-press LobbyCanvas/SelectionPanel/ShowRoomsButton
-wait until text $rooms/RoomListLine_0/RoomNameText "Race-R" timeout $forever
-press $rooms/RoomListLine_0
-wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
-press LobbyCanvas/PlayerListPanel/ReadyButton
 wait until scene City timeout $forever
 wait until flag PatrolSedan(Clone) controllable true timeout 60
 wait until away 1 timeout 30

@@ -79,33 +79,46 @@ online_player() {
     printf 'wait until text LobbyCanvas/ConnectionStatusText "Connection Status: JoinedLobby" timeout %s\n' "$forever"
 }
 
-# The host of a two-player free-roam match: creates room NAME, waits for the other player, readies
-# and starts; the match is on when it returns: host_free_room NAME
-host_free_room() {
+# The host's way into a match: creates room NAME (in the mode of MODE_BUTTON on the game-mode panel,
+# free roam without one), waits for the other player, readies and starts: host_room NAME [MODE_BUTTON]
+host_room() {
+    printf 'press LobbyCanvas/SelectionPanel/CreateRoomMenuButton\ntype LobbyCanvas/CreateRoomPanel/RoomNameInput "%s"\n' "$1"
+    [ -n "${2:-}" ] && printf 'press LobbyCanvas/CreateRoomPanel/GameModeButton\npress LobbyCanvas/GameModePanel/%s\n' "$2"
     cat <<S
-press LobbyCanvas/SelectionPanel/CreateRoomMenuButton
-type LobbyCanvas/CreateRoomPanel/RoomNameInput "$1"
 press LobbyCanvas/CreateRoomPanel/CreateRoomButton
 wait until exists LobbyCanvas/$content/PlayerListLine_1 timeout $forever
 press LobbyCanvas/PlayerListPanel/ReadyButton
 wait until shown LobbyCanvas/PlayerListPanel/StartGameButton true timeout $forever
 press LobbyCanvas/PlayerListPanel/StartGameButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 S
 }
 
-# The other player: joins room NAME from the list and readies, into the match: join_free_room NAME
-join_free_room() {
+# The other player's: picks room NAME from the list and readies: join_room NAME
+join_room() {
     cat <<S
 press LobbyCanvas/SelectionPanel/ShowRoomsButton
 wait until text $rooms/RoomListLine_0/RoomNameText "$1" timeout $forever
 press $rooms/RoomListLine_0
 wait until shown LobbyCanvas/PlayerListPanel true timeout $forever
 press LobbyCanvas/PlayerListPanel/ReadyButton
-wait until scene City timeout $forever
-wait until players 2 timeout 30
 S
+}
+
+# Both in the City together.
+match_on() {
+    printf 'wait until scene City timeout %s\nwait until players 2 timeout 30\n' "$forever"
+}
+
+# The host of a two-player free-roam match; the match is on when it returns: host_free_room NAME
+host_free_room() {
+    host_room "$1"
+    match_on
+}
+
+# The other player: joins room NAME from the list and readies, into the match: join_free_room NAME
+join_free_room() {
+    join_room "$1"
+    match_on
 }
 
 show_outputs() {
