@@ -559,8 +559,8 @@ void RoomClient::HandleFailure(const msg::OpFailed& m) {
     }
 }
 
-void RoomClient::HandleJoinedRoom(const msg::JoinedRoom& m) {
-    room_ = {};
+// What a join reply says of the room and of this player in it; the room's objects are not in it.
+void RoomClient::TakeRoomState(const msg::JoinedRoom& m) {
     room_.name = m.name;
     room_.isOpen = m.isOpen;
     room_.isVisible = m.isVisible;
@@ -571,10 +571,16 @@ void RoomClient::HandleJoinedRoom(const msg::JoinedRoom& m) {
     room_.masterActor = m.masterActor;
     room_.loadedLevel = m.loadedLevel;
     room_.chatPass = m.chatPass;
-    room_.away.insert(m.awayActors.begin(), m.awayActors.end());
+    room_.away = {m.awayActors.begin(), m.awayActors.end()};
+    room_.players.clear();
     for (const auto& p : m.players) room_.players[p.actorNumber] = p;
     rejoinToken_ = m.rejoinToken;
     localActor_ = m.localActor;
+}
+
+void RoomClient::HandleJoinedRoom(const msg::JoinedRoom& m) {
+    room_ = {};
+    TakeRoomState(m);
     nextViewSlot_ = 1;
     if (auto it = room_.players.find(localActor_); it != room_.players.end()) {
         localProperties_ = it->second.customProperties;
@@ -641,18 +647,8 @@ bool RoomClient::Rejoin(DisconnectReason reason, const std::string& message) {
 void RoomClient::HandleRejoined(const msg::JoinedRoom& m) {
     std::map<int32_t, PlayerInfo> before = std::move(room_.players);
     const int32_t oldMaster = room_.masterActor;
-    room_.players.clear();
-    for (const auto& p : m.players) room_.players[p.actorNumber] = p;
-    room_.away = {m.awayActors.begin(), m.awayActors.end()};
-    room_.isOpen = m.isOpen;
-    room_.isVisible = m.isVisible;
-    room_.customProperties = m.customProperties;
-    room_.masterActor = m.masterActor;
-    room_.loadedLevel = m.loadedLevel;
-    room_.chatPass = m.chatPass;
-    rejoinToken_ = m.rejoinToken;
+    TakeRoomState(m);
     rejoin_ = {};
-    localActor_ = m.localActor;
     std::set<int32_t> live(m.liveViews.begin(), m.liveViews.end());
     std::vector<int32_t> gone;
     for (const auto& [viewId, owner] : room_.objects) {

@@ -165,6 +165,7 @@ private:
     void Dispatch(const Inbound& in);
     void HandleMessage(std::span<const uint8_t> bytes);
     void HandleDisconnected(uint32_t data);
+    void TakeRoomState(const msg::JoinedRoom& m);
     void HandleJoinedRoom(const msg::JoinedRoom& m);
     void HandleLeftRoom(LeaveReason reason);
     bool Rejoin(DisconnectReason reason, const std::string& message);
