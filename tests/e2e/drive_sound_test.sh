@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Horn and siren are heard: the game records its sound through SDL's disk driver, once driving in
-# silence and once with the horn held and the siren on; the second recording is clearly louder.
+# silence and once with the horn held and the siren on; the second recording is clearly louder. The
+# driver keeps real time, so a slow machine records no more than the seconds it ran.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -9,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 record() {
     local name=$1 script=$2
     printf '%s\n' "$script" >"$work/$name.gxs"
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" SDL_DISKAUDIODELAY=0 \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
         timeout 120 "$game" --profile "$work/$name.sqlite" --scene City --width 320 --height 240 \
         --script "$work/$name.gxs" >"$work/$name.out" 2>&1 || { cat "$work/$name.out"; exit 1; }
 }
