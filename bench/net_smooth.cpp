@@ -100,6 +100,7 @@ Figures Run(double latency) {
     };
     std::deque<InFlight> wire;
     StreamSchedule schedule;
+    schedule.keepAliveSeconds = 1.0 / VehicleNetSync::kKeepAliveRate;  // as the car template's view
     double t = 0, nextTick = 0, posSum = 0, rotSum = 0;
     uint64_t samples = 0, updates = 0, bytes = 0;
     Figures f;

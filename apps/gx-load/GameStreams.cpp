@@ -119,6 +119,7 @@ GameStreams::GameStreams(int playerIndex, bool master) {
     const int32_t carView = 0;  // set per tick: the service gives it when the car is created
     views_.push_back(
         {carView, 1, LoopDriver(BlockRoute(playerIndex, 16, 7), 0.37f * playerIndex, 17u * playerIndex), {}});
+    views_.back().schedule.keepAliveSeconds = 1.0 / VehicleNetSync::kKeepAliveRate;  // the car template's
     if (!master) return;
     for (int n = 0; n < kTrafficCars; ++n) {
         views_.push_back({TrafficCarManagerNet::kFirstViewId + n,

@@ -67,7 +67,12 @@ public:
         if (!due.empty()) client_.Service();  // out now, as the game's frame would
         return static_cast<int>(due.size());
     }
-    uint64_t SocketBytes() const override { return client_.ReceivedSocketBytes(); }
+    Received SocketReceived() const override {
+        Received r = streams_;
+        r.bytes = client_.ReceivedSocketBytes();
+        r.datagrams = client_.ReceivedSocketDatagrams();
+        return r;
+    }
     void Stop() override {
         client_.Disconnect();
         client_.Service();
@@ -105,8 +110,11 @@ private:
         wantJoin_ = true;
         retryAt_ = NowNanos() + 50'000'000;
     }
-    void OnStream(int32_t, int32_t, std::span<const uint8_t> payload) override {
+    void OnStream(int32_t, int32_t view, std::span<const uint8_t> payload) override {
         if (!game_) return Measure(payload);
+        const bool traffic = view < kViewIdsPerActor;
+        (traffic ? streams_.trafficStreams : streams_.carStreams)++;
+        (traffic ? streams_.trafficPayload : streams_.carPayload) += payload.size();
         // Game frames carry no send time: counted by when they arrive.
         if (const uint64_t t = NowNanos(); t >= recordFrom && t < recordUntil) received++;
     }
@@ -121,6 +129,7 @@ private:
     static constexpr uint64_t kFrameNanos = 1'000'000'000 / 60;
     std::unique_ptr<GameStreams> game_;
     uint64_t nextFrame_ = 0;
+    Received streams_;
 };
 
 class BareSim final : public SimClient {

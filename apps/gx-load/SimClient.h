@@ -45,8 +45,20 @@ public:
     // Streams what the game streams on its send ticks: its car, and the room's traffic when it is
     // the room's master (room sims made with gameStreams only). Returns the messages sent.
     virtual int StreamGame() { return 0; }
-    // What its socket has received, UDP and IP headers included.
-    virtual uint64_t SocketBytes() const { return 0; }
+    // What its socket has received (UDP and IP headers included), and the game streams among it.
+    struct Received {
+        uint64_t bytes = 0, datagrams = 0;
+        uint64_t carStreams = 0, carPayload = 0, trafficStreams = 0, trafficPayload = 0;
+        Received operator-(const Received& o) const {
+            return {bytes - o.bytes,
+                    datagrams - o.datagrams,
+                    carStreams - o.carStreams,
+                    carPayload - o.carPayload,
+                    trafficStreams - o.trafficStreams,
+                    trafficPayload - o.trafficPayload};
+        }
+    };
+    virtual Received SocketReceived() const { return {}; }
 
     // Only states stamped in [recordFrom, recordUntil) are measured, wherever they arrive.
     uint64_t recordFrom = UINT64_MAX;

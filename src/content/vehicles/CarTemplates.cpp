@@ -89,6 +89,7 @@ GameObject* BuildCarTemplate(Engine& engine, const FleetCar& car) {
     view->observed.push_back(player);
     view->observed.push_back(mods);
     view->observed.push_back(sync);
+    view->keepAliveRate = VehicleNetSync::kKeepAliveRate;
     return root;
 }
 

@@ -200,6 +200,8 @@ uint64_t RoomClient::ReceivedSocketBytes() const {
     return host_->totalReceivedData + kUdpIpHeader * host_->totalReceivedPackets;
 }
 
+uint64_t RoomClient::ReceivedSocketDatagrams() const { return host_ != nullptr ? host_->totalReceivedPackets : 0; }
+
 void RoomClient::Service() {
     PollHost();
     if (queueRunning_) {

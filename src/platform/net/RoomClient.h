@@ -151,6 +151,7 @@ public:
     int SocketFd() const;
     // Bytes the socket received on this connection, each datagram's UDP and IPv4 headers included.
     uint64_t ReceivedSocketBytes() const;
+    uint64_t ReceivedSocketDatagrams() const;
 
 private:
     struct Inbound {

@@ -8,12 +8,12 @@ namespace gx {
 
 // When one view's stream goes out. A stream that changes goes out on every tick of the send rate;
 // one that stays the same (a car at rest, or one whose copies predict it well) goes out as a key
-// frame at the keep-alive rate only, after a few repeats of its last change, so that one lost update
+// frame at the keep-alive rate only, after a repeat of its last change, so that one lost update
 // does not leave a copy moving.
 class StreamSchedule {
 public:
     double keepAliveSeconds = 0.5;
-    int settleRepeats = 2;
+    int settleRepeats = 1;
 
     bool KeyFrameDue(double now) const { return now >= nextKeyFrame_; }
     // Called with each tick's frame as written between key frames (its comparable bytes), also on a

@@ -22,7 +22,7 @@ void SerializeVelocity(Stream& s, Vector3& v, float range, int bits) {
 }
 
 constexpr float kAgeStep = 0.01f;
-constexpr int kMaxAgeSteps = 63;
+constexpr int kMaxAgeSteps = 127;
 
 // One table for both directions, so the writer and the reader cannot drift apart.
 bool SerializeState(Stream& s, VehicleNetSync::State& st, int& ageSteps) {

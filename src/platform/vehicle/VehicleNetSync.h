@@ -17,7 +17,7 @@ class VehicleController;
 //
 // Stream, in order: throttle, brake, steer, handbrake, nitrous, gear, direction, changing gear,
 // engine running, controllable, low beam, high beam, indicators, angular velocity; then world
-// position, world rotation and rigid-body velocity; then the age of that state (10 ms steps); then
+// position, world rotation and rigid-body velocity; then the age of that state (10 ms steps, 7 bits); then
 // whatever WriteAppended adds (the game's horn and siren flags). Driving values take 8 to 10 bits,
 // velocities 10 to 12 bits an axis, flags a bit each, the position centimetres and the rotation 32
 // bits.
@@ -47,7 +47,10 @@ public:
         Quaternion rotation;
         Vector3 velocity;
     };
-    static constexpr float kMaxAge = 0.63f;  // seconds
+    // A car its copies predict well sends a key frame once a second; a repeated state's age covers
+    // that interval.
+    static constexpr float kKeepAliveRate = 1;
+    static constexpr float kMaxAge = 1.27f;  // seconds
     // `age`: seconds since the state was taken.
     static void WriteState(Stream& stream, const State& state, float age = 0);
     // False, with `state` unchanged, when the data is short or out of range.
@@ -59,7 +62,9 @@ public:
 
     float snapDistance = 15;       // metres
     float smoothing = 10;          // share of the gap closed per second
-    float maxExtrapolation = 1.f;  // seconds of prediction at most, when updates stop coming
+    // Seconds of prediction at most, when updates stop coming: enough to ride out two lost key frames
+    // of a car that sends nothing else.
+    float maxExtrapolation = 3.f;
 
     // The networking layer says whose car this is; a copy takes its input from the stream.
     bool isMine() const { return isMine_; }

@@ -244,8 +244,8 @@ TEST(StreamScheduleTest, AViewAtRestSendsItsKeepAliveAndAChangingOneEveryTick) {
     EXPECT_EQ(run(0, 1, false), 2) << "at rest from the start: the key frames only";
     EXPECT_EQ(run(1, 3, false), 4) << "at rest: 2 a second";
     EXPECT_EQ(run(3, 5.25, true), 36) << "moving: every tick";
-    EXPECT_EQ(run(5.25, 7, false), 1 + 2 + 3)
-        << "stopping: the last change and its repeats, then the keep-alive";
+    EXPECT_EQ(run(5.25, 7, false), 1 + 1 + 3)
+        << "stopping: the last change and its repeat, then the keep-alive";
 }
 
 }  // namespace

@@ -91,6 +91,33 @@ TEST_F(VehicleNetSyncTest, AHeldCopyStopsAtTheLastPoseWithoutDrifting) {
     EXPECT_NEAR(copy->input.throttle, 1, 1e-6f);
 }
 
+// A car its copies predict sends nothing but its key frames, so a copy may go two keep-alive
+// intervals without news: it reads the repeated state's whole age and keeps predicting meanwhile.
+TEST_F(VehicleNetSyncTest, ACopyRidesOutTwoLostKeyFramesOfAPredictedCar) {
+    VehicleNetSync::State cruising;
+    cruising.position = copy->transform().position();
+    cruising.rotation = copy->transform().rotation();
+    cruising.velocity = copy->transform().forward() * 8;
+    cruising.input.throttle = 0.3f;
+
+    const float interval = 1 / VehicleNetSync::kKeepAliveRate;
+    Stream w = Stream::ForWriting(false);
+    VehicleNetSync::WriteState(w, cruising, interval - 0.05f);  // the last repeat before a key frame
+    Stream r = Stream::ForReading(w.bytes());
+    VehicleNetSync::State read;
+    float age = 0;
+    ASSERT_TRUE(VehicleNetSync::ReadState(r, read, age));
+    EXPECT_NEAR(age, interval - 0.05f, 0.006f);
+
+    Stream fresh = Stream::ForWriting();
+    VehicleNetSync::WriteState(fresh, cruising);
+    ASSERT_TRUE(Deliver(fresh.bytes()));
+    const double quiet = 2 * interval + 0.1;  // two key frames lost, and the third on its way
+    Seconds(quiet);
+    const Vector3 predicted = cruising.position + cruising.velocity * static_cast<float>(quiet);
+    EXPECT_LT(Vector3::Distance(copy->transform().position(), predicted), 1.5f);
+}
+
 TEST_F(VehicleNetSyncTest, CopyFarFromTheReceivedPoseSnapsThereInOneStep) {
     owner->transform().SetPosition({40, 0.2f, 30});
     Seconds(0.5);
@@ -142,7 +169,8 @@ TEST(VehicleNetSyncPredictionTest, ASteadyCarNeedsNoUpdateAndAnyChangeTheCopiesW
         {"headlights on", sent, 0.1f, [](VehicleNetSync::State& s) { s.lowBeam = true; }, false},
         {"pushed sideways", sent, 0.1f, [](VehicleNetSync::State& s) { s.position.x += 0.3f; }, false},
         {"braking hard", sent, 0.1f, [](VehicleNetSync::State& s) { s.velocity.z -= 2; }, false},
-        {"longer than an age can say", sent, 0.7f, [](VehicleNetSync::State&) {}, false},
+        {"longer than an age can say", sent, VehicleNetSync::kMaxAge + 0.05f, [](VehicleNetSync::State&) {},
+         false},
     };
     for (const Case& c : cases) {
         VehicleNetSync::State actual = VehicleNetSync::Extrapolate(c.from, c.elapsed);

@@ -90,9 +90,9 @@ inline constexpr const char* kPlayerCarsPath = "Player Cars/";
 // --- Object streams, in the order written ------------------------------------------------------
 // Bools are bits and ints varints; the other encodings are named at each stream.
 
-// Values that rarely change go with every n-th key frame (every 2 s at the keep-alive rate), counted
-// by the writer: `keyFrames` is how many key frames it has written, this one included.
-inline constexpr int kSlowValuesEvery = 4;
+// Values that rarely change go with every n-th key frame (every 2 s at a car's keep-alive rate),
+// counted by the writer: `keyFrames` is how many key frames it has written, this one included.
+inline constexpr int kSlowValuesEvery = 2;
 inline bool CarriesSlowValues(int keyFrames) { return keyFrames % kSlowValuesEvery == 1; }
 struct PlayerManagerStream {
     bool raceCompleted = false;
