@@ -4,7 +4,8 @@
 # pinned to one CPU with the clients on the others; then gx-server as its own process, pinned with
 # taskset. Prints relayed/s, lost, p50/p99 added latency and the server's CPU for each.
 # Usage: bench/net_load.sh [BUILD_DIR] [extra gx-load flags]
-# Env: PLAYERS (default "1000 4000"), SERVER_CPU (default the last CPU), MEASURE_SECONDS (default 10).
+# Env: PLAYERS (default "1000 4000"), SERVER_CPU (default the last CPU), CLIENT_CPUS (a taskset list,
+# default every other CPU), MEASURE_SECONDS (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-${GX_BUILD_DIR:-build}}
@@ -13,17 +14,21 @@ PLAYERS=${PLAYERS:-"1000 4000"}
 SECONDS_MEASURED=${MEASURE_SECONDS:-10}
 CPUS=$(nproc)
 SERVER_CPU=${SERVER_CPU:-$((CPUS - 1))}
-CLIENT_CPUS="0-$((SERVER_CPU > 0 ? SERVER_CPU - 1 : 0))"
-if ((SERVER_CPU < CPUS - 1)); then CLIENT_CPUS="$CLIENT_CPUS,$((SERVER_CPU + 1))-$((CPUS - 1))"; fi
-# Every other CPU, at most 12 threads: the clients must not be what limits the service.
-THREADS=$((CPUS - 1 > 12 ? 12 : (CPUS > 1 ? CPUS - 1 : 1)))
+if [ -z "${CLIENT_CPUS:-}" ]; then
+    CLIENT_CPUS="0-$((SERVER_CPU > 0 ? SERVER_CPU - 1 : 0))"
+    if ((SERVER_CPU < CPUS - 1)); then CLIENT_CPUS="$CLIENT_CPUS,$((SERVER_CPU + 1))-$((CPUS - 1))"; fi
+fi
+# One client thread per client CPU, at most 12: the clients must not be what limits the service.
+CLIENT_COUNT=$(taskset -c "$CLIENT_CPUS" nproc)
+THREADS=$((CLIENT_COUNT > 12 ? 12 : CLIENT_COUNT))
 
 free_port() {
     python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 for n in $PLAYERS; do
-    "$BUILD_DIR/bin/gx-load" --compare --clients "$n" --room-size 16 --rate 20 --seconds "$SECONDS_MEASURED" \
+    # The in-process server takes SERVER_CPU, its clients the rest of what the process may use.
+    taskset -c "$SERVER_CPU,$CLIENT_CPUS" "$BUILD_DIR/bin/gx-load" --compare --clients "$n" --room-size 16 --rate 20 --seconds "$SECONDS_MEASURED" \
         --server-cpu "$SERVER_CPU" --threads "$THREADS" "$@"
 
     room_port=$(free_port)

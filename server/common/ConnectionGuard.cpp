@@ -86,7 +86,13 @@ bool ConnectionGuard::Inspect() {
     if (host_->checksum != nullptr) at += sizeof(enet_uint32);
 
     ENetPeer* sender = Sender(peerId);
-    if (sender != nullptr) lastHeard_[sender->incomingPeerID] = host_->serviceTime | 1;
+    if (sender != nullptr) {
+        lastHeard_[sender->incomingPeerID] = host_->serviceTime | 1;
+        // ENet pings a peer when it has had no acknowledgement for a ping interval, even one that
+        // streams to us all the time: a ping and its answer are two more datagrams every interval.
+        // Hearing from a peer at all is what the ping would find out.
+        sender->lastReceiveTime = host_->serviceTime;
+    }
 
     while (at + sizeof(ENetProtocolCommandHeader) <= length) {
         const uint8_t command = data[at] & ENET_PROTOCOL_COMMAND_MASK;

@@ -180,8 +180,12 @@ bool RoomService::Flush() {
         if (it != clients_.end()) ReleaseAll(*it->second);
     }
     dirty_.clear();
-    enet_host_flush(host_);
-    if (any) stats_.flushes++;
+    // With nothing to send, ENet's next service sends its own acknowledgements: the pass over every
+    // peer is saved.
+    if (any) {
+        enet_host_flush(host_);
+        stats_.flushes++;
+    }
     return any;
 }
 
