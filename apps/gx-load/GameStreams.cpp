@@ -12,7 +12,6 @@
 namespace gx {
 namespace {
 
-constexpr double kSendRate = 20;  // the network system's
 constexpr float kBlockPitch = 200;
 constexpr int kBlocks = 6;
 constexpr int kTrafficCars = 30;  // the traffic system's
@@ -179,7 +178,7 @@ GameStreams::Frame GameStreams::TrafficFrame(View& car, bool key, double now) {
 
 std::vector<std::pair<int32_t, std::vector<uint8_t>>> GameStreams::Tick(double now, int32_t carViewId) {
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> due;
-    const auto tick = static_cast<int64_t>(std::floor(now * kSendRate));
+    const auto tick = static_cast<int64_t>(std::floor(now * GameStreams::kSendRate));
     if (tick == lastTick_) return due;
     const float dt = lastTick_ < 0 ? 0.f : static_cast<float>(now - lastTime_);
     lastTick_ = tick;

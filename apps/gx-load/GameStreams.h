@@ -42,6 +42,8 @@ private:
 // keep-alive rate while it rests).
 class GameStreams {
 public:
+    static constexpr double kSendRate = 20;  // the network system's
+
     GameStreams(int playerIndex, bool master);
     // The frames due on the send tick at `now` (seconds of the shared clock): view id and bytes.
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> Tick(double now, int32_t carViewId);

@@ -5,6 +5,7 @@
 
 #include "GameStreams.h"
 #include "platform/net/EnetUtil.h"
+#include "platform/network/StreamSchedule.h"
 
 namespace gx {
 
@@ -62,7 +63,7 @@ public:
         do {
             nextFrame_ += kFrameNanos;
         } while (nextFrame_ <= NowNanos());
-        auto due = game_->Tick(client_.ServerTime(), viewId_);
+        auto due = game_->Tick(client_.ServerTime() + RoomBeatPhase(RoomName()) / GameStreams::kSendRate, viewId_);
         for (const auto& [view, frame] : due) client_.SendStream(view, frame, false);
         if (!due.empty()) client_.Service();  // out now, as the game's frame would
         return static_cast<int>(due.size());
@@ -88,7 +89,7 @@ public:
     }
 
 private:
-    std::string RoomName() const { return "load-" + std::to_string(group_); }
+    std::string RoomName() const { return LoadRoomName(group_); }
 
     void OnConnectedToMaster() override {
         if (client_.InRoom()) return;
@@ -187,5 +188,7 @@ std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
 }
 
 std::unique_ptr<SimClient> MakeBareSim(int groupIndex) { return std::make_unique<BareSim>(groupIndex); }
+
+std::string LoadRoomName(int groupIndex) { return "load-" + std::to_string(groupIndex); }
 
 }  // namespace gx

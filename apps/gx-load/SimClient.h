@@ -78,6 +78,9 @@ std::unique_ptr<SimClient> MakeRoomSim(int index, int groupIndex, bool creator,
 // Straight to the bare forwarder, which groups players by the index they connect with.
 std::unique_ptr<SimClient> MakeBareSim(int groupIndex);
 
+// The room a group of players meets in.
+std::string LoadRoomName(int groupIndex);
+
 // Monotonic nanoseconds, shared by senders and receivers (one process).
 uint64_t NowNanos();
 

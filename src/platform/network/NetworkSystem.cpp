@@ -154,9 +154,11 @@ void NetworkSystem::SendStreams() {
     if (!c.InRoom() || c.OfflineMode() || sendRate <= 0) return;
     // Ticks of the shared clock, not the frame clock: a game that runs frames faster than real time
     // (headless) must not stream faster than the service allows, and every client of a room sends on
-    // the same beat, so the service can carry one tick's updates to a player together.
+    // the same beat, so the service can carry one tick's updates to a player together; each room's
+    // beat at its own phase.
     const double now = c.ServerTime();
-    const auto tick = static_cast<int64_t>(std::floor(now * sendRate));
+    const double phase = c.Room() ? RoomBeatPhase(c.Room()->name) : 0.0;
+    const auto tick = static_cast<int64_t>(std::floor(now * sendRate + phase));
     if (tick == lastTick_) return;
     lastTick_ = tick;
     for (auto& [id, ref] : views_) {

@@ -23,4 +23,10 @@ bool StreamSchedule::Accept(std::span<const uint8_t> frame, bool keyFrame, doubl
     return true;
 }
 
+double RoomBeatPhase(std::string_view roomName) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a: the same on every client, whatever its library
+    for (unsigned char c : roomName) h = (h ^ c) * 1099511628211ull;
+    return static_cast<double>(h >> 11) * 0x1p-53;
+}
+
 }  // namespace gx

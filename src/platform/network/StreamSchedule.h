@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace gx {
@@ -25,5 +26,10 @@ private:
     int repeats_ = 0;
     double nextKeyFrame_ = 0;
 };
+
+// Where in each send interval a room's beat falls, in [0, 1), from the room's name: every client of a
+// room sends on the same beat, so the service carries one tick's updates to a player together, and
+// the rooms of a server spread over the interval instead of all sending in the same few milliseconds.
+double RoomBeatPhase(std::string_view roomName);
 
 }  // namespace gx

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/network/StreamSchedule.h"
@@ -250,3 +251,17 @@ TEST(StreamScheduleTest, AViewAtRestSendsItsKeepAliveAndAChangingOneEveryTick) {
 
 }  // namespace
 }  // namespace gx
+
+// A room's beat is the same on every client, and the rooms of a server spread over the interval.
+TEST(StreamScheduleTest, RoomBeatsAreFixedPerRoomAndSpreadOverTheInterval) {
+    EXPECT_EQ(gx::RoomBeatPhase("load-7"), gx::RoomBeatPhase(std::string("load-") + "7"));
+    EXPECT_NE(gx::RoomBeatPhase("load-7"), gx::RoomBeatPhase("load-8"));
+    int tenths[10] = {};
+    for (int i = 0; i < 200; ++i) {
+        const double phase = gx::RoomBeatPhase("room " + std::to_string(i));
+        ASSERT_GE(phase, 0.0);
+        ASSERT_LT(phase, 1.0);
+        ++tenths[static_cast<int>(phase * 10)];
+    }
+    for (int n : tenths) EXPECT_GT(n, 5);  // about 20 each; none empty or nearly so
+}
