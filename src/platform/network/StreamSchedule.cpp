@@ -26,6 +26,12 @@ bool StreamSchedule::Accept(std::span<const uint8_t> frame, bool keyFrame, doubl
 double RoomBeatPhase(std::string_view roomName) {
     uint64_t h = 14695981039346656037ull;  // FNV-1a: the same on every client, whatever its library
     for (unsigned char c : roomName) h = (h ^ c) * 1099511628211ull;
+    // FNV's high bits barely differ between short names that differ at the end: mix them in.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
     return static_cast<double>(h >> 11) * 0x1p-53;
 }
 
