@@ -418,6 +418,7 @@ struct PhysicsWorld::Impl {
     void RecordVelocities() {
         for (auto& b : bodies) {
             if (!b->inWorld) continue;
+            b->awakeBefore = b->body->isActive();
             b->preLinear = b->body->getLinearVelocity();
             b->preAngular = b->body->getAngularVelocity();
             b->preCenter = b->body->getCenterOfMassPosition();
@@ -470,8 +471,32 @@ struct PhysicsWorld::Impl {
         return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
     }
 
+    // Whether the step's narrowphase passed this side by: it refreshes no manifold whose sides were
+    // both asleep (statics always are), so such a manifold still holds the last step's points.
+    static bool RestedThroughStep(const btCollisionObject& o, const Tag& t) {
+        return t.kind == Tag::Kind::Body ? !t.body->awakeBefore : !o.isActive();
+    }
+
+    // The collider behind every point of a manifold's side, or null when the side has several.
+    static PhysicsColliderRecord* SoleCollider(const Tag& t) {
+        if (t.kind != Tag::Kind::Body) return t.collider;
+        return t.body->solids.size() == 1 ? t.body->solids.front() : nullptr;
+    }
+
+    // The pair of an untouched manifold is last step's pair again: same points, same verdict.
+    // Only the impact velocity is taken afresh, as BuildPairs would.
+    void CarryOver(PhysicsColliderRecord* c0, PhysicsColliderRecord* c1) {
+        if (c1->key < c0->key) std::swap(c0, c1);
+        const PairState* prev = FindPrevious(c0->key, c1->key);
+        if (!prev) return;
+        PairState& s = carried.emplace_back(*prev);
+        btVector3 p = ToBt(s.contacts[0].point);
+        s.relativeVelocity = PreStepVelocityAt(*c0, p) - PreStepVelocityAt(*c1, p);
+    }
+
     void CollectPoints() {
         points.clear();
+        carried.clear();
         int manifolds = dispatcher.getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
             btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
@@ -480,6 +505,14 @@ struct PhysicsWorld::Impl {
             const Tag* t0 = TagOf(mf->getBody0());
             const Tag* t1 = TagOf(mf->getBody1());
             if (!t0 || !t1) continue;
+            if (RestedThroughStep(*mf->getBody0(), *t0) && RestedThroughStep(*mf->getBody1(), *t1)) {
+                PhysicsColliderRecord* c0 = SoleCollider(*t0);
+                PhysicsColliderRecord* c1 = SoleCollider(*t1);
+                if (c0 && c1 && c0 != c1) {
+                    CarryOver(c0, c1);
+                    continue;
+                }
+            }
             for (int i = 0; i < n; ++i) {
                 const btManifoldPoint& pt = mf->getContactPoint(i);
                 if (pt.getDistance() > kStayDistance) continue;
@@ -531,6 +564,12 @@ struct PhysicsWorld::Impl {
             }
             i = j;
         }
+        if (carried.empty()) return;
+        auto less = [](const PairState& x, const PairState& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+        std::sort(carried.begin(), carried.end(), less);
+        size_t fresh = next.size();
+        next.insert(next.end(), std::make_move_iterator(carried.begin()), std::make_move_iterator(carried.end()));
+        std::inplace_merge(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(fresh), next.end(), less);
     }
 
     void DiffPairs() {
@@ -732,6 +771,7 @@ struct PhysicsWorld::Impl {
     std::vector<PointRecord> points;
     std::vector<PairState> pairs;  // present after the last step, sorted by (a, b)
     std::vector<PairState> next;
+    std::vector<PairState> carried;  // pairs of manifolds the step left untouched
     std::vector<PendingEvent> pending;
     std::vector<PendingEvent> deferred;  // ends of pairs whose collider went away
     std::vector<PendingEvent> delivering;
