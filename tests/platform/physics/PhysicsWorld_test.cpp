@@ -466,8 +466,21 @@ TEST_F(PhysicsWorldTest, AHitWakesASleepingBodyAndIsReportedWhileItsRestingConta
     EXPECT_LT(log->First("enter")->relativeVelocity.x, -8);
     EXPECT_GT(prop->transform().position().x, 0.2f) << "pushed";
     for (const auto& e : log->entries) {
-        if (e.other == "Ground") EXPECT_EQ(e.what, "stay") << "the resting contact neither ended nor began";
+        if (e.other == "Ground") {
+            EXPECT_EQ(e.what, "stay") << "the resting contact neither ended nor began";
+        }
     }
+}
+
+
+TEST_F(PhysicsWorldTest, AListenerAddedToAQuietObjectHearsItsContactsAtOnce) {
+    Ground();
+    GameObject* box = Box("Box", {0, 0.5f, 0});
+    Seconds(3);  // asleep, and its components have shown they do nothing with contacts
+    auto* log = box->AddComponent<Recorder>();
+    Seconds(0.1);
+    EXPECT_GE(log->Count("stay"), 4);
+    EXPECT_EQ(log->First("stay")->other, "Ground");
 }
 
 }  // namespace
