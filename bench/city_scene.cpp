@@ -15,6 +15,7 @@
 #include "platform/engine/Statics.h"
 #include "platform/network/NetworkView.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/VehicleAIDriver.h"
 #include "platform/vehicle/VehicleController.h"
@@ -76,6 +77,14 @@ struct CityScene {
         e.RunSeconds(3);  // settled, traffic spawned, cars under way
     }
 
+    // Street furniture still simulated: knocked over and not yet at rest.
+    int PropsAwake() const {
+        int awake = 0;
+        for (GameObject* prop : objects.props)
+            if (auto* body = prop->GetComponent<Rigidbody>(); body && !body->IsSleeping()) ++awake;
+        return awake;
+    }
+
     content::CityObjects objects;
     std::vector<VehicleController*> spawned;
 };
@@ -94,6 +103,7 @@ void BM_CityPhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = world.bodyCount();
     state.counters["colliders"] = world.colliderCount();
     state.counters["traffic"] = city.objects.traffic ? city.objects.traffic->cars().size() : 0;
+    state.counters["propsAwake"] = city.PropsAwake();
 }
 BENCHMARK(BM_CityPhysicsStep)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
@@ -110,6 +120,7 @@ void BM_CityHeadlessFrame(benchmark::State& state) {
     state.counters["playerCars"] = static_cast<double>(city.spawned.size());
     state.counters["meanKmh"] = speed / city.spawned.size();
     state.counters["traffic"] = city.objects.traffic ? city.objects.traffic->cars().size() : 0;
+    state.counters["propsAwake"] = city.PropsAwake();
 }
 BENCHMARK(BM_CityHeadlessFrame)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 

@@ -63,12 +63,14 @@ protected:
     virtual void OnFrame() { idleHooks_ |= kIdleFrame; }
     virtual void OnAfterFrame() { idleHooks_ |= kIdleAfterFrame; }
     virtual void OnPhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
-    virtual void OnCollision(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTrigger(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
+    // Likewise the contact hooks, so contacts that last (street furniture resting on the ground)
+    // are not delivered every step to objects where nothing listens.
+    virtual void OnCollision(const Collision&) { idleContacts_ |= IdleContactBit(false, 0); }
+    virtual void OnCollisionStay(const Collision&) { idleContacts_ |= IdleContactBit(false, 1); }
+    virtual void OnCollisionExit(const Collision&) { idleContacts_ |= IdleContactBit(false, 2); }
+    virtual void OnTrigger(Collider&) { idleContacts_ |= IdleContactBit(true, 0); }
+    virtual void OnTriggerStay(Collider&) { idleContacts_ |= IdleContactBit(true, 1); }
+    virtual void OnTriggerExit(Collider&) { idleContacts_ |= IdleContactBit(true, 2); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
@@ -80,8 +82,13 @@ public:
 private:
     friend class GameObject;
     enum : uint8_t { kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleAfterFrame = 4 };
+    // phase 0 enter, 1 stay, 2 exit
+    static constexpr uint8_t IdleContactBit(bool trigger, int phase) {
+        return static_cast<uint8_t>(1u << (phase + (trigger ? 3 : 0)));
+    }
     GameObject* owner_ = nullptr;
     uint8_t idleHooks_ = 0;
+    uint8_t idleContacts_ = 0;
     bool enabled_ = true;
     bool created_ = false;  // OnCreate has run
     bool live_ = false;     // between OnEnable and OnDisable

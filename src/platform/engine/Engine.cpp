@@ -578,6 +578,13 @@ void EngineAccess::SendCollision(GameObject& target, const Collision& c, int pha
     --gDispatchDepth;
 }
 
+bool EngineAccess::HearsContact(const GameObject& target, bool trigger, int phase) {
+    uint8_t bit = Component::IdleContactBit(trigger, phase);
+    for (const auto& comp : target.components())
+        if (comp->live_ && !comp->destroying_ && !(comp->idleContacts_ & bit)) return true;
+    return false;
+}
+
 void EngineAccess::SendTrigger(GameObject& target, Collider& other, int phase) {
     std::vector<Component*>& list = TargetComponents(target, gDispatchDepth++);
     for (Component* comp : list) {

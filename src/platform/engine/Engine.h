@@ -53,6 +53,8 @@ public:
     GameObject* Find(const std::string& pathOrName);
     // Every object root first, depth first, in hierarchy order.
     void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visitor);
+    // Changes whenever some object's layer changes, so that readers need not poll every object.
+    uint64_t layerVersion() const { return layerVersion_; }
 
     // Everything created inside a scope gets its OnCreate pass, then its OnEnable pass, when the
     // outermost scope closes.
@@ -119,6 +121,7 @@ private:
     void UpdateLive(Component& c);
     void SetLive(Component& c, bool live);
     void StructureChanged() { ++structureVersion_; }
+    void LayerChanged() { ++layerVersion_; }
     void AddRoot(GameObject* o, Scene* scene);
     void RemoveRoot(GameObject* o);
     void MarkDestroy(GameObject& o);
@@ -158,6 +161,7 @@ private:
     int constructionDepth_ = 0;
     std::vector<Component*> constructed_;
     uint64_t structureVersion_ = 1;
+    uint64_t layerVersion_ = 1;
     uint64_t snapshotVersion_ = 0;
     std::vector<Component*> snapshot_;
     std::deque<std::vector<Component*>> passBuffers_;  // one per nesting level, reused every frame
@@ -227,6 +231,8 @@ class EngineAccess {
 public:
     static void SendCollision(GameObject& target, const Collision& c, int phase);  // 0 enter, 1 stay, 2 exit
     static void SendTrigger(GameObject& target, Collider& other, int phase);
+    // Whether a running component of `target` may do something with that contact event.
+    static bool HearsContact(const GameObject& target, bool trigger, int phase);
 };
 
 }  // namespace gx

@@ -15,7 +15,9 @@ void GameObject::SetLayer(int layer) {
         Log::Warning("layer ", layer, " of \"", name_, "\" is outside 0-31; kept ", layer_);
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    engine_.LayerChanged();
 }
 
 void GameObject::SetActive(bool active) {

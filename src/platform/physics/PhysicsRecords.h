@@ -69,6 +69,7 @@ struct PhysicsBodyRecord {
     bool pendingMove = false;
     Vector3 movePosition;
     Quaternion moveRotation;
+    bool awakeBefore = true;  // as the step began: Bullet refreshes no contacts of two resting sides
     // Before the step, for the impact velocity of new contacts.
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};

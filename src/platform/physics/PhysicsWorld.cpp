@@ -38,6 +38,34 @@ float DampingPerStep(float perSecond) {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Bullet's own versions of these visit every body, or every collision object, each step. Sleeping
+// bodies have no velocity (Bullet zeroes it as they fall asleep), so there is nothing to predict for
+// them, and only kinematic bodies have a state to save; both stay as cheap as the awake bodies.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+
+public:
+    // Kinematic bodies are re-added whenever they change kind, so the body list is always right.
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+                body->saveKinematicState(dt);
+        }
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- the world's state
@@ -58,6 +86,7 @@ struct PhysicsWorld::Impl {
         Ref<Collider> colliderA, colliderB;
         Ref<GameObject> bodyObjectA, bodyObjectB;
         bool trigger = false;
+        bool carried = false;      // its manifold was left untouched by this step
         Vector3 relativeVelocity;  // of A relative to B
         int contactCount = 0;
         std::array<ContactPoint, kMaxEventContacts> contacts;  // normals towards A
@@ -157,6 +186,7 @@ struct PhysicsWorld::Impl {
         if (c.inWorld) {
             world.removeCollisionObject(c.object.get());
             c.inWorld = false;
+            placedStale = true;
         }
         if (c.body) {
             auto& list = c.isTrigger ? c.body->triggers : c.body->solids;
@@ -212,6 +242,7 @@ struct PhysicsWorld::Impl {
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         c.inWorld = true;
         c.dirty = false;
+        placedStale = true;
     }
 
     void PlaceObject(PhysicsColliderRecord& c) {
@@ -354,11 +385,14 @@ struct PhysicsWorld::Impl {
     // ---- per-step transform sync
 
     void SyncIn() {
+        // Layers are compared only after some object's layer changed.
+        bool layersMoved = self.engine().layerVersion() != layersSeen;
+        layersSeen = self.engine().layerVersion();
         for (auto& bp : bodies) {
             PhysicsBodyRecord& b = *bp;
             Rigidbody& rb = *b.rigidbody;
             Transform& t = rb.transform();
-            if (LayersChanged(b)) {
+            if (layersMoved && LayersChanged(b)) {
                 b.dirty = true;
                 RebuildBody(b);
                 continue;
@@ -391,22 +425,33 @@ struct PhysicsWorld::Impl {
             b.lastPosition = p;
             b.lastRotation = q;
         }
-        for (auto& cp : colliders) {
-            PhysicsColliderRecord& c = *cp;
-            if (!c.inWorld) continue;  // parts of a body follow it
-            if (c.collider->gameObject().layer() != c.layer) {
-                Place(c);  // re-added, so the broadphase pairs it again under the new layer
-                continue;
+        if (layersMoved) {
+            for (auto& cp : colliders) {
+                PhysicsColliderRecord& c = *cp;
+                // Re-added, so the broadphase pairs it again under the new layer; parts of a body
+                // follow it.
+                if (c.inWorld && c.collider->gameObject().layer() != c.layer) Place(c);
             }
-            Transform& t = c.collider->transform();
-            if (t.worldVersion() == c.lastVersion) continue;
-            if (t.position() == c.lastPosition && t.rotation() == c.lastRotation) {
-                c.lastVersion = t.worldVersion();
-                continue;
-            }
-            PlaceObject(c);
-            world.updateSingleAabb(c.object.get());
         }
+        if (placedStale) RefreshPlaced();
+        for (Placed& p : placed) {
+            if (p.transform->worldVersion() == p.version) continue;
+            PhysicsColliderRecord& c = *p.record;
+            const Transform& t = *p.transform;
+            if (!(t.position() == c.lastPosition && t.rotation() == c.lastRotation)) {
+                PlaceObject(c);
+                world.updateSingleAabb(c.object.get());
+            }
+            c.lastVersion = t.worldVersion();
+            p.version = c.lastVersion;
+        }
+    }
+
+    void RefreshPlaced() {
+        placed.clear();
+        for (auto& cp : colliders)
+            if (cp->inWorld) placed.push_back({&cp->collider->transform(), cp->lastVersion, cp.get()});
+        placedStale = false;
     }
 
     static bool LayersChanged(const PhysicsBodyRecord& b) {
@@ -418,6 +463,7 @@ struct PhysicsWorld::Impl {
     void RecordVelocities() {
         for (auto& b : bodies) {
             if (!b->inWorld) continue;
+            b->awakeBefore = b->body->isActive();
             b->preLinear = b->body->getLinearVelocity();
             b->preAngular = b->body->getAngularVelocity();
             b->preCenter = b->body->getCenterOfMassPosition();
@@ -462,7 +508,7 @@ struct PhysicsWorld::Impl {
         return FromBt(b->preLinear + b->preAngular.cross(point - b->preCenter));
     }
 
-    const PairState* FindPrevious(uint64_t a, uint64_t b) const {
+    PairState* FindPrevious(uint64_t a, uint64_t b) {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair{a, b},
                                    [](const PairState& p, const auto& k) {
                                        return p.a != k.first ? p.a < k.first : p.b < k.second;
@@ -470,8 +516,33 @@ struct PhysicsWorld::Impl {
         return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
     }
 
+    // Whether the step's narrowphase passed this side by: it refreshes no manifold whose sides were
+    // both asleep (statics always are), so such a manifold still holds the last step's points.
+    static bool RestedThroughStep(const btCollisionObject& o, const Tag& t) {
+        return t.kind == Tag::Kind::Body ? !t.body->awakeBefore : !o.isActive();
+    }
+
+    // The collider behind every point of a manifold's side, or null when the side has several.
+    static PhysicsColliderRecord* SoleCollider(const Tag& t) {
+        if (t.kind != Tag::Kind::Body) return t.collider;
+        return t.body->solids.size() == 1 ? t.body->solids.front() : nullptr;
+    }
+
+    // The pair of an untouched manifold is last step's pair again: same points, same verdict.
+    // Only the impact velocity is taken afresh, as BuildPairs would.
+    void CarryOver(PhysicsColliderRecord* c0, PhysicsColliderRecord* c1) {
+        if (c1->key < c0->key) std::swap(c0, c1);
+        PairState* prev = FindPrevious(c0->key, c1->key);
+        if (!prev) return;
+        prev->carried = true;
+        ++carriedCount;
+        btVector3 p = ToBt(prev->contacts[0].point);
+        prev->relativeVelocity = PreStepVelocityAt(*c0, p) - PreStepVelocityAt(*c1, p);
+    }
+
     void CollectPoints() {
         points.clear();
+        carriedCount = 0;
         int manifolds = dispatcher.getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
             btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
@@ -480,6 +551,14 @@ struct PhysicsWorld::Impl {
             const Tag* t0 = TagOf(mf->getBody0());
             const Tag* t1 = TagOf(mf->getBody1());
             if (!t0 || !t1) continue;
+            if (RestedThroughStep(*mf->getBody0(), *t0) && RestedThroughStep(*mf->getBody1(), *t1)) {
+                PhysicsColliderRecord* c0 = SoleCollider(*t0);
+                PhysicsColliderRecord* c1 = SoleCollider(*t1);
+                if (c0 && c1 && c0 != c1) {
+                    CarryOver(c0, c1);
+                    continue;
+                }
+            }
             for (int i = 0; i < n; ++i) {
                 const btManifoldPoint& pt = mf->getContactPoint(i);
                 if (pt.getDistance() > kStayDistance) continue;
@@ -531,6 +610,23 @@ struct PhysicsWorld::Impl {
             }
             i = j;
         }
+        if (carriedCount > 0) MergeCarried();
+    }
+
+    // The carried pairs, still in order among the last step's, go in among the fresh ones.
+    void MergeCarried() {
+        merged.clear();
+        auto less = [](const PairState& x, const PairState& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+        size_t j = 0;
+        for (PairState& old : pairs) {
+            if (!old.carried) continue;
+            old.carried = false;
+            while (j < next.size() && less(next[j], old)) merged.push_back(std::move(next[j++]));
+            if (j < next.size() && !less(old, next[j])) continue;  // found afresh after all
+            merged.push_back(old);
+        }
+        while (j < next.size()) merged.push_back(std::move(next[j++]));
+        next.swap(merged);
     }
 
     void DiffPairs() {
@@ -574,7 +670,7 @@ struct PhysicsWorld::Impl {
         if (targets[1] == targets[0]) targets[1] = nullptr;
         for (GameObject* target : targets) {
             if (!target || !self || !other) continue;
-            if (target->destroying()) continue;
+            if (target->destroying() || !EngineAccess::HearsContact(*target, true, phase)) continue;
             EngineAccess::SendTrigger(*target, *other, phase);
         }
     }
@@ -588,7 +684,7 @@ struct PhysicsWorld::Impl {
         float sign = sideA ? 1.f : -1.f;
         for (GameObject* target : targets) {
             if (!target || !self || !other) continue;
-            if (target->destroying()) continue;
+            if (target->destroying() || !EngineAccess::HearsContact(*target, false, phase)) continue;
             scratch.collider = other;
             scratch.gameObject = &other->gameObject();
             scratch.relativeVelocity = s.relativeVelocity * sign;
@@ -721,17 +817,29 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btSphereShape placeholder{0.05f};
     std::array<uint32_t, LayerMask::kLayerCount> matrix{};
     std::vector<std::unique_ptr<PhysicsColliderRecord>> colliders;
+    // Colliders in the world on their own (statics and triggers), packed for the per-step look at
+    // whether their transforms moved; rebuilt when one comes or goes.
+    struct Placed {
+        const Transform* transform;
+        uint64_t version;
+        PhysicsColliderRecord* record;
+    };
+    std::vector<Placed> placed;
+    bool placedStale = true;
+    uint64_t layersSeen = 0;  // the engine's layer version at the last sync
     std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies;
     bool structureDirty = false;
 
     std::vector<PointRecord> points;
     std::vector<PairState> pairs;  // present after the last step, sorted by (a, b)
     std::vector<PairState> next;
+    std::vector<PairState> merged;
+    size_t carriedCount = 0;  // pairs of manifolds the step left untouched, marked among `pairs`
     std::vector<PendingEvent> pending;
     std::vector<PendingEvent> deferred;  // ends of pairs whose collider went away
     std::vector<PendingEvent> delivering;
@@ -816,7 +924,10 @@ void PhysicsWorld::DispatchPhysicsEvents() {
     // Callbacks may disable colliders, which queues more ends; those wait for the next dispatch.
     s.delivering.clear();
     s.delivering.swap(s.deferred);
-    s.delivering.insert(s.delivering.end(), s.pending.begin(), s.pending.end());
+    if (s.delivering.empty())
+        s.delivering.swap(s.pending);
+    else
+        s.delivering.insert(s.delivering.end(), s.pending.begin(), s.pending.end());
     s.pending.clear();
     for (size_t i = 0; i < s.delivering.size(); ++i) s.Deliver(s.delivering[i]);
     s.delivering.clear();
@@ -940,6 +1051,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!rec) return;
     Impl& s = *impl_;
     s.Detach(*rec);
+    s.placedStale = true;
     s.structureDirty = true;  // a body it belonged to rebuilds without it
     s.EndPairsOf(rec->key);
     size_t index = rec->index;

@@ -411,5 +411,77 @@ TEST_F(PhysicsWorldTest, SleepingBodyStaysUntilTouchedAndCapsulesStandOnTheGroun
     EXPECT_NEAR(pill->transform().position().y, 1, 0.03f);
 }
 
+
+// The step leaves the contacts of sleeping bodies as they were; their events must not change.
+TEST_F(PhysicsWorldTest, ASleepingBodyKeepsItsContactsAndTriggerUntilItsSupportGoes) {
+    GameObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    GameObject* zone = engine->CreateObject("Zone");
+    zone->AddComponent<BoxCollider>(Vector3{3, 3, 3})->SetTrigger(true);
+    GameObject* prop = Box("Prop", {0, 0.5f, 0});
+    auto* log = prop->AddComponent<Recorder>();
+    auto* rb = prop->GetComponent<Rigidbody>();
+    Seconds(3);
+    ASSERT_TRUE(rb->IsSleeping()) << "a body at rest falls asleep by itself";
+
+    log->entries.clear();
+    groundLog->entries.clear();
+    Seconds(0.5);  // 25 steps
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(log->Count("stay"), 25);
+    EXPECT_EQ(log->Count("triggerStay"), 25);
+    EXPECT_EQ(log->Count("enter") + log->Count("exit") + log->Count("trigger") + log->Count("triggerExit"), 0);
+    EXPECT_EQ(groundLog->Count("stay"), 25);
+    const auto* stay = log->First("stay");
+    EXPECT_EQ(stay->other, "Ground");
+    EXPECT_EQ(stay->contacts, 4u);
+    EXPECT_GT(stay->normal.y, 0.99f);
+    EXPECT_LT(stay->relativeVelocity.Magnitude(), 1e-3f);
+
+    // The ground is taken away under it: the pair ends once, though the body never woke.
+    ground->transform().SetPosition({0, -50, 0});
+    Seconds(0.5);
+    EXPECT_EQ(log->Count("exit"), 1);
+    EXPECT_EQ(groundLog->Count("exit"), 1);
+    EXPECT_EQ(log->entries.back().what, "triggerStay");
+}
+
+TEST_F(PhysicsWorldTest, AHitWakesASleepingBodyAndIsReportedWhileItsRestingContactStays) {
+    Ground();
+    GameObject* prop = Box("Prop", {0, 0.5f, 0});
+    auto* log = prop->AddComponent<Recorder>();
+    Seconds(3);
+    ASSERT_TRUE(prop->GetComponent<Rigidbody>()->IsSleeping());
+    log->entries.clear();
+
+    GameObject* ball = engine->CreateObject("Ball");
+    ball->transform().SetPosition({-3, 0.5f, 0});
+    ball->AddComponent<SphereCollider>(0.4f);
+    ball->AddComponent<Rigidbody>(5.f)->SetVelocity({12, 0, 0});
+    Seconds(0.5);
+    EXPECT_FALSE(prop->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_EQ(log->Count("enter"), 1);
+    EXPECT_EQ(log->First("enter")->other, "Ball");
+    EXPECT_GT(log->First("enter")->relativeVelocity.x, -13);
+    EXPECT_LT(log->First("enter")->relativeVelocity.x, -8);
+    EXPECT_GT(prop->transform().position().x, 0.2f) << "pushed";
+    for (const auto& e : log->entries) {
+        if (e.other == "Ground") {
+            EXPECT_EQ(e.what, "stay") << "the resting contact neither ended nor began";
+        }
+    }
+}
+
+
+TEST_F(PhysicsWorldTest, AListenerAddedToAQuietObjectHearsItsContactsAtOnce) {
+    Ground();
+    GameObject* box = Box("Box", {0, 0.5f, 0});
+    Seconds(3);  // asleep, and its components have shown they do nothing with contacts
+    auto* log = box->AddComponent<Recorder>();
+    Seconds(0.1);
+    EXPECT_GE(log->Count("stay"), 4);
+    EXPECT_EQ(log->First("stay")->other, "Ground");
+}
+
 }  // namespace
 }  // namespace gx
