@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "desktop/DesktopPicture.h"
 #include "platform/camera/QualitySettings.h"
@@ -99,6 +101,51 @@ TEST_F(DesktopFrontEndTest, ShadowsFallOnlyWhenQualityAndTheOptionAllowThem) {
     Picture lowOff = Shoot("low-off.png");
     EXPECT_EQ(darkerPixels(lowOff, lowOn), 0) << "low quality never draws shadows";
     EXPECT_GT(lowOn.Count(110, 110, 210, 200, IsCarBlue), 300) << "low quality still draws the scene";
+}
+
+// Casters that keep still are drawn into the shadow map once and reused: whatever moves, stops or
+// turns, each picture's shadows must match a picture taken long after it settled.
+TEST_F(DesktopFrontEndTest, ShadowsFollowCastersAndTheSunWhenTheyMove) {
+    BuildStreet({40, -60, 0});
+    GameObject* building = engine->Find("Building");
+    GameObject* sun = engine->Find("Sun");
+    ASSERT_TRUE(building && sun);
+    Open(320, 240);
+    engine->System<QualitySettings>().SetLevel(1);
+    auto differing = [](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Pixel p = a.At(x, y), q = b.At(x, y);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+            }
+        return n;
+    };
+    // Each step changes the scene, takes a picture the next frame and one after everything has had
+    // time to count as still.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    std::vector<Step> steps = {
+        {"the building moves", [&] { building->transform().SetPosition({-9, 5, 14}); }},
+        {"the building goes", [&] { building->SetActive(false); }},
+        {"the building comes back", [&] { building->SetActive(true); }},
+        {"the sun turns", [&] { sun->transform().SetRotation(Quaternion::Euler(40, 60, 0)); }},
+        {"the camera moves on", [&] { Camera::main(*engine)->transform().SetPosition({0, 5, 30}); }},
+    };
+    RunFrames(40);
+    Picture settled = Shoot("still-before.png");
+    for (const Step& step : steps) {
+        step.change();
+        RunFrames(1);
+        Picture next = Shoot("still-next.png");
+        RunFrames(40);
+        Picture later = Shoot("still-later.png");
+        EXPECT_LT(differing(next, later), 20) << step.what << ": the shadows are as they settle";
+        EXPECT_GT(differing(settled, later), 500) << step.what << ": the picture changed";
+        settled = later;
+    }
 }
 
 TEST_F(DesktopFrontEndTest, PointLightsAndEmissionLightTheNight) {
