@@ -660,14 +660,14 @@ struct GlRenderer::Impl {
     }
 
     // Splits the casters inside `light` into still ones (into stillCasters) and moving ones (into
-    // `casters`); returns the still ones' hash.
-    uint64_t SortCasters(const Frustum& light) {
+    // `casters`); returns the still ones' hash. Only casters inside `watched` are followed.
+    uint64_t SortCasters(const Frustum& light, const Frustum& watched) {
         stillCasters.Clear();
         casters.Clear();
         ++shadowFrame;
         uint64_t key = 0;
         for (const ShapeItem& s : list.shapes) {
-            if (!s.castShadows || s.transparent) continue;
+            if (!s.castShadows || s.transparent || !watched.IntersectsSphere(s.center, s.radius)) continue;
             uint64_t place = PlaceOf(s);
             auto [it, fresh] = casterPlaces.try_emplace(place, Held{shadowFrame, shadowFrame});
             Held& held = it->second;
@@ -734,7 +734,12 @@ struct GlRenderer::Impl {
             still.sunDirection = dir;
             still.radius = radius;
         }
-        uint64_t key = SortCasters(Frustum::FromViewProjection(still.viewProjection));
+        // Watched a good way past the still map, so that the casters the view comes to have kept
+        // their places long enough when it is drawn again around them.
+        float unused = 0;
+        Frustum watched = Frustum::FromViewProjection(
+            ShadowViewProjection(focus, dir, SunRotation(dir), radius + 4 * slack, size, unused));
+        uint64_t key = SortCasters(Frustum::FromViewProjection(still.viewProjection), watched);
         if (!keep || !still.valid || key != still.casters) {
             BeginShadowPass(still.map, still.viewProjection, true);
             DrawBatches(stillCasters, profile.meshDetail);
