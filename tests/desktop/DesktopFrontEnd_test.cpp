@@ -204,6 +204,44 @@ TEST_F(DesktopFrontEndTest, SpotLightsLightOnlyInsideTheirCone) {
         << "outside the cone it is dark";
 }
 
+// Each draw is given only the lights that can reach it: a small box anywhere a light reaches, and one
+// of two boxes drawn together, must still be lit.
+TEST_F(DesktopFrontEndTest, EveryLightReachesWhatItLights) {
+    AddCamera({0, 14, -0.01f}, {0, 0, 0}, Color{0, 0, 0, 1});
+    GameObject* lamp = engine->CreateObject("Lamp");
+    auto* light = lamp->AddComponent<Light>();
+    light->intensity = 16;
+    light->range = 10;
+    Open(240, 240);
+    struct Case {
+        const char* where;
+        float spotAngle;  // 0: a point light
+        std::vector<Vector3> boxes;
+    };
+    // The lamp hangs at 8 m pointing down; the camera sees the boxes' tops.
+    std::vector<Case> cases = {
+        {"under a narrow spot, just below it", 40, {{0, 6.8f, 0}}},
+        {"under a narrow spot, at its rim near its range", 40, {{2.3f, 0.9f, 0}}},
+        {"under a wide spot, off to the side", 150, {{5.5f, 4.2f, 0}}},
+        {"near a point light's range", 0, {{0, -1.4f, 0}}},
+        {"the near one of two boxes drawn together", 0, {{15, -30, 0}, {0, 2, 0}}},
+    };
+    for (const Case& c : cases) {
+        lamp->transform().SetPosition({0, 8, 0});
+        lamp->transform().LookAt({0, 0, 0});
+        light->kind = c.spotAngle > 0 ? Light::Kind::Spot : Light::Kind::Point;
+        light->spotAngle = c.spotAngle;
+        std::vector<GameObject*> boxes;
+        for (Vector3 at : c.boxes)
+            boxes.push_back(AddShape("Box", Shape::Kind::Box, at, {0.6f, 0.6f, 0.6f}, {0.9f, 0.9f, 0.9f, 1}));
+        RunFrames(1);
+        Picture p = Shoot("reach.png");
+        EXPECT_GT(p.CountAll([](Pixel x) { return x.r > 60; }), 20) << c.where;
+        for (GameObject* box : boxes) engine->Destroy(box);
+        RunFrames(1);
+    }
+}
+
 TEST_F(DesktopFrontEndTest, ScreenshotsExplainWhatStoodInTheWay) {
     frontEnd = std::make_unique<DesktopFrontEnd>(*engine);
     std::string error;

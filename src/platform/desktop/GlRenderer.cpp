@@ -41,8 +41,9 @@ uniform mat4 uShadowViewProjection;
 uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+// One instance's colours: the same at every corner, so not interpolated per fragment.
+flat out vec4 vColor;
+flat out vec4 vEmission;
 out vec3 vShadow;  // where the point lands in the shadow map; per vertex, as the map is linear in it
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -63,8 +64,8 @@ void main() {
 const char* const kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec3 vShadow;
 out vec4 fragColor;
 uniform vec3 uCameraPosition;
@@ -113,7 +114,9 @@ float Highlight(float x, float n) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 eye = uCameraPosition - vWorld;
+    float eyeDistance = max(length(eye), 1e-4);  // the fog's too
+    vec3 toEye = eye / eyeDistance;
     float smoothness = vEmission.w;
     float shininess = mix(6.0, 96.0, smoothness);
     float specular = smoothness * 0.45;
@@ -149,8 +152,7 @@ void main() {
     }
 
     vec3 color = vColor.rgb * diffuse + shine + vEmission.rgb;
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
-                      0.0, 1.0);
+    float fog = clamp((eyeDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     float glow = max(dot(toEye, uSunDirection), 0.0);
     glow *= glow;
     glow *= glow;
@@ -430,8 +432,8 @@ constexpr float kDimmestShadowSun = 0.15f;
 // The still casters' map covers this much more than the shadow distance on each side (as a share of
 // its radius), so the view can move that far before it is drawn again.
 constexpr float kShadowSlack = 0.2f;
-// The sun may turn this far before the still casters are drawn again: a shadow's edge moves less
-// than a texel.
+// The sun may turn this far before the still casters are drawn again: the edge of a tall building's
+// shadow moves about a texel.
 const float kShadowSunTurnCos = std::cos(0.25f * kDeg2Rad);
 // A caster that kept its place this many frames counts as still; a car waiting at a light for a
 // moment does not force the still map to be drawn again twice.
@@ -449,6 +451,35 @@ uint64_t PlaceOf(const ShapeItem& s) {
     }
     return h;
 }
+
+// How much a model matrix stretches its longest axis.
+float MaxScale(const Mat4& m) {
+    float longest = 0;
+    for (int c = 0; c < 3; ++c)
+        longest =
+            std::max(longest, m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+    return std::sqrt(longest);
+}
+
+// A sphere round everything a light reaches: for a spot, the sector of its range inside the cone
+// (centred on the axis where the apex, or the rim and apex, are equally far), smaller than the range.
+struct Reach {
+    Vector3 center;
+    float radius = 0;
+};
+Reach ReachOf(const LightItem& l) {
+    Reach best{l.position, l.range};
+    float c = l.cosOuter;
+    if (c <= 0) return best;  // a cone as wide as a half sphere or more
+    float s = std::sqrt(std::max(1 - c * c, 0.f));
+    auto consider = [&](float along, float radius) {
+        if (radius < best.radius) best = {l.position + l.direction * along, radius};
+    };
+    consider(l.range * c, l.range * std::max(c, s));
+    if (c > 0.5f) consider(l.range / (2 * c), l.range / (2 * c));
+    return best;
+}
+
 // How fast the clouds drift, in cloud-noise units a second.
 constexpr float kCloudDriftX = 0.012f, kCloudDriftZ = 0.005f;
 
@@ -494,7 +525,7 @@ struct GlRenderer::Impl {
     int maxSamples = 0;
     RenderList list;
     RenderList::Batches batches;
-    RenderList::Batches casters;
+    RenderList::Batches movingCasters;
     // Shared meshes on the GPU, by the mesh they were made from; an entry whose mesh is gone is stale.
     struct SharedMesh {
         std::weak_ptr<const MeshData> source;
@@ -505,6 +536,7 @@ struct GlRenderer::Impl {
     RenderStats stats;
     static constexpr uint32_t kNoLights = ~0u;  // no set sent yet this frame
     int lightCount = 0;                         // of list.localLights, this frame
+    std::array<Reach, kMaxLights> lightReach;
     uint32_t uploadedLights = kNoLights;
     SkidMarkRenderer skidMarks;
     ParticleRenderer particles;
@@ -573,14 +605,10 @@ struct GlRenderer::Impl {
         for (size_t k = 0; k < count && reached != all; ++k) {
             const Mat4& m = instances[k].model;
             Vector3 center = m.TransformPoint(mesh.center);
-            float scale = std::sqrt(std::max({m.at(0, 0) * m.at(0, 0) + m.at(1, 0) * m.at(1, 0) + m.at(2, 0) * m.at(2, 0),
-                                              m.at(0, 1) * m.at(0, 1) + m.at(1, 1) * m.at(1, 1) + m.at(2, 1) * m.at(2, 1),
-                                              m.at(0, 2) * m.at(0, 2) + m.at(1, 2) * m.at(1, 2) + m.at(2, 2) * m.at(2, 2)}));
-            float radius = mesh.radius * scale;
+            float radius = mesh.radius * MaxScale(m);
             for (int i = 0; i < lightCount; ++i) {
-                const LightItem& l = list.localLights[i];
-                float reach = radius + l.range;
-                if ((l.position - center).SqrMagnitude() < reach * reach) reached |= 1u << i;
+                float reach = radius + lightReach[i].radius;
+                if ((lightReach[i].center - center).SqrMagnitude() < reach * reach) reached |= 1u << i;
             }
         }
         return reached;
@@ -645,8 +673,8 @@ struct GlRenderer::Impl {
         return Quaternion::LookRotation(dir, up);
     }
 
-    static Mat4 ShadowViewProjection(Vector3 center, Vector3 dir, Quaternion rotation, float radius, int mapSize,
-                                     float& texelWorld) {
+    static Mat4 ShadowViewProjection(Vector3 center, Vector3 dir, Quaternion rotation, float radius,
+                                     int mapSize, float& texelWorld) {
         // Snapped to whole texels, so shadows drawn again do not crawl as the camera moves.
         texelWorld = 2 * radius / static_cast<float>(mapSize);
         Vector3 local = rotation.Inverse() * center;
@@ -659,11 +687,11 @@ struct GlRenderer::Impl {
         return ortho * lightView;
     }
 
-    // Splits the casters inside `light` into still ones (into stillCasters) and moving ones (into
-    // `casters`); returns the still ones' hash. Only casters inside `watched` are followed.
+    // Splits the casters inside `light` into still and moving ones; returns the still ones' hash.
+    // Only casters inside `watched` are followed.
     uint64_t SortCasters(const Frustum& light, const Frustum& watched) {
         stillCasters.Clear();
-        casters.Clear();
+        movingCasters.Clear();
         ++shadowFrame;
         uint64_t key = 0;
         for (const ShapeItem& s : list.shapes) {
@@ -678,7 +706,7 @@ struct GlRenderer::Impl {
                 stillCasters.Add(s);
                 key = (key ^ place) * 0x100000001b3ull;
             } else {
-                casters.Add(s);
+                movingCasters.Add(s);
             }
         }
         // A moving car leaves a place behind every frame.
@@ -707,6 +735,25 @@ struct GlRenderer::Impl {
         return n;
     }
 
+    // Keeps the still map where it is while the sun and the view stay close enough to what it was
+    // drawn for; otherwise centres it on `focus`. False when it moved.
+    bool KeepStillMap(Vector3 focus, Vector3 dir, float radius, float slack, int size) {
+        bool keep = still.valid && still.radius == radius &&
+                    Vector3::Dot(dir, still.sunDirection) > kShadowSunTurnCos;
+        if (keep) {
+            Vector3 moved = still.rotation.Inverse() * (focus - still.center);
+            keep = std::fabs(moved.x) <= slack && std::fabs(moved.y) <= slack;
+        }
+        if (keep) return true;
+        still.rotation = SunRotation(dir);
+        still.viewProjection =
+            ShadowViewProjection(focus, dir, still.rotation, radius + slack, size, still.texelWorld);
+        still.center = focus;
+        still.sunDirection = dir;
+        still.radius = radius;
+        return false;
+    }
+
     bool RenderShadows(const CameraView& view, const QualityProfile& profile, Mat4& shadowVp,
                        float& texelWorld) {
         if (!profile.shadows || !list.hasSun || !list.sun.shadows) return false;
@@ -720,27 +767,17 @@ struct GlRenderer::Impl {
             still.valid = false;
             return false;
         }
-        Vector3 dir = list.sun.direction.SqrMagnitude() > 0 ? list.sun.direction.Normalized() : Vector3{0, -1, 0};
+        Vector3 dir =
+            list.sun.direction.SqrMagnitude() > 0 ? list.sun.direction.Normalized() : Vector3{0, -1, 0};
         Vector3 focus = ShadowFocus(view, radius);
-        bool keep = still.valid && still.radius == radius && Vector3::Dot(dir, still.sunDirection) > kShadowSunTurnCos;
-        if (keep) {
-            Vector3 moved = still.rotation.Inverse() * (focus - still.center);
-            keep = std::fabs(moved.x) <= slack && std::fabs(moved.y) <= slack;
-        }
-        if (!keep) {
-            still.rotation = SunRotation(dir);
-            still.viewProjection = ShadowViewProjection(focus, dir, still.rotation, radius + slack, size, still.texelWorld);
-            still.center = focus;
-            still.sunDirection = dir;
-            still.radius = radius;
-        }
+        bool kept = KeepStillMap(focus, dir, radius, slack, size);
         // Watched a good way past the still map, so that the casters the view comes to have kept
         // their places long enough when it is drawn again around them.
         float unused = 0;
         Frustum watched = Frustum::FromViewProjection(
-            ShadowViewProjection(focus, dir, SunRotation(dir), radius + 4 * slack, size, unused));
+            ShadowViewProjection(focus, dir, still.rotation, radius + 4 * slack, size, unused));
         uint64_t key = SortCasters(Frustum::FromViewProjection(still.viewProjection), watched);
-        if (!keep || !still.valid || key != still.casters) {
+        if (!kept || key != still.casters) {
             BeginShadowPass(still.map, still.viewProjection, true);
             DrawBatches(stillCasters, profile.meshDetail);
             still.casters = key;
@@ -750,9 +787,9 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo);
         glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         BeginShadowPass(shadow, still.viewProjection, false);
-        DrawBatches(casters, profile.meshDetail);
+        DrawBatches(movingCasters, profile.meshDetail);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        stats.shadowCasters = Count(stillCasters) + Count(casters);
+        stats.shadowCasters = Count(stillCasters) + Count(movingCasters);
         shadowVp = still.viewProjection;
         texelWorld = still.texelWorld;
         return true;
@@ -780,6 +817,7 @@ struct GlRenderer::Impl {
         glUniform3f(u.ambientGround, ambientGround.x, ambientGround.y, ambientGround.z);
 
         lightCount = std::min(static_cast<int>(list.localLights.size()), kMaxLights);
+        for (int i = 0; i < lightCount; ++i) lightReach[i] = ReachOf(list.localLights[i]);
         uploadedLights = kNoLights;
         UseLights(AllLights());
         stats.localLights = lightCount;
