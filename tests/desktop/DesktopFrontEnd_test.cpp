@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "desktop/DesktopPicture.h"
 #include "platform/camera/QualitySettings.h"
@@ -101,6 +103,51 @@ TEST_F(DesktopFrontEndTest, ShadowsFallOnlyWhenQualityAndTheOptionAllowThem) {
     EXPECT_GT(lowOn.Count(110, 110, 210, 200, IsCarBlue), 300) << "low quality still draws the scene";
 }
 
+// Casters that keep still are drawn into the shadow map once and reused: whatever moves, stops or
+// turns, each picture's shadows must match a picture taken long after it settled.
+TEST_F(DesktopFrontEndTest, ShadowsFollowCastersAndTheSunWhenTheyMove) {
+    BuildStreet({40, -60, 0});
+    GameObject* building = engine->Find("Building");
+    GameObject* sun = engine->Find("Sun");
+    ASSERT_TRUE(building && sun);
+    Open(320, 240);
+    engine->System<QualitySettings>().SetLevel(1);
+    auto differing = [](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Pixel p = a.At(x, y), q = b.At(x, y);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+            }
+        return n;
+    };
+    // Each step changes the scene, takes a picture the next frame and one after everything has had
+    // time to count as still.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    std::vector<Step> steps = {
+        {"the building moves", [&] { building->transform().SetPosition({-9, 5, 14}); }},
+        {"the building goes", [&] { building->SetActive(false); }},
+        {"the building comes back", [&] { building->SetActive(true); }},
+        {"the sun turns", [&] { sun->transform().SetRotation(Quaternion::Euler(40, 60, 0)); }},
+        {"the camera moves on", [&] { Camera::main(*engine)->transform().SetPosition({0, 5, 30}); }},
+    };
+    RunFrames(40);
+    Picture settled = Shoot("still-before.png");
+    for (const Step& step : steps) {
+        step.change();
+        RunFrames(1);
+        Picture next = Shoot("still-next.png");
+        RunFrames(40);
+        Picture later = Shoot("still-later.png");
+        EXPECT_LT(differing(next, later), 20) << step.what << ": the shadows are as they settle";
+        EXPECT_GT(differing(settled, later), 500) << step.what << ": the picture changed";
+        settled = later;
+    }
+}
+
 TEST_F(DesktopFrontEndTest, PointLightsAndEmissionLightTheNight) {
     AddCamera({0, 5, -12}, {0, 0.5f, 6}, Color{0, 0, 0.02f, 1});
     AddShape("Ground", Shape::Kind::Plane, {0, 0, 0}, {200, 1, 200}, {0.6f, 0.6f, 0.6f, 1});
@@ -155,6 +202,44 @@ TEST_F(DesktopFrontEndTest, SpotLightsLightOnlyInsideTheirCone) {
     EXPECT_GT(p.Count(110, 110, 130, 130, lit), 380) << "the middle of the cone is lit";
     EXPECT_EQ(p.Count(0, 0, 60, 60, lit) + p.Count(180, 180, 240, 240, lit), 0)
         << "outside the cone it is dark";
+}
+
+// Each draw is given only the lights that can reach it: a small box anywhere a light reaches, and one
+// of two boxes drawn together, must still be lit.
+TEST_F(DesktopFrontEndTest, EveryLightReachesWhatItLights) {
+    AddCamera({0, 14, -0.01f}, {0, 0, 0}, Color{0, 0, 0, 1});
+    GameObject* lamp = engine->CreateObject("Lamp");
+    auto* light = lamp->AddComponent<Light>();
+    light->intensity = 16;
+    light->range = 10;
+    Open(240, 240);
+    struct Case {
+        const char* where;
+        float spotAngle;  // 0: a point light
+        std::vector<Vector3> boxes;
+    };
+    // The lamp hangs at 8 m pointing down; the camera sees the boxes' tops.
+    std::vector<Case> cases = {
+        {"under a narrow spot, just below it", 40, {{0, 6.8f, 0}}},
+        {"under a narrow spot, at its rim near its range", 40, {{2.3f, 0.9f, 0}}},
+        {"under a wide spot, off to the side", 150, {{5.5f, 4.2f, 0}}},
+        {"near a point light's range", 0, {{0, -1.4f, 0}}},
+        {"the near one of two boxes drawn together", 0, {{15, -30, 0}, {0, 2, 0}}},
+    };
+    for (const Case& c : cases) {
+        lamp->transform().SetPosition({0, 8, 0});
+        lamp->transform().LookAt({0, 0, 0});
+        light->kind = c.spotAngle > 0 ? Light::Kind::Spot : Light::Kind::Point;
+        light->spotAngle = c.spotAngle;
+        std::vector<GameObject*> boxes;
+        for (Vector3 at : c.boxes)
+            boxes.push_back(AddShape("Box", Shape::Kind::Box, at, {0.6f, 0.6f, 0.6f}, {0.9f, 0.9f, 0.9f, 1}));
+        RunFrames(1);
+        Picture p = Shoot("reach.png");
+        EXPECT_GT(p.CountAll([](Pixel x) { return x.r > 60; }), 20) << c.where;
+        for (GameObject* box : boxes) engine->Destroy(box);
+        RunFrames(1);
+    }
 }
 
 TEST_F(DesktopFrontEndTest, ScreenshotsExplainWhatStoodInTheWay) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/camera/QualitySettings.h"
@@ -40,8 +41,9 @@ uniform mat4 uShadowViewProjection;
 uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+// One instance's colours: the same at every corner, so not interpolated per fragment.
+flat out vec4 vColor;
+flat out vec4 vEmission;
 out vec3 vShadow;  // where the point lands in the shadow map; per vertex, as the map is linear in it
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -62,8 +64,8 @@ void main() {
 const char* const kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec3 vShadow;
 out vec4 fragColor;
 uniform vec3 uCameraPosition;
@@ -112,7 +114,9 @@ float Highlight(float x, float n) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 eye = uCameraPosition - vWorld;
+    float eyeDistance = max(length(eye), 1e-4);  // the fog's too
+    vec3 toEye = eye / eyeDistance;
     float smoothness = vEmission.w;
     float shininess = mix(6.0, 96.0, smoothness);
     float specular = smoothness * 0.45;
@@ -125,7 +129,7 @@ void main() {
     if (sunLambert > 0.0) {
         float shadow = SunShadow();
         diffuse += uSunColor * sunLambert * shadow;
-        shine += uSunColor * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess) * specular * shadow;
+        shine += uSunColor * Highlight(max(dot(n, normalize(toSun + toEye)), 0.0), shininess) * specular * shadow;
     }
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPositionRange[i].xyz - vWorld;
@@ -148,9 +152,11 @@ void main() {
     }
 
     vec3 color = vColor.rgb * diffuse + shine + vEmission.rgb;
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
-                      0.0, 1.0);
-    vec3 fogColor = uFogColor + uFogSun * pow(max(dot(-toEye, -uSunDirection), 0.0), 8.0);
+    float fog = clamp((eyeDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    float glow = max(dot(toEye, uSunDirection), 0.0);
+    glow *= glow;
+    glow *= glow;
+    vec3 fogColor = uFogColor + uFogSun * (glow * glow);
     color = mix(color, fogColor, fog * fog);
     fragColor = vec4(color, vColor.a);
 }
@@ -263,6 +269,8 @@ void main() {}
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei indexCount = 0;
+    Vector3 center;  // bounding sphere in the mesh's own space
+    float radius = 0;
 };
 
 GpuMesh Upload(const MeshData& data) {
@@ -283,6 +291,15 @@ GpuMesh Upload(const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    if (!data.vertices.empty()) {
+        Vector3 lo = data.vertices[0].position, hi = lo;
+        for (const MeshData::Vertex& v : data.vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+        }
+        mesh.center = (lo + hi) * 0.5f;
+        mesh.radius = (hi - lo).Magnitude() * 0.5f;
+    }
     // Per-instance attributes: the model matrix's four columns, the colour, the emission.
     glGenBuffers(1, &mesh.instances);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
@@ -412,6 +429,57 @@ struct SkyUniforms {
 
 // Below this the sun (the moon, at night) casts no shadow worth a pass.
 constexpr float kDimmestShadowSun = 0.15f;
+// The still casters' map covers this much more than the shadow distance on each side (as a share of
+// its radius), so the view can move that far before it is drawn again.
+constexpr float kShadowSlack = 0.2f;
+// The sun may turn this far before the still casters are drawn again: the edge of a tall building's
+// shadow moves about a texel.
+const float kShadowSunTurnCos = std::cos(0.25f * kDeg2Rad);
+// A caster that kept its place this many frames counts as still; a car waiting at a light for a
+// moment does not force the still map to be drawn again twice.
+constexpr int kStillFrames = 30;
+
+// Where a shape is and what it is, so that a caster that stays put can be told from one that moves.
+uint64_t PlaceOf(const ShapeItem& s) {
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ (static_cast<uint64_t>(s.kind) << 56) ^
+                 reinterpret_cast<uintptr_t>(s.mesh.get());
+    for (float f : s.gpu.model.m) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+// How much a model matrix stretches its longest axis.
+float MaxScale(const Mat4& m) {
+    float longest = 0;
+    for (int c = 0; c < 3; ++c)
+        longest =
+            std::max(longest, m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+    return std::sqrt(longest);
+}
+
+// A sphere round everything a light reaches: for a spot, the sector of its range inside the cone
+// (centred on the axis where the apex, or the rim and apex, are equally far), smaller than the range.
+struct Reach {
+    Vector3 center;
+    float radius = 0;
+};
+Reach ReachOf(const LightItem& l) {
+    Reach best{l.position, l.range};
+    float c = l.cosOuter;
+    if (c <= 0) return best;  // a cone as wide as a half sphere or more
+    float s = std::sqrt(std::max(1 - c * c, 0.f));
+    auto consider = [&](float along, float radius) {
+        if (radius < best.radius) best = {l.position + l.direction * along, radius};
+    };
+    consider(l.range * c, l.range * std::max(c, s));
+    if (c > 0.5f) consider(l.range / (2 * c), l.range / (2 * c));
+    return best;
+}
+
 // How fast the clouds drift, in cloud-noise units a second.
 constexpr float kCloudDriftX = 0.012f, kCloudDriftZ = 0.005f;
 
@@ -435,10 +503,29 @@ struct GlRenderer::Impl {
     std::array<std::array<GpuMesh, RenderList::kKinds>, 3> meshes{};  // [detail][kind]
     Target scene, picture;
     ShadowMap shadow;
+    // The still casters' depth, drawn again only when the sun turns, the view nears the edge of what
+    // it covers or a still caster comes, goes or moves; each frame copies it into `shadow` and adds
+    // the casters that move.
+    struct StillShadow {
+        ShadowMap map;
+        Mat4 viewProjection;
+        Vector3 center, sunDirection;
+        Quaternion rotation;
+        float radius = 0, texelWorld = 0;
+        uint64_t casters = 0;  // what was drawn, as one hash
+        bool valid = false;
+    } still;
+    // Since when (in shadow frames) each caster's place has been held, and when it was last seen.
+    struct Held {
+        int since = 0, seen = 0;
+    };
+    std::unordered_map<uint64_t, Held> casterPlaces;
+    int shadowFrame = 0;
+    RenderList::Batches stillCasters;
     int maxSamples = 0;
     RenderList list;
     RenderList::Batches batches;
-    RenderList::Batches casters;
+    RenderList::Batches movingCasters;
     // Shared meshes on the GPU, by the mesh they were made from; an entry whose mesh is gone is stale.
     struct SharedMesh {
         std::weak_ptr<const MeshData> source;
@@ -447,6 +534,10 @@ struct GlRenderer::Impl {
     std::unordered_map<const MeshData*, SharedMesh> sharedMeshes;
     int framesToSweep = 0;
     RenderStats stats;
+    static constexpr uint32_t kNoLights = ~0u;  // no set sent yet this frame
+    int lightCount = 0;                         // of list.localLights, this frame
+    std::array<Reach, kMaxLights> lightReach;
+    uint32_t uploadedLights = kNoLights;
     SkidMarkRenderer skidMarks;
     ParticleRenderer particles;
     int optionsAge = kOptionsRefreshFrames;
@@ -491,11 +582,60 @@ struct GlRenderer::Impl {
         }
     }
 
-    void DrawBatches(const RenderList::Batches& b, int detail) {
-        for (int kind = 0; kind < RenderList::kKinds; ++kind)
-            Draw(Mesh(detail, kind), b.opaque[kind].data(), b.opaque[kind].size());
-        for (const RenderList::MeshBatch& batch : b.meshes)
-            Draw(Mesh(batch.mesh), batch.instances.data(), batch.instances.size());
+    // `lit`: each draw gets only the local lights that reach one of its instances.
+    void DrawBatches(const RenderList::Batches& b, int detail, bool lit = false) {
+        for (int kind = 0; kind < RenderList::kKinds; ++kind) {
+            GpuMesh& mesh = Mesh(detail, kind);
+            if (lit) UseLights(LightsReaching(mesh, b.opaque[kind].data(), b.opaque[kind].size()));
+            Draw(mesh, b.opaque[kind].data(), b.opaque[kind].size());
+        }
+        for (const RenderList::MeshBatch& batch : b.meshes) {
+            GpuMesh& mesh = Mesh(batch.mesh);
+            if (lit) UseLights(LightsReaching(mesh, batch.instances.data(), batch.instances.size()));
+            Draw(mesh, batch.instances.data(), batch.instances.size());
+        }
+    }
+
+    uint32_t AllLights() const { return (1u << lightCount) - 1; }
+
+    // A light costs every fragment of a draw whether it reaches it or not, so far chunks and cars
+    // are drawn without the lights that cannot reach them.
+    uint32_t LightsReaching(const GpuMesh& mesh, const GpuInstance* instances, size_t count) const {
+        uint32_t all = AllLights(), reached = 0;
+        for (size_t k = 0; k < count && reached != all; ++k) {
+            const Mat4& m = instances[k].model;
+            Vector3 center = m.TransformPoint(mesh.center);
+            float radius = mesh.radius * MaxScale(m);
+            for (int i = 0; i < lightCount; ++i) {
+                float reach = radius + lightReach[i].radius;
+                if ((lightReach[i].center - center).SqrMagnitude() < reach * reach) reached |= 1u << i;
+            }
+        }
+        return reached;
+    }
+
+    // Packs the lights in `mask` into the lit shader's arrays; the same set is not sent twice.
+    void UseLights(uint32_t mask) {
+        if (mask == uploadedLights) return;
+        uploadedLights = mask;
+        std::array<float, kMaxLights * 4> positionRange{}, colorInner{}, directionOuter{};
+        int n = 0;
+        for (int i = 0; i < lightCount; ++i) {
+            if (!(mask >> i & 1u)) continue;
+            const LightItem& l = list.localLights[i];
+            float* pr = &positionRange[n * 4];
+            pr[0] = l.position.x, pr[1] = l.position.y, pr[2] = l.position.z, pr[3] = l.range;
+            float* ci = &colorInner[n * 4];
+            ci[0] = l.color.x, ci[1] = l.color.y, ci[2] = l.color.z, ci[3] = l.cosInner;
+            float* d = &directionOuter[n * 4];
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosOuter;
+            ++n;
+        }
+        glUniform1i(u.lightCount, n);
+        if (n == 0) return;
+        glUniform4fv(u.lightPositionRange, n, positionRange.data());
+        glUniform4fv(u.lightColorInner, n, colorInner.data());
+        glUniform4fv(u.lightDirectionOuter, n, directionOuter.data());
     }
 
     void Draw(GpuMesh& mesh, const GpuInstance* instances, size_t count) {
@@ -522,17 +662,20 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    Mat4 ShadowViewProjection(const CameraView& view, const LightItem& sun, float distance, int mapSize,
-                              float& texelWorld) {
-        float radius = std::min(distance, view.farClip) * 0.5f;
-        Vector3 forward = view.rotation * Vector3::Forward();
-        // A quarter of the map behind the eye: the ground just in front of a looking-down camera
-        // is inside it whichever way the sun shines.
-        Vector3 center = view.position + forward * (radius * 0.5f);
-        Vector3 dir = sun.direction.SqrMagnitude() > 0 ? sun.direction : Vector3{0, -1, 0};
+    // Where the shadow map is centred: a quarter of it behind the eye, so the ground just in front of
+    // a looking-down camera is inside it whichever way the sun shines.
+    static Vector3 ShadowFocus(const CameraView& view, float radius) {
+        return view.position + view.rotation * Vector3::Forward() * (radius * 0.5f);
+    }
+
+    static Quaternion SunRotation(Vector3 dir) {
         Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
-        Quaternion rotation = Quaternion::LookRotation(dir, up);
-        // Snap the centre to whole shadow-map texels so the shadows do not crawl as the camera moves.
+        return Quaternion::LookRotation(dir, up);
+    }
+
+    static Mat4 ShadowViewProjection(Vector3 center, Vector3 dir, Quaternion rotation, float radius,
+                                     int mapSize, float& texelWorld) {
+        // Snapped to whole texels, so shadows drawn again do not crawl as the camera moves.
         texelWorld = 2 * radius / static_cast<float>(mapSize);
         Vector3 local = rotation.Inverse() * center;
         local.x = std::floor(local.x / texelWorld) * texelWorld;
@@ -544,30 +687,111 @@ struct GlRenderer::Impl {
         return ortho * lightView;
     }
 
-    bool RenderShadows(const CameraView& view, const QualityProfile& profile, Mat4& shadowVp,
-                       float& texelWorld) {
-        if (!profile.shadows || !list.hasSun || !list.sun.shadows) return false;
-        if (Brightest(list.sun.color) < kDimmestShadowSun) return false;
-        if (!shadow.Ensure(profile.shadowMapSize, profile.shadowFiltered)) return false;
-        shadowVp =
-            ShadowViewProjection(view, list.sun, profile.shadowDistance, profile.shadowMapSize, texelWorld);
-        list.CullCasters(Frustum::FromViewProjection(shadowVp), casters);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
-        glViewport(0, 0, shadow.size, shadow.size);
-        glClear(GL_DEPTH_BUFFER_BIT);
+    // Splits the casters inside `light` into still and moving ones; returns the still ones' hash.
+    // Only casters inside `watched` are followed.
+    uint64_t SortCasters(const Frustum& light, const Frustum& watched) {
+        stillCasters.Clear();
+        movingCasters.Clear();
+        ++shadowFrame;
+        uint64_t key = 0;
+        for (const ShapeItem& s : list.shapes) {
+            if (!s.castShadows || s.transparent || !watched.IntersectsSphere(s.center, s.radius)) continue;
+            uint64_t place = PlaceOf(s);
+            auto [it, fresh] = casterPlaces.try_emplace(place, Held{shadowFrame, shadowFrame});
+            Held& held = it->second;
+            if (!fresh && held.seen < shadowFrame - 1) held.since = shadowFrame;  // gone a while, back
+            held.seen = shadowFrame;
+            if (!light.IntersectsSphere(s.center, s.radius)) continue;
+            if (shadowFrame - held.since >= kStillFrames) {
+                stillCasters.Add(s);
+                key = (key ^ place) * 0x100000001b3ull;
+            } else {
+                movingCasters.Add(s);
+            }
+        }
+        // A moving car leaves a place behind every frame.
+        if (shadowFrame % 60 == 0)
+            std::erase_if(casterPlaces, [&](const auto& entry) { return entry.second.seen < shadowFrame; });
+        return key;
+    }
+
+    void BeginShadowPass(const ShadowMap& map, const Mat4& viewProjection, bool clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+        glViewport(0, 0, map.size, map.size);
+        if (clear) glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);  // planes are one-sided; both sides must cast
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(depthProgram);
-        glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, shadowVp.data());
-        stats.shadowCasters = 0;
-        for (const auto& list : casters.opaque) stats.shadowCasters += static_cast<int>(list.size());
-        for (const auto& batch : casters.meshes)
-            stats.shadowCasters += static_cast<int>(batch.instances.size());
-        DrawBatches(casters, profile.meshDetail);
+        glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, viewProjection.data());
+    }
+
+    static int Count(const RenderList::Batches& b) {
+        int n = 0;
+        for (const auto& list : b.opaque) n += static_cast<int>(list.size());
+        for (const auto& batch : b.meshes) n += static_cast<int>(batch.instances.size());
+        return n;
+    }
+
+    // Keeps the still map where it is while the sun and the view stay close enough to what it was
+    // drawn for; otherwise centres it on `focus`. False when it moved.
+    bool KeepStillMap(Vector3 focus, Vector3 dir, float radius, float slack, int size) {
+        bool keep = still.valid && still.radius == radius &&
+                    Vector3::Dot(dir, still.sunDirection) > kShadowSunTurnCos;
+        if (keep) {
+            Vector3 moved = still.rotation.Inverse() * (focus - still.center);
+            keep = std::fabs(moved.x) <= slack && std::fabs(moved.y) <= slack;
+        }
+        if (keep) return true;
+        still.rotation = SunRotation(dir);
+        still.viewProjection =
+            ShadowViewProjection(focus, dir, still.rotation, radius + slack, size, still.texelWorld);
+        still.center = focus;
+        still.sunDirection = dir;
+        still.radius = radius;
+        return false;
+    }
+
+    bool RenderShadows(const CameraView& view, const QualityProfile& profile, Mat4& shadowVp,
+                       float& texelWorld) {
+        if (!profile.shadows || !list.hasSun || !list.sun.shadows) return false;
+        if (Brightest(list.sun.color) < kDimmestShadowSun) return false;
+        float radius = std::min(profile.shadowDistance, view.farClip) * 0.5f;
+        float slack = radius * kShadowSlack;
+        // Texels as fine as the distance and map size ask for, over the wider area.
+        int size = static_cast<int>(std::lround(profile.shadowMapSize * (radius + slack) / radius));
+        if (still.map.size != size) still.valid = false;
+        if (!shadow.Ensure(size, profile.shadowFiltered) || !still.map.Ensure(size, false)) {
+            still.valid = false;
+            return false;
+        }
+        Vector3 dir =
+            list.sun.direction.SqrMagnitude() > 0 ? list.sun.direction.Normalized() : Vector3{0, -1, 0};
+        Vector3 focus = ShadowFocus(view, radius);
+        bool kept = KeepStillMap(focus, dir, radius, slack, size);
+        // Watched a good way past the still map, so that the casters the view comes to have kept
+        // their places long enough when it is drawn again around them.
+        float unused = 0;
+        Frustum watched = Frustum::FromViewProjection(
+            ShadowViewProjection(focus, dir, still.rotation, radius + 4 * slack, size, unused));
+        uint64_t key = SortCasters(Frustum::FromViewProjection(still.viewProjection), watched);
+        if (!kept || key != still.casters) {
+            BeginShadowPass(still.map, still.viewProjection, true);
+            DrawBatches(stillCasters, profile.meshDetail);
+            still.casters = key;
+            still.valid = true;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.map.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        BeginShadowPass(shadow, still.viewProjection, false);
+        DrawBatches(movingCasters, profile.meshDetail);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        stats.shadowCasters = Count(stillCasters) + Count(movingCasters);
+        shadowVp = still.viewProjection;
+        texelWorld = still.texelWorld;
         return true;
     }
 
@@ -592,22 +816,11 @@ struct GlRenderer::Impl {
         glUniform3f(u.ambientSky, ambientSky.x, ambientSky.y, ambientSky.z);
         glUniform3f(u.ambientGround, ambientGround.x, ambientGround.y, ambientGround.z);
 
-        std::array<float, kMaxLights * 4> positionRange{}, colorInner{}, directionOuter{};
-        int count = std::min(static_cast<int>(list.localLights.size()), kMaxLights);
-        for (int i = 0; i < count; ++i) {
-            const LightItem& l = list.localLights[i];
-            float* pr = &positionRange[i * 4];
-            pr[0] = l.position.x, pr[1] = l.position.y, pr[2] = l.position.z, pr[3] = l.range;
-            float* ci = &colorInner[i * 4];
-            ci[0] = l.color.x, ci[1] = l.color.y, ci[2] = l.color.z, ci[3] = l.cosInner;
-            float* d = &directionOuter[i * 4];
-            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosOuter;
-        }
-        glUniform1i(u.lightCount, count);
-        glUniform4fv(u.lightPositionRange, kMaxLights, positionRange.data());
-        glUniform4fv(u.lightColorInner, kMaxLights, colorInner.data());
-        glUniform4fv(u.lightDirectionOuter, kMaxLights, directionOuter.data());
-        stats.localLights = count;
+        lightCount = std::min(static_cast<int>(list.localLights.size()), kMaxLights);
+        for (int i = 0; i < lightCount; ++i) lightReach[i] = ReachOf(list.localLights[i]);
+        uploadedLights = kNoLights;
+        UseLights(AllLights());
+        stats.localLights = lightCount;
 
         Vector3 horizon = Horizon(view);
         Vector3 glow = SunGlow();
@@ -709,12 +922,13 @@ struct GlRenderer::Impl {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        DrawBatches(batches, profile.meshDetail);
+        DrawBatches(batches, profile.meshDetail, true);
     }
 
     void DrawTransparent(const QualityProfile& profile) {
         if (batches.transparent.empty()) return;
         glUseProgram(sceneProgram);
+        UseLights(AllLights());
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -782,6 +996,8 @@ void GlRenderer::Shutdown() {
     s.scene.Destroy();
     s.picture.Destroy();
     s.shadow.Destroy();
+    s.still.map.Destroy();
+    s.still.valid = false;
     s.skidMarks.Shutdown();
     s.particles.Shutdown();
     glDeleteProgram(s.sceneProgram);
