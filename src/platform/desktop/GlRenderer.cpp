@@ -509,6 +509,7 @@ struct GlRenderer::Impl {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(count));
         ++stats.drawCalls;
+        stats.triangles += static_cast<int>(mesh.indexCount / 3 * count);
     }
 
     bool EnsureTargets(int width, int height, const QualityProfile& profile) {
