@@ -157,8 +157,9 @@ int main(int argc, char** argv) {
     std::printf("  mean %.2f ms  p95 %.2f ms  max %.2f ms  processor %.2f ms a frame   car drove %.0f m\n", mean,
                 Percentile(ms, 0.95), Percentile(ms, 1.0), cpuPerFrame, driven);
     if (stats)
-        std::printf("  last frame: %d shapes, %d drawn, %d draw calls, %d local lights, %d shadow casters\n",
-                    stats->shapes, stats->drawn, stats->drawCalls, stats->localLights, stats->shadowCasters);
+        std::printf("  last frame: %d shapes, %d drawn, %d draw calls, %d triangles, %d local lights, %d shadow casters\n",
+                    stats->shapes, stats->drawn, stats->drawCalls, stats->triangles, stats->localLights,
+                    stats->shadowCasters);
     const char* names[] = {"low", "medium", "high"};
     std::printf("SUMMARY window_frame_ms_%s %.2f\n", names[o.quality], mean);
     std::printf("SUMMARY window_frame_p95_ms_%s %.2f\n", names[o.quality], Percentile(ms, 0.95));

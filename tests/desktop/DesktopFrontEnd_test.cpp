@@ -8,6 +8,7 @@
 
 #include "desktop/DesktopPicture.h"
 #include "platform/camera/QualitySettings.h"
+#include "platform/desktop/MeshBuilder.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace gx::test {
@@ -181,6 +182,40 @@ TEST_F(DesktopFrontEndTest, PointLightsAndEmissionLightTheNight) {
     Picture off = Shoot("night-off.png");
     EXPECT_EQ(off.CountAll(glowingBlue), 0);
     EXPECT_EQ(off.CountAll(warm), 0);
+}
+
+// A mesh keeps its instance on the GPU while nothing about it changes; a new colour, a new place or
+// a second copy of it must show in the very next frame.
+TEST_F(DesktopFrontEndTest, AMeshThatChangesBetweenFramesIsDrawnAsItIsNow) {
+    AddCamera({0, 5, -12}, {0, 0.5f, 6});
+    AddSun({55, 30, 0});
+    auto mesh = std::make_shared<MeshData>();
+    AppendMesh(*mesh, MeshBuilder::For(Shape::Kind::Box, 1));
+    mesh->ComputeBounds();
+    GameObject* block = engine->CreateObject("Block");
+    block->transform().SetPosition({-3, 1, 2});
+    auto paint = std::make_shared<Material>("Block", Color{0.8f, 0.3f, 0.22f, 1});
+    block->AddComponent<Shape>(MeshPtr(mesh), paint)->size = {2, 2, 2};
+    Open(320, 240);
+    RunFrames(3);
+    Picture still = Shoot("still.png");
+    EXPECT_GT(still.Count(0, 0, 160, 240, IsBuildingRed), 300) << "the block on the left, frame after frame";
+
+    paint->color = {0.1f, 0.2f, 0.9f, 1};
+    block->transform().SetPosition({3, 1, 2});
+    RunFrames(1);
+    Picture moved = Shoot("moved.png");
+    EXPECT_EQ(moved.CountAll(IsBuildingRed), 0) << "the old colour is gone";
+    EXPECT_GT(moved.Count(160, 0, 320, 240, IsCarBlue), 300) << "the new colour stands where the block went";
+    EXPECT_EQ(moved.Count(0, 0, 140, 240, IsCarBlue), 0);
+
+    GameObject* copy = engine->CreateObject("Copy");
+    copy->transform().SetPosition({-3, 1, 2});
+    copy->AddComponent<Shape>(MeshPtr(mesh), paint)->size = {2, 2, 2};
+    RunFrames(1);
+    Picture two = Shoot("two.png");
+    EXPECT_GT(two.Count(0, 0, 160, 240, IsCarBlue), 300) << "a second copy of the mesh";
+    EXPECT_GT(two.Count(160, 0, 320, 240, IsCarBlue), 300);
 }
 
 TEST_F(DesktopFrontEndTest, SpotLightsLightOnlyInsideTheirCone) {

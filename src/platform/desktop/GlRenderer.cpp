@@ -267,6 +267,7 @@ void main() {}
 )";
 
 struct GpuMesh {
+    std::vector<GpuInstance> uploaded;  // what the instance buffer holds now
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei indexCount = 0;
     Vector3 center;  // bounding sphere in the mesh's own space
@@ -641,14 +642,20 @@ struct GlRenderer::Impl {
     void Draw(GpuMesh& mesh, const GpuInstance* instances, size_t count) {
         if (count == 0) return;
         glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-        // Orphan the old store so the driver need not wait for the previous draw.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuInstance)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(GpuInstance)), instances);
+        // The static city's meshes draw the same instance frame after frame: a buffer left as it
+        // was costs the driver nothing, a new one costs it a fresh store and a re-validated draw.
+        const size_t bytes = count * sizeof(GpuInstance);
+        if (mesh.uploaded.size() != count || std::memcmp(mesh.uploaded.data(), instances, bytes) != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+            // Orphan the old store so the driver need not wait for the previous draw.
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances);
+            mesh.uploaded.assign(instances, instances + count);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(count));
         ++stats.drawCalls;
+        stats.triangles += static_cast<int>(mesh.indexCount / 3 * count);
     }
 
     bool EnsureTargets(int width, int height, const QualityProfile& profile) {

@@ -15,6 +15,7 @@ struct RenderStats {
     int shapes = 0;  // active shapes in the scene
     int drawn = 0;   // shapes inside the view
     int drawCalls = 0;
+    int triangles = 0;  // submitted by the scene's shape draws, shadow pass included
     int localLights = 0;
     int shadowCasters = 0;
     int sceneWidth = 0, sceneHeight = 0;
