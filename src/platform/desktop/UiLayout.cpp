@@ -77,10 +77,19 @@ bool UiLayout::Node::Contains(Vector2 pixel) const {
     return local.x >= 0 && local.y >= 0 && local.x <= size.x && local.y <= size.y;
 }
 
+const std::vector<Canvas*>& UiLayout::AllCanvases(Engine& engine) {
+    if (canvasesOf_ != &engine || canvasesVersion_ != engine.structureVersion()) {
+        canvases_ = engine.FindObjectsOfType<Canvas>(true);
+        canvasesOf_ = &engine;
+        canvasesVersion_ = engine.structureVersion();
+    }
+    return canvases_;
+}
+
 void UiLayout::Build(Engine& engine, Vector2 screenSize) {
     nodes_.clear();
     std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+    for (Canvas* c : AllCanvases(engine))
         if (c->isActiveAndEnabled() && Canvas::RootOf(c->gameObject()) == c) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

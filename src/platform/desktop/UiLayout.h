@@ -56,6 +56,9 @@ public:
 
     // Lays out every active canvas of `engine` for a screen of `screenSize` pixels.
     void Build(Engine& engine, Vector2 screenSize);
+    // Every canvas of `engine`, active or not, in hierarchy order: found by walking the scene only
+    // after its structure changed, as the UI asks several times a frame.
+    const std::vector<Canvas*>& AllCanvases(Engine& engine);
     const std::vector<Node>& nodes() const { return nodes_; }
     const Node* Find(const GameObject* object) const;
 
@@ -63,6 +66,9 @@ private:
     void Visit(GameObject& o, Canvas& canvas, const Affine2& parentRect, Vector2 parentSize, int depth,
                Rect clip, bool clipped);
     std::vector<Node> nodes_;
+    std::vector<Canvas*> canvases_;
+    const Engine* canvasesOf_ = nullptr;
+    uint64_t canvasesVersion_ = 0;
 };
 
 }  // namespace gx

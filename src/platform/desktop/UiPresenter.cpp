@@ -93,7 +93,7 @@ struct TextLine {
 
 void UiPresenter::SetScreenSize(Vector2 pixels) {
     screen_ = pixels;
-    for (Canvas* c : engine_.FindObjectsOfType<Canvas>(true)) c->screenSize = pixels;
+    for (Canvas* c : layout_.AllCanvases(engine_)) c->screenSize = pixels;
 }
 
 bool UiPresenter::keyboardCaptured() const {

@@ -55,6 +55,9 @@ public:
     void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visitor);
     // Changes whenever some object's layer changes, so that readers need not poll every object.
     uint64_t layerVersion() const { return layerVersion_; }
+    // Changes whenever objects or components come or go or move in the hierarchy, so that a list
+    // found by walking the scene can be kept until then.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // Everything created inside a scope gets its OnCreate pass, then its OnEnable pass, when the
     // outermost scope closes.
