@@ -52,6 +52,38 @@ TEST_F(RenderListTest, ShapesOfOneMeshBatchTogether) {
     EXPECT_EQ(batches.opaque[static_cast<int>(Shape::Kind::Box)].size(), 1u);
 }
 
+// One list kept over frames sees what came, went, was switched off or moved under another object.
+TEST_F(RenderListTest, AKeptListFollowsTheSceneFromFrameToFrame) {
+    CameraView view = View();
+    auto paint = std::make_shared<Material>("Paint");
+    RenderList list;
+    list.Gather(*engine, view, 4);
+    EXPECT_TRUE(list.shapes.empty());
+
+    GameObject* a = engine->CreateObject("A");
+    a->AddComponent<Shape>(Shape::Kind::Box, Vector3::One(), paint);
+    GameObject* b = engine->CreateObject("B");
+    list.Gather(*engine, view, 4);
+    EXPECT_EQ(list.shapes.size(), 1u) << "a shape made since the last frame";
+
+    b->AddComponent<Shape>(Shape::Kind::Box, Vector3::One(), paint);
+    list.Gather(*engine, view, 4);
+    EXPECT_EQ(list.shapes.size(), 2u) << "a shape added to an object that had none";
+
+    a->SetActive(false);
+    list.Gather(*engine, view, 4);
+    EXPECT_EQ(list.shapes.size(), 1u) << "an object switched off";
+    a->SetActive(true);
+    b->GetComponent<Shape>()->SetEnabled(false);
+    list.Gather(*engine, view, 4);
+    EXPECT_EQ(list.shapes.size(), 1u) << "a shape switched off";
+
+    engine->Destroy(a);
+    Frames(1);
+    list.Gather(*engine, view, 4);
+    EXPECT_TRUE(list.shapes.empty()) << "a destroyed object";
+}
+
 // A mesh away from its object's origin is culled by where it is drawn, not where the object stands.
 TEST_F(RenderListTest, AMeshIsCulledWhereItIsDrawn) {
     CameraView view = View();

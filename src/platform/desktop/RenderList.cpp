@@ -106,24 +106,46 @@ CameraView CameraView::From(const Camera& camera, float aspect) {
     return v;
 }
 
+const std::vector<RenderList::Source>& RenderList::Sources(Engine& engine) {
+    if (sourcesOf_ == &engine && sourcesVersion_ == engine.structureVersion()) return sources_;
+    sources_.clear();
+    engine.ForEachObject(true, [&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (dynamic_cast<const Shape*>(c.get()))
+                sources_.push_back({c.get(), Kind::Shape});
+            else if (dynamic_cast<const Light*>(c.get()))
+                sources_.push_back({c.get(), Kind::Light});
+            else if (dynamic_cast<const SkyController*>(c.get()))
+                sources_.push_back({c.get(), Kind::Sky});
+        }
+        return true;
+    });
+    sourcesOf_ = &engine;
+    sourcesVersion_ = engine.structureVersion();
+    return sources_;
+}
+
 void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLights) {
     shapes.clear();
     localLights.clear();
     hasSun = false;
     hasSky = false;
     float sunStrength = -1;
-    engine.ForEachObject(false, [&](GameObject& o) {
-        for (const auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            if (auto* shape = dynamic_cast<const Shape*>(c.get())) {
-                if (!shape->isActiveAndEnabled()) continue;
+    for (const Source& source : Sources(engine)) {
+        if (!source.component->isActiveAndEnabled()) continue;
+        switch (source.kind) {
+            case Kind::Shape: {
+                const auto* shape = static_cast<const Shape*>(source.component);
                 // A clear shape (an empty decal surface) would cost a draw and show nothing.
                 if (shape->material && shape->material->color.a <= 0.001f) continue;
                 if (shape->kind == Shape::Kind::Mesh && (!shape->mesh || shape->mesh->indices.empty()))
                     continue;
                 shapes.push_back(MakeItem(*shape));
-            } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
-                if (!light->isActiveAndEnabled() || light->intensity <= 0) continue;
+                break;
+            }
+            case Kind::Light: {
+                const auto* light = static_cast<const Light*>(source.component);
+                if (light->intensity <= 0) continue;
                 LightItem item = MakeLight(*light);
                 if (light->kind == Light::Kind::Directional) {
                     if (light->intensity > sunStrength) {
@@ -134,13 +156,16 @@ void RenderList::Gather(Engine& engine, const CameraView& camera, int maxLocalLi
                 } else if (camera.frustum.IntersectsSphere(item.position, item.range)) {
                     localLights.push_back(item);
                 }
-            } else if (auto* sky = dynamic_cast<const SkyController*>(c.get()); sky && !hasSky) {
-                hasSky = true;
-                this->sky = sky->look();
+                break;
             }
+            case Kind::Sky:
+                if (!hasSky) {
+                    hasSky = true;
+                    sky = static_cast<const SkyController*>(source.component)->look();
+                }
+                break;
         }
-        return true;
-    });
+    }
     AddGlowLights(camera, std::max(maxLocalLights / 2, 1));
     // The lights that light most of what is seen: nearest the camera, measured to their reach.
     auto score = [&](const LightItem& l) { return Vector3::Distance(l.position, camera.position) - l.range; };

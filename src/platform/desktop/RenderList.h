@@ -91,6 +91,17 @@ public:
 
 private:
     void AddGlowLights(const CameraView& camera, int most);
+    // The components that draw or light, in hierarchy order: found by walking the scene only after
+    // its structure changed (the walk and its type checks cost more than the frame's drawing list).
+    enum class Kind : uint8_t { Shape, Light, Sky };
+    struct Source {
+        const Component* component;
+        Kind kind;
+    };
+    const std::vector<Source>& Sources(Engine& engine);
+    std::vector<Source> sources_;
+    const Engine* sourcesOf_ = nullptr;
+    uint64_t sourcesVersion_ = 0;
 };
 
 }  // namespace gx
