@@ -63,7 +63,7 @@ public:
         do {
             nextFrame_ += kFrameNanos;
         } while (nextFrame_ <= NowNanos());
-        auto due = game_->Tick(client_.ServerTime() + RoomBeatPhase(RoomName()) / GameStreams::kSendRate, viewId_);
+        auto due = game_->Tick(client_.ServerTime() + beatOffset_, viewId_);
         for (const auto& [view, frame] : due) client_.SendStream(view, frame, false);
         if (!due.empty()) client_.Service();  // out now, as the game's frame would
         return static_cast<int>(due.size());
@@ -123,6 +123,8 @@ private:
     RoomClient client_;
     int group_;
     bool creator_;
+    // The room's phase of the send beat, in seconds of the shared clock, as the game's ticks fall.
+    double beatOffset_ = RoomBeatPhase(LoadRoomName(group_)) / GameStreams::kSendRate;
     std::shared_ptr<std::atomic<bool>> roomReady_;
     bool wantJoin_ = false;
     uint64_t retryAt_ = 0;

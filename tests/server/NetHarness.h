@@ -21,6 +21,20 @@
 
 namespace gx::test {
 
+// A UDP port on loopback that was free a moment ago: nothing answers there, and a program under
+// test that cannot report its own port can be given it.
+inline uint16_t FreeUdpPort() {
+    EnsureEnetInitialized();
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress a{};
+    enet_address_set_host_ip(&a, "127.0.0.1");
+    a.port = 0;
+    enet_socket_bind(s, &a);
+    enet_socket_get_address(s, &a);
+    enet_socket_destroy(s);
+    return a.port;
+}
+
 // Records what a client's listener heard, as short lines ("joined", "rpc:Spawned:1001") and data.
 struct RecordingListener : RoomClientListener {
     std::vector<std::string> lines;

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/EnetUtil.h"
+#include "server/NetHarness.h"
 
 extern char** environ;
 
@@ -20,19 +20,6 @@ namespace gx::test {
 namespace {
 
 const std::string kServer = std::string(GX_BIN_DIR) + "/gx-server";
-
-// A UDP port that was free a moment ago (the program under test cannot report its own).
-uint16_t FreeUdpPort() {
-    EnsureEnetInitialized();
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    ENetAddress a{};
-    enet_address_set_host_ip(&a, "127.0.0.1");
-    a.port = 0;
-    enet_socket_bind(s, &a);
-    enet_socket_get_address(s, &a);
-    enet_socket_destroy(s);
-    return a.port;
-}
 
 pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath) {
     posix_spawn_file_actions_t actions;

@@ -13,17 +13,6 @@ namespace {
 
 const std::string kServer = std::string(GX_BIN_DIR) + "/gx-server";
 
-uint16_t FreeUdpPort() {
-    EnsureEnetInitialized();
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    ENetAddress a{};
-    enet_address_set_host_ip(&a, "127.0.0.1");
-    enet_socket_bind(s, &a);
-    enet_socket_get_address(s, &a);
-    enet_socket_destroy(s);
-    return a.port;
-}
-
 struct ServerProcess {
     uint16_t roomPort = 0;
     uint16_t chatPort = 0;

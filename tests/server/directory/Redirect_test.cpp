@@ -54,23 +54,12 @@ struct BadRedirect {
     const char* heard;
 };
 
-// A UDP port nothing answers on.
-uint16_t DeadPort() {
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    ENetAddress a{};
-    enet_address_set_host_ip(&a, "127.0.0.1");
-    enet_socket_bind(s, &a);
-    enet_socket_get_address(s, &a);
-    enet_socket_destroy(s);
-    return a.port;
-}
-
 class RedirectTest : public ::testing::TestWithParam<BadRedirect> {};
 
 TEST_P(RedirectTest, AHandOffThatCannotBeFollowedEndsTheJoinWithAReason) {
     const BadRedirect& bad = GetParam();
     RedirectingService service;
-    uint16_t port = bad.to == To::Itself ? service.port : bad.to == To::Nobody ? DeadPort() : uint16_t{0};
+    uint16_t port = bad.to == To::Itself ? service.port : bad.to == To::Nobody ? FreeUdpPort() : uint16_t{0};
     service.redirect = {bad.host, port, bad.op, "Dock"};
     TestClient t;
     RoomConnectSettings cs;
